@@ -1,0 +1,16 @@
+// Placeholder: to be written.
+#pragma once
+
+#include "platform/Forward.h"
+
+namespace platform {
+
+class EventLoop {
+public:
+    explicit EventLoop(Device& device) : device_(device) {}
+
+private:
+    [[maybe_unused]] Device& device_;
+};
+
+} // namespace platform

@@ -1,0 +1,28 @@
+// One text type for the whole system: UTF-16 code units, as the device's
+// files and interfaces count them. Conversions happen only at the host's
+// edges (host file names, fonts, the terminal) and for single-byte files,
+// which use the device code page, Windows-1252.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+using Text = std::u16string;
+using TextView = std::u16string_view;
+
+// UTF-8 <-> UTF-16. Invalid input becomes U+FFFD; nothing throws.
+Text FromUtf8(std::string_view utf8);
+std::string ToUtf8(TextView text);
+
+// Windows-1252 <-> UTF-16. Characters the code page lacks become '?'.
+Text FromCodePage(std::string_view bytes);
+std::string ToCodePage(TextView text);
+
+// ASCII-only case folding, which is what device path and registry key
+// comparisons need.
+char16_t FoldCase(char16_t c);
+bool EqualsIgnoringCase(TextView a, TextView b);
+
+} // namespace platform
