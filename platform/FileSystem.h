@@ -1,16 +1,74 @@
-// Placeholder: to be written.
+// The device's file system: device paths ("\Windows\Quillet.dll", either
+// slash accepted) map into one host folder, the device root. Each part of a
+// path is matched against the host folder without regard to case, so
+// "\A\b.TXT" finds a/B.txt. No path, however written (".." parts, links,
+// absolute host paths), reaches outside the root: such a path fails.
+//
+// Failures are results (false, nullopt, empty lists); nothing throws.
 #pragma once
 
 #include "platform/Forward.h"
+#include "platform/Text.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace platform {
 
+// Attribute bits, with the device's values.
+namespace file_attribute {
+constexpr uint32_t ReadOnly = 0x01;
+constexpr uint32_t Hidden = 0x02;
+constexpr uint32_t Directory = 0x10;
+constexpr uint32_t Normal = 0x80;
+} // namespace file_attribute
+
+struct FileEntry {
+    Text name;           // the host file's own name, as stored
+    uint32_t attributes; // file_attribute bits
+    uint64_t size;
+};
+
 class FileSystem {
 public:
-    explicit FileSystem(Device& device) : device_(device) {}
+    explicit FileSystem(Device& device);
+
+    // The host path of a device path: existing parts are found without
+    // regard to case, missing parts are taken as written. nullopt when the
+    // path would leave the root or passes through a link.
+    std::optional<std::filesystem::path> HostPath(TextView devicePath) const;
+
+    std::optional<std::string> ReadFile(TextView path) const;
+    // Writes a temporary file beside the target and renames it over the
+    // target, so a failure never leaves a half-written file.
+    bool WriteFile(TextView path, std::string_view bytes);
+
+    bool Exists(TextView path) const;
+    bool IsDirectory(TextView path) const;
+    // Creates the folder and any missing parents; true when it exists after.
+    bool CreateDirectory(TextView path);
+    bool DeleteFile(TextView path);
+    // Only an empty folder.
+    bool RemoveDirectory(TextView path);
+    bool CopyFile(TextView from, TextView to, bool failIfExists);
+    bool MoveFile(TextView from, TextView to);
+    std::optional<uint32_t> GetAttributes(TextView path) const;
+    bool SetAttributes(TextView path, uint32_t attributes);
+
+    // The entries of one folder whose names match the wildcard pattern of
+    // the last part ("\SIP\Skins\*.sip"; '*' and '?', without regard to
+    // case), sorted by name.
+    std::vector<FileEntry> FindFiles(TextView pattern) const;
+
+    // Copies a host file into the device (used by the package installer).
+    bool ImportHostFile(const std::filesystem::path& host, TextView devicePath);
 
 private:
-    [[maybe_unused]] Device& device_;
+    Device& device_;
 };
 
 } // namespace platform
