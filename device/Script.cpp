@@ -1,0 +1,319 @@
+#include "device/Script.h"
+
+#include <cctype>
+#include <charconv>
+#include <map>
+#include <sstream>
+
+namespace device {
+
+namespace {
+
+std::string Trim(const std::string& s) {
+    size_t begin = s.find_first_not_of(" \t\r");
+    if (begin == std::string::npos) {
+        return {};
+    }
+    size_t end = s.find_last_not_of(" \t\r");
+    return s.substr(begin, end - begin + 1);
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return s;
+}
+
+void AppendUtf8(std::string& out, unsigned cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+std::optional<long long> ParseNumber(const std::string& token) {
+    long long value = 0;
+    const char* first = token.data();
+    const char* last = token.data() + token.size();
+    int base = 10;
+    if (token.size() > 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X')) {
+        first += 2;
+        base = 16;
+    }
+    auto [end, error] = std::from_chars(first, last, value, base);
+    if (error != std::errc() || end != last || first == last) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Splits "verb rest" at the first blank.
+std::pair<std::string, std::string> SplitWord(const std::string& s) {
+    size_t space = s.find_first_of(" \t");
+    if (space == std::string::npos) {
+        return {s, {}};
+    }
+    return {s.substr(0, space), Trim(s.substr(space))};
+}
+
+// A text argument: "quoted with escapes" or the raw rest of the line.
+std::optional<std::string> TextArgument(const std::string& rest) {
+    if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') {
+        return Unescape(rest.substr(1, rest.size() - 2));
+    }
+    if (!rest.empty() && rest.front() == '"') {
+        return std::nullopt;
+    }
+    return rest;
+}
+
+} // namespace
+
+std::optional<std::string> Unescape(const std::string& quoted) {
+    std::string out;
+    for (size_t i = 0; i < quoted.size(); ++i) {
+        char c = quoted[i];
+        if (c != '\\') {
+            out.push_back(c);
+            continue;
+        }
+        if (++i >= quoted.size()) {
+            return std::nullopt;
+        }
+        switch (quoted[i]) {
+        case 'r': out.push_back('\r'); break;
+        case 'n': out.push_back('\n'); break;
+        case 't': out.push_back('\t'); break;
+        case '"': out.push_back('"'); break;
+        case '\\': out.push_back('\\'); break;
+        case 'u': {
+            std::string digits = quoted.substr(i + 1, 4);
+            bool hex = digits.size() == 4;
+            for (char d : digits) {
+                hex = hex && std::isxdigit(static_cast<unsigned char>(d));
+            }
+            auto code = hex ? ParseNumber("0x" + digits) : std::nullopt;
+            if (!code) {
+                return std::nullopt;
+            }
+            AppendUtf8(out, static_cast<unsigned>(*code));
+            i += 4;
+            break;
+        }
+        default: return std::nullopt;
+        }
+    }
+    return out;
+}
+
+std::optional<int> VirtualKeyFromName(const std::string& name) {
+    static const std::map<std::string, int> kNames = {
+        {"backspace", 0x08}, {"tab", 0x09},    {"return", 0x0D}, {"enter", 0x0D}, {"shift", 0x10},
+        {"ctrl", 0x11},      {"control", 0x11}, {"escape", 0x1B}, {"esc", 0x1B},   {"space", 0x20},
+        {"pageup", 0x21},    {"pagedown", 0x22}, {"end", 0x23},   {"home", 0x24},  {"left", 0x25},
+        {"up", 0x26},        {"right", 0x27},  {"down", 0x28},   {"delete", 0x2E}, {"del", 0x2E},
+        {"capslock", 0x14},
+    };
+    std::string lower = Lower(name);
+    if (auto it = kNames.find(lower); it != kNames.end()) {
+        return it->second;
+    }
+    if (lower.size() >= 2 && lower[0] == 'f') {
+        if (auto n = ParseNumber(lower.substr(1)); n && *n >= 1 && *n <= 12) {
+            return 0x70 + static_cast<int>(*n) - 1;
+        }
+    }
+    if (lower.size() == 1 && std::isalnum(static_cast<unsigned char>(lower[0]))) {
+        return std::toupper(static_cast<unsigned char>(lower[0]));
+    }
+    if (lower.rfind("0x", 0) == 0) {
+        if (auto n = ParseNumber(lower); n && *n > 0 && *n <= 0xFF) {
+            return static_cast<int>(*n);
+        }
+    }
+    return std::nullopt;
+}
+
+ParseResult ParseScript(const std::string& source) {
+    ParseResult result;
+    std::istringstream lines(source);
+    std::string raw;
+    int number = 0;
+    auto fail = [&](const std::string& message) {
+        result.error = "line " + std::to_string(number) + ": " + message;
+        result.commands.clear();
+        return result;
+    };
+    static const std::map<std::string, PenAction> kPen = {
+        {"tap", PenAction::Tap}, {"down", PenAction::Down}, {"move", PenAction::Move},
+        {"up", PenAction::Up},   {"dbltap", PenAction::DoubleTap},
+    };
+    auto parsePoint = [&](const std::string& args, Command& command) {
+        std::istringstream in(args);
+        std::string xs, ys, more;
+        in >> xs >> ys >> more;
+        auto x = ParseNumber(xs);
+        auto y = ParseNumber(ys);
+        if (!x || !y || !more.empty()) {
+            return false;
+        }
+        command.x = static_cast<int>(*x);
+        command.y = static_cast<int>(*y);
+        return true;
+    };
+
+    while (std::getline(lines, raw)) {
+        ++number;
+        std::string line = Trim(raw);
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        auto [verbRaw, rest] = SplitWord(line);
+        std::string verb = Lower(verbRaw);
+        Command command;
+        command.line = number;
+
+        if (verb == "install" || verb == "uninstall" || verb == "boot" || verb == "rotate") {
+            if (!rest.empty()) {
+                return fail("'" + verb + "' takes no arguments");
+            }
+            command.kind = verb == "install"     ? CommandKind::Install
+                           : verb == "uninstall" ? CommandKind::Uninstall
+                           : verb == "boot"      ? CommandKind::Boot
+                                                 : CommandKind::Rotate;
+        } else if (verb == "run") {
+            auto [path, parameters] = SplitWord(rest);
+            if (path.empty()) {
+                return fail("'run' needs a device path");
+            }
+            command.kind = CommandKind::Run;
+            command.text = path;
+            command.extra = parameters;
+        } else if (verb == "sip") {
+            auto [what, args] = SplitWord(rest);
+            what = Lower(what);
+            if (what == "show" || what == "hide") {
+                if (!args.empty()) {
+                    return fail("'sip " + what + "' takes no arguments");
+                }
+                command.kind = what == "show" ? CommandKind::SipShow : CommandKind::SipHide;
+            } else if (what == "select") {
+                if (args.empty()) {
+                    return fail("'sip select' needs a class identifier");
+                }
+                command.kind = CommandKind::SipSelect;
+                command.text = args;
+            } else if (auto pen = kPen.find(what); pen != kPen.end() && pen->second != PenAction::DoubleTap) {
+                command.kind = CommandKind::SipPen;
+                command.pen = pen->second;
+                if (!parsePoint(args, command)) {
+                    return fail("'sip " + what + "' needs X Y");
+                }
+            } else {
+                return fail("unknown sip command '" + what + "'");
+            }
+        } else if (auto pen = kPen.find(verb); pen != kPen.end()) {
+            command.kind = CommandKind::ScreenPen;
+            command.pen = pen->second;
+            if (!parsePoint(rest, command)) {
+                return fail("'" + verb + "' needs X Y");
+            }
+        } else if (verb == "wait") {
+            auto ms = ParseNumber(rest);
+            if (!ms || *ms < 0) {
+                return fail("'wait' needs a number of milliseconds");
+            }
+            command.kind = CommandKind::Wait;
+            command.number = *ms;
+        } else if (verb == "key") {
+            auto vk = VirtualKeyFromName(rest);
+            if (!vk) {
+                return fail("unknown key '" + rest + "'");
+            }
+            command.kind = CommandKind::Key;
+            command.number = *vk;
+        } else if (verb == "type") {
+            auto text = TextArgument(rest);
+            if (!text || text->empty()) {
+                return fail("'type' needs a text");
+            }
+            command.kind = CommandKind::Type;
+            command.text = *text;
+        } else if (verb == "answer") {
+            std::string answer = Lower(rest);
+            if (answer != "ok" && answer != "yes" && answer != "no" && answer != "cancel") {
+                return fail("'answer' takes ok, yes, no or cancel");
+            }
+            command.kind = CommandKind::Answer;
+            command.text = answer;
+        } else if (verb == "clipboard") {
+            std::string lower = Lower(rest);
+            if (lower == "busy") {
+                command.kind = CommandKind::ClipboardBusy;
+            } else if (lower == "free") {
+                command.kind = CommandKind::ClipboardFree;
+            } else {
+                auto text = TextArgument(rest);
+                if (!text) {
+                    return fail("bad clipboard text");
+                }
+                command.kind = CommandKind::ClipboardSet;
+                command.text = *text;
+            }
+        } else if (verb == "shot") {
+            if (rest.empty()) {
+                return fail("'shot' needs a file name");
+            }
+            command.kind = CommandKind::Shot;
+            command.text = rest;
+        } else if (verb == "print") {
+            std::string what = Lower(rest);
+            if (what != "text" && what != "log" && what != "boxes" && what != "sounds" && what != "clipboard" &&
+                what != "windows") {
+                return fail("'print' takes text, log, boxes, sounds, clipboard or windows");
+            }
+            command.kind = CommandKind::Print;
+            command.text = what;
+        } else if (verb == "expect") {
+            auto [what, args] = SplitWord(rest);
+            what = Lower(what);
+            if (args.size() < 2 || args.front() != '"' || args.back() != '"') {
+                return fail("'expect " + what + "' needs a quoted text");
+            }
+            auto text = Unescape(args.substr(1, args.size() - 2));
+            if (!text) {
+                return fail("bad escape in the expected text");
+            }
+            command.text = *text;
+            if (what == "text") {
+                command.kind = CommandKind::ExpectText;
+            } else if (what == "log") {
+                command.kind = CommandKind::ExpectLog;
+            } else if (what == "box") {
+                command.kind = CommandKind::ExpectBox;
+            } else if (what == "sound") {
+                command.kind = CommandKind::ExpectSound;
+            } else {
+                return fail("unknown expectation '" + what + "'");
+            }
+        } else if (verb == "clear") {
+            if (Lower(rest) != "log") {
+                return fail("'clear' takes log");
+            }
+            command.kind = CommandKind::ClearLog;
+        } else {
+            return fail("unknown command '" + verbRaw + "'");
+        }
+        result.commands.push_back(std::move(command));
+    }
+    return result;
+}
+
+} // namespace device

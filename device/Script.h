@@ -1,0 +1,66 @@
+// The handheld's script language: one command per line, '#' starts a
+// comment. Parsing checks every line's shape up front, so a script with a
+// bad line fails before anything runs and the error names the line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace device {
+
+enum class CommandKind {
+    Install,
+    Uninstall,
+    Boot,
+    Run,         // run PATH [PARAMETERS]      start a device program through the shell
+    SipShow,
+    SipHide,
+    SipSelect,   // sip select {CLSID}         make another input method current
+    SipPen,      // sip tap|down|move|up X Y  (panel pixels)
+    ScreenPen,   // tap|down|move|up|dbltap X Y (screen pixels)
+    Wait,
+    Key,
+    Type,
+    Answer,
+    Rotate,
+    ClipboardSet,
+    ClipboardBusy,
+    ClipboardFree,
+    Shot,
+    Print,       // print text|log|boxes|sounds|clipboard|windows
+    ExpectText,
+    ExpectLog,
+    ExpectBox,
+    ExpectSound,
+    ClearLog,
+};
+
+enum class PenAction { Tap, Down, Move, Up, DoubleTap };
+
+struct Command {
+    int line = 0;
+    CommandKind kind{};
+    PenAction pen{};
+    int x = 0;
+    int y = 0;
+    long long number = 0;  // wait MS, key code
+    std::string text;      // UTF-8: texts, names, paths (escapes already resolved)
+    std::string extra;     // run: the parameters
+};
+
+struct ParseResult {
+    std::vector<Command> commands;
+    std::string error; // empty when the whole script parsed
+};
+
+ParseResult ParseScript(const std::string& source);
+
+// Resolves the escapes \r \n \t \" \\ and \uXXXX of a quoted text (without
+// its quotes). nullopt for a bad escape.
+std::optional<std::string> Unescape(const std::string& quoted);
+
+// Virtual-key code of a key name ("Left", "Return", "F1", "0x41", ...).
+std::optional<int> VirtualKeyFromName(const std::string& name);
+
+} // namespace device

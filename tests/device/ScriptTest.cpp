@@ -1,0 +1,67 @@
+#include "device/Script.h"
+
+#include <gtest/gtest.h>
+
+using namespace device;
+
+TEST(Script, ParsesEveryCommandShape) {
+    auto result = ParseScript(R"(# a comment
+install
+sip tap 10 20
+dbltap 3 4
+wait 400
+key Left
+key 0x41
+type hello world
+expect text "a\r\nb \"q\" \u00e9"
+expect log "SendString \"by the way \""
+print log
+clipboard "x y"
+clipboard busy
+run \windows\Ambit.exe
+clear log
+)");
+    ASSERT_EQ(result.error, "");
+    ASSERT_EQ(result.commands.size(), 14u);
+    EXPECT_EQ(result.commands[0].kind, CommandKind::Install);
+    EXPECT_EQ(result.commands[1].kind, CommandKind::SipPen);
+    EXPECT_EQ(result.commands[1].pen, PenAction::Tap);
+    EXPECT_EQ(result.commands[1].x, 10);
+    EXPECT_EQ(result.commands[1].y, 20);
+    EXPECT_EQ(result.commands[1].line, 3);
+    EXPECT_EQ(result.commands[2].pen, PenAction::DoubleTap);
+    EXPECT_EQ(result.commands[3].number, 400);
+    EXPECT_EQ(result.commands[4].number, 0x25);
+    EXPECT_EQ(result.commands[5].number, 0x41);
+    EXPECT_EQ(result.commands[6].text, "hello world");
+    EXPECT_EQ(result.commands[7].text, "a\r\nb \"q\" \xC3\xA9");
+    EXPECT_EQ(result.commands[8].text, "SendString \"by the way \"");
+    EXPECT_EQ(result.commands[10].text, "x y");
+    EXPECT_EQ(result.commands[11].kind, CommandKind::ClipboardBusy);
+    EXPECT_EQ(result.commands[12].text, "\\windows\\Ambit.exe");
+}
+
+TEST(Script, BadLinesNameTheirLine) {
+    struct Case {
+        const char* source;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"install\nfly 1 2", "line 2: unknown command 'fly'"},
+        {"tap 1", "line 1: 'tap' needs X Y"},
+        {"tap 1 2 3", "line 1: 'tap' needs X Y"},
+        {"wait -5", "line 1: 'wait' needs a number of milliseconds"},
+        {"key Nowhere", "line 1: unknown key 'Nowhere'"},
+        {"expect text unquoted", "line 1: 'expect text' needs a quoted text"},
+        {"expect text \"bad \\q\"", "line 1: bad escape in the expected text"},
+        {"expect text \"\\u12\"", "line 1: bad escape in the expected text"},
+        {"sip dbltap 1 2", "line 1: unknown sip command 'dbltap'"},
+        {"answer maybe", "line 1: 'answer' takes ok, yes, no or cancel"},
+        {"boot now", "line 1: 'boot' takes no arguments"},
+    };
+    for (const auto& c : cases) {
+        auto result = ParseScript(c.source);
+        EXPECT_EQ(result.error, c.error) << c.source;
+        EXPECT_TRUE(result.commands.empty());
+    }
+}
