@@ -1,0 +1,168 @@
+#include "device/SdlDisplay.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+namespace device {
+
+namespace {
+
+// Host keys that have a device virtual key of their own; printable keys
+// arrive as text input instead.
+int VirtualKeyOf(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_BACKSPACE: return 0x08;
+    case SDLK_TAB: return 0x09;
+    case SDLK_RETURN: return 0x0D;
+    case SDLK_ESCAPE: return 0x1B;
+    case SDLK_LEFT: return 0x25;
+    case SDLK_UP: return 0x26;
+    case SDLK_RIGHT: return 0x27;
+    case SDLK_DOWN: return 0x28;
+    case SDLK_HOME: return 0x24;
+    case SDLK_END: return 0x23;
+    case SDLK_DELETE: return 0x2E;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return 0x10;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return 0x11;
+    default: return 0;
+    }
+}
+
+// Characters that the keys above also type.
+char16_t CharacterOf(int virtualKey) {
+    switch (virtualKey) {
+    case 0x08: return 0x08;
+    case 0x09: return 0x09;
+    case 0x0D: return 0x0D;
+    case 0x1B: return 0x1B;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<SdlDisplay> SdlDisplay::Open(int width, int height, int scale, std::string& error) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<SdlDisplay> display(new SdlDisplay());
+    display->scale_ = scale < 1 ? 1 : scale;
+    display->window_ = SDL_CreateWindow("Handheld", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        width * display->scale_, height * display->scale_, 0);
+    if (!display->window_) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    display->renderer_ = SDL_CreateRenderer(display->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!display->renderer_) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_StartTextInput();
+    return display;
+}
+
+SdlDisplay::~SdlDisplay() {
+    if (texture_) {
+        SDL_DestroyTexture(texture_);
+    }
+    if (renderer_) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlDisplay::Present(const platform::Bitmap& screen) {
+    if (screen.IsEmpty()) {
+        return;
+    }
+    if (!texture_ || textureWidth_ != screen.Width() || textureHeight_ != screen.Height()) {
+        if (texture_) {
+            SDL_DestroyTexture(texture_);
+        }
+        // 24-bit BGR in memory is SDL's BGR24.
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, screen.Width(),
+                                     screen.Height());
+        textureWidth_ = screen.Width();
+        textureHeight_ = screen.Height();
+        SDL_SetWindowSize(window_, textureWidth_ * scale_, textureHeight_ * scale_);
+    }
+    // The bitmap is bottom-up; hand SDL the top row and a negative pitch's
+    // worth by copying row by row.
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+        for (int y = 0; y < screen.Height(); ++y) {
+            std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch, screen.RowFromTop(y),
+                        static_cast<size_t>(screen.Width()) * 3);
+        }
+        SDL_UnlockTexture(texture_);
+    }
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+platform::Point SdlDisplay::ToScreen(int x, int y) const { return {x / scale_, y / scale_}; }
+
+std::vector<platform::InputEvent> SdlDisplay::PollInput(bool& quit) {
+    using Kind = platform::InputEvent::Kind;
+    std::vector<platform::InputEvent> events;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT: quit = true; break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                penDown_ = true;
+                Kind kind = event.button.clicks == 2 ? Kind::DoubleTap : Kind::PenDown;
+                events.push_back({kind, ToScreen(event.button.x, event.button.y), 0});
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT && penDown_) {
+                penDown_ = false;
+                events.push_back({Kind::PenUp, ToScreen(event.button.x, event.button.y), 0});
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (penDown_) {
+                events.push_back({Kind::PenMove, ToScreen(event.motion.x, event.motion.y), 0});
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            int vk = VirtualKeyOf(event.key.keysym.sym);
+            if (vk == 0) {
+                break;
+            }
+            bool down = event.type == SDL_KEYDOWN;
+            events.push_back({down ? Kind::KeyDown : Kind::KeyUp, {}, static_cast<uint32_t>(vk)});
+            if (down && CharacterOf(vk)) {
+                events.push_back({Kind::Char, {}, CharacterOf(vk)});
+            }
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            platform::Text text = platform::FromUtf8(event.text.text);
+            for (char16_t c : text) {
+                events.push_back({Kind::Char, {}, c});
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+    return events;
+}
+
+void SdlDisplay::WaitForInput(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
+
+} // namespace device

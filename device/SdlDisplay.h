@@ -1,0 +1,39 @@
+// The windowed display: the screen scaled up in an SDL window, the mouse as
+// the pen and the host keyboard typing into the focused device window.
+#pragma once
+
+#include "device/Display.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace device {
+
+class SdlDisplay final : public Display {
+public:
+    // nullptr (with `error` set) when no display can be opened.
+    static std::unique_ptr<SdlDisplay> Open(int width, int height, int scale, std::string& error);
+    ~SdlDisplay() override;
+
+    void Present(const platform::Bitmap& screen) override;
+    std::vector<platform::InputEvent> PollInput(bool& quit) override;
+    void WaitForInput(int milliseconds) override;
+
+private:
+    SdlDisplay() = default;
+    platform::Point ToScreen(int x, int y) const;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int textureWidth_ = 0;
+    int textureHeight_ = 0;
+    int scale_ = 1;
+    bool penDown_ = false;
+};
+
+} // namespace device
