@@ -1,0 +1,33 @@
+#include "quillet/datetime/LocalClock.h"
+
+#include <ctime>
+
+namespace quillet {
+
+namespace {
+
+LocalTimeSource currentSource = nullptr;
+
+} // namespace
+
+void LocalClock::SetSource(LocalTimeSource source) {
+    currentSource = source;
+}
+
+LocalTime LocalClock::Now() {
+    return currentSource != nullptr ? currentSource() : HostLocalTime();
+}
+
+LocalTime LocalClock::HostLocalTime() {
+    std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    if (localtime_r(&now, &parts) == nullptr) {
+        return LocalTime{};
+    }
+    // A leap second reads as the last ordinary second of its minute.
+    int second = parts.tm_sec > 59 ? 59 : parts.tm_sec;
+    return LocalTime{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
+                     parts.tm_hour,        parts.tm_min,     second};
+}
+
+} // namespace quillet

@@ -1,0 +1,64 @@
+// Conversion between Gregorian dates and the Vietnamese lunisolar calendar,
+// computed from the instants of new moons and the sun's longitude in the
+// local time zone (hours east of UTC, 7 unless set otherwise). Every step is
+// plain double arithmetic in a fixed order, so a date converts the same way
+// on every machine. Julian day numbers count Julian calendar dates before
+// 15 October 1582 and Gregorian ones from then on.
+//
+// Year tables are cached per thread, keyed by year and time zone; a cached
+// table is the very table that would be computed again, so results do not
+// depend on the cache.
+#pragma once
+
+#include "quillet/datetime/DateTime.h"
+#include "quillet/datetime/LunarDate.h"
+#include "quillet/datetime/YearTable.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace quillet {
+
+class LunarCalendar {
+  public:
+    LunarCalendar() = delete;
+
+    static void SetTimeZone(std::int32_t hoursEastOfUtc);
+    static std::int32_t TimeZone();
+
+    // Julian day number of 0 h UT of the date (a value ending in .5).
+    static double JulianDay(std::int32_t day, std::int32_t month, std::int32_t year);
+    // The date in which the instant falls, at 12:00:00.
+    static DateTime DateFromJulianDay(double julianDay);
+    // The instant of local midnight that starts the date.
+    static double LocalJulianDay(std::int32_t day, std::int32_t month, std::int32_t year);
+    static double LocalJulianDay(const DateTime& date);
+    static double LocalJulianDay(const YearTable::Entry& entry);
+    // The local date of an instant, at 12:00:00.
+    static DateTime DateFromLocalJulianDay(double julianDay);
+
+    // Julian day (UT) of the k-th new moon after the one of 1 January 1900.
+    static double NewMoon(std::int64_t k);
+    // The sun's true ecliptic longitude at the instant, in radians, 0..2π.
+    static double SunLongitude(double julianDay);
+    // First day of the lunar month 11 (the one holding the winter solstice)
+    // that begins in the Gregorian year.
+    static DateTime LunarMonth11(std::int32_t year);
+    // Always computed afresh; the conversions below use the cache.
+    static YearTable LunarYearTable(std::int32_t year);
+
+    static LunarDate SolarToLunar(const DateTime& date);
+    // A month that does not exist that year (a leap flag on a month that is
+    // not leap) gives the current local date and time.
+    static DateTime LunarToSolar(const LunarDate& lunar);
+    // The same, but tells a missing month apart.
+    static std::optional<DateTime> FindSolar(const LunarDate& lunar);
+
+    // Turns the year table cache of this thread on or off (on by default).
+    static void SetYearTableCaching(bool enabled);
+
+  private:
+    static YearTable CachedYearTable(std::int32_t year);
+};
+
+} // namespace quillet
