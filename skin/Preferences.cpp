@@ -1,0 +1,54 @@
+#include "skin/Preferences.h"
+
+#include "skin/InstallPaths.h"
+#include "skin/ModuleValues.h"
+#include "skin/PreferencesFile.h"
+
+namespace skin {
+
+void Preferences::SetDefaults() {
+    *this = Preferences{};
+    Languages.emplace();
+}
+
+void Preferences::ReleaseLanguages() {
+    Languages.reset();
+}
+
+void Preferences::SetLanguages(std::vector<platform::Text> languages) {
+    LanguageCount = static_cast<int32_t>(languages.size());
+    Languages = std::move(languages);
+}
+
+void Preferences::LoadPreferences() {
+    platform::Text path = PreferencesPath();
+    switch (PreferencesFile::Read(path, *this)) {
+    case PreferencesFile::ReadResult::Loaded:
+    case PreferencesFile::ReadResult::Unreadable:
+        return;
+    case PreferencesFile::ReadResult::Missing: {
+        const ModuleValues& module = Module();
+        if (module.HighResolution) {
+            EditorFontSize = 40;
+            if (!module.Dpi96) {
+                KeyFontSize = 26;
+            }
+        }
+        if (!Languages) {
+            SetLanguages({u"US"});
+        }
+        SavePreferences();
+        return;
+    }
+    case PreferencesFile::ReadResult::Malformed:
+        SetDefaults();
+        SetLanguages({u"US"});
+        return;
+    }
+}
+
+bool Preferences::SavePreferences() const {
+    return PreferencesFile::Write(PreferencesPath(), *this);
+}
+
+} // namespace skin
