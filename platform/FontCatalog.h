@@ -1,16 +1,58 @@
-// Placeholder: to be written.
+// Finds and makes fonts. A face name is looked up first among the font files
+// in the device folder "\windows\fonts" (so fonts that setup installs win),
+// by family name without regard to case, then through the host's
+// fontconfig, which substitutes an installed face for names it does not
+// have ("Tahoma"). When neither gives a face, DejaVu Sans is used.
+//
+// Create never returns null. Fonts of equal specs are shared, and the bytes
+// of each font file are read once.
 #pragma once
 
+#include "platform/Font.h"
 #include "platform/Forward.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace platform {
 
 class FontCatalog {
-public:
-    explicit FontCatalog(Device& device) : device_(device) {}
+  public:
+    explicit FontCatalog(Device& device);
+    ~FontCatalog();
+    FontCatalog(const FontCatalog&) = delete;
+    FontCatalog& operator=(const FontCatalog&) = delete;
 
-private:
-    [[maybe_unused]] Device& device_;
+    std::shared_ptr<const Font> Create(const FontSpec& spec);
+    // The font used by drawing contexts with none selected: the default
+    // sans face at height 16.
+    std::shared_ptr<const Font> DefaultFont();
+
+    struct Library;
+    struct FileEntry;
+
+  private:
+    struct Resolved {
+        std::filesystem::path file;
+        int32_t index = 0;
+    };
+    std::optional<Resolved> FindInDeviceFolder(const FontSpec& spec);
+    std::optional<Resolved> FindThroughFontconfig(const FontSpec& spec, bool anyFamily);
+    std::shared_ptr<const Font> Make(const FontSpec& spec, const Resolved& where);
+
+    Device& device_;
+    std::shared_ptr<Library> library_;
+    // The scanned device font folder: file, face index, family, weight,
+    // italic; rescanned when the folder's listing changes.
+    std::vector<FileEntry> deviceFaces_;
+    std::string deviceFolderStamp_;
+    std::vector<std::pair<FontSpec, std::shared_ptr<const Font>>> fonts_;
+    std::map<std::filesystem::path, std::shared_ptr<const std::vector<uint8_t>>> fileBytes_;
 };
 
 } // namespace platform

@@ -1,0 +1,222 @@
+#include "platform/FontCatalog.h"
+
+#include "platform/Device.h"
+#include "platform/FileSystem.h"
+#include "platform/FontFace.h"
+
+#include FT_TRUETYPE_TABLES_H
+#include <algorithm>
+#include <cstdlib>
+#include <fontconfig/fontconfig.h>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+constexpr char kDefaultFamily[] = "DejaVu Sans";
+constexpr char kDefaultFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+bool IsFontFile(const std::filesystem::path& path) {
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".ttf" || extension == ".otf" || extension == ".ttc";
+}
+
+std::shared_ptr<const std::vector<uint8_t>> ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return nullptr;
+    }
+    auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
+                                                        std::istreambuf_iterator<char>());
+    if (bytes->empty()) {
+        return nullptr;
+    }
+    return bytes;
+}
+
+} // namespace
+
+struct FontCatalog::FileEntry {
+    std::filesystem::path file;
+    int32_t index = 0;
+    Text family;
+    int32_t weight = 400;
+    bool italic = false;
+};
+
+FontCatalog::FontCatalog(Device& device) : device_(device), library_(std::make_shared<Library>()) {}
+
+FontCatalog::~FontCatalog() = default;
+
+std::shared_ptr<const Font> FontCatalog::DefaultFont() {
+    FontSpec spec;
+    spec.face = FromUtf8(kDefaultFamily);
+    spec.height = 16;
+    return Create(spec);
+}
+
+std::shared_ptr<const Font> FontCatalog::Create(const FontSpec& spec) {
+    // Fonts are looked up again whenever the device font folder changes, so
+    // that fonts installed while the device runs are found.
+    std::string stamp;
+    std::optional<std::filesystem::path> folder = device_.files().HostPath(u"\\windows\\fonts");
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    if (folder && std::filesystem::is_directory(*folder, error)) {
+        for (const auto& entry : std::filesystem::directory_iterator(*folder, error)) {
+            std::error_code entryError;
+            if (entry.is_regular_file(entryError) && IsFontFile(entry.path())) {
+                files.push_back(entry.path());
+            }
+        }
+        std::sort(files.begin(), files.end());
+        for (const auto& file : files) {
+            auto size = std::filesystem::file_size(file, error);
+            auto time = std::filesystem::last_write_time(file, error).time_since_epoch().count();
+            stamp += file.string() + '|' + std::to_string(size) + '|' + std::to_string(time) + '\n';
+        }
+    }
+    if (stamp != deviceFolderStamp_) {
+        deviceFolderStamp_ = stamp;
+        deviceFaces_.clear();
+        fonts_.clear();
+        fileBytes_.clear();
+        for (const auto& file : files) {
+            FT_Face face = nullptr;
+            if (!library_->library || FT_New_Face(library_->library, file.c_str(), 0, &face) != 0) {
+                continue;
+            }
+            FT_Long count = face->num_faces;
+            FT_Done_Face(face);
+            for (FT_Long index = 0; index < count && index < 64; ++index) {
+                if (FT_New_Face(library_->library, file.c_str(), index, &face) != 0) {
+                    continue;
+                }
+                FileEntry entry{file, static_cast<int32_t>(index),
+                                FromUtf8(face->family_name ? face->family_name : ""),
+                                (face->style_flags & FT_STYLE_FLAG_BOLD) ? 700 : 400,
+                                (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0};
+                if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+                    os2 && os2->version != 0xFFFF && os2->usWeightClass > 0) {
+                    entry.weight = os2->usWeightClass;
+                }
+                if (FT_IS_SCALABLE(face) && !entry.family.empty()) {
+                    deviceFaces_.push_back(std::move(entry));
+                }
+                FT_Done_Face(face);
+            }
+        }
+    }
+
+    for (const auto& [cachedSpec, font] : fonts_) {
+        if (cachedSpec == spec) {
+            return font;
+        }
+    }
+
+    std::shared_ptr<const Font> font;
+    if (!spec.face.empty()) {
+        if (auto where = FindInDeviceFolder(spec)) {
+            font = Make(spec, *where);
+        }
+        if (!font) {
+            if (auto where = FindThroughFontconfig(spec, true)) {
+                font = Make(spec, *where);
+            }
+        }
+    }
+    if (!font) {
+        FontSpec fallback = spec;
+        fallback.face = FromUtf8(kDefaultFamily);
+        if (auto where = FindThroughFontconfig(fallback, false)) {
+            font = Make(spec, *where);
+        }
+    }
+    if (!font) {
+        font = Make(spec, Resolved{kDefaultFile, 0});
+    }
+    if (!font) {
+        font = std::make_shared<const Font>(nullptr, spec, std::filesystem::path{});
+    }
+    fonts_.emplace_back(spec, font);
+    return font;
+}
+
+std::optional<FontCatalog::Resolved> FontCatalog::FindInDeviceFolder(const FontSpec& spec) {
+    const FileEntry* best = nullptr;
+    int32_t bestScore = 0;
+    for (const auto& entry : deviceFaces_) {
+        if (!EqualsIgnoringCase(entry.family, spec.face)) {
+            continue;
+        }
+        int32_t score = std::abs(entry.weight - spec.weight) + (entry.italic != spec.italic ? 1000 : 0);
+        if (!best || score < bestScore) {
+            best = &entry;
+            bestScore = score;
+        }
+    }
+    if (!best) {
+        return std::nullopt;
+    }
+    return Resolved{best->file, best->index};
+}
+
+std::optional<FontCatalog::Resolved> FontCatalog::FindThroughFontconfig(const FontSpec& spec,
+                                                                        bool anyFamily) {
+    if (!FcInit()) {
+        return std::nullopt;
+    }
+    std::string family = ToUtf8(spec.face);
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern) {
+        return std::nullopt;
+    }
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(std::clamp(spec.weight, 1, 1000)));
+    FcPatternAddInteger(pattern, FC_SLANT, spec.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match) {
+        return std::nullopt;
+    }
+    std::optional<Resolved> resolved;
+    FcChar8* file = nullptr;
+    FcChar8* matchedFamily = nullptr;
+    int index = 0;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+        bool familyMatches = anyFamily;
+        if (!familyMatches && FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch) {
+            familyMatches =
+                EqualsIgnoringCase(FromUtf8(reinterpret_cast<const char*>(matchedFamily)), spec.face);
+        }
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        if (familyMatches) {
+            resolved = Resolved{reinterpret_cast<const char*>(file), index};
+        }
+    }
+    FcPatternDestroy(match);
+    return resolved;
+}
+
+std::shared_ptr<const Font> FontCatalog::Make(const FontSpec& spec, const Resolved& where) {
+    auto& bytes = fileBytes_[where.file];
+    if (!bytes) {
+        bytes = ReadBytes(where.file);
+    }
+    auto face = Font::Face::Open(library_, bytes, where.index);
+    if (!face) {
+        return nullptr;
+    }
+    return std::make_shared<const Font>(std::move(face), spec, where.file);
+}
+
+} // namespace platform
