@@ -227,7 +227,8 @@ LunarDate LunarCalendar::SolarToLunar(const DateTime& date) {
         --index;
     }
     const YearTable::Entry& entry = table[index];
-    const auto lunarDay = static_cast<std::int32_t>(std::trunc(day - LocalJulianDay(entry))) + 1;
+    const double elapsed = std::trunc(day - LocalJulianDay(entry));
+    const std::int32_t lunarDay = ToInt32(Floor(elapsed) + 1);
     const std::int32_t lunarYear = entry.lunarMonth >= 11 ? YearBefore(countedYear) : countedYear;
     return LunarDate(lunarYear, entry.lunarMonth, lunarDay, date.Weekday(true), date.Hour(), date.Minute(),
                      date.Second(), entry.leap);

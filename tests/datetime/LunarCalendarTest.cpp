@@ -1,0 +1,239 @@
+#include "quillet/datetime/LunarCalendar.h"
+
+#include "quillet/datetime/LocalClock.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <numbers>
+
+namespace quillet {
+namespace {
+
+struct Ymd {
+    std::int32_t year, month, day;
+};
+
+struct Lunar {
+    std::int32_t day, month, year, leap;
+};
+
+void ExpectDate(const DateTime& date, const Ymd& expected) {
+    EXPECT_EQ(date.Year(), expected.year);
+    EXPECT_EQ(date.Month(), expected.month);
+    EXPECT_EQ(date.Day(), expected.day);
+}
+
+void ExpectLunar(const LunarDate& date, const Lunar& expected) {
+    EXPECT_EQ(date.Day(), expected.day);
+    EXPECT_EQ(date.Month(), expected.month);
+    EXPECT_EQ(date.Year(), expected.year);
+    EXPECT_EQ(date.Leap(), expected.leap);
+}
+
+class LunarCalendarTest : public testing::Test {
+  protected:
+    void TearDown() override {
+        LunarCalendar::SetTimeZone(7);
+        LunarCalendar::SetYearTableCaching(true);
+        LocalClock::SetSource(nullptr);
+    }
+};
+
+TEST_F(LunarCalendarTest, JulianDaysSwitchCalendarsIn1582) {
+    struct Case {
+        Ymd date;
+        double julianDay;
+    };
+    const Case cases[] = {
+        {{2000, 1, 1}, 2451544.5},  {{1900, 1, 1}, 2415020.5}, {{1582, 10, 15}, 2299160.5},
+        {{1582, 10, 4}, 2299159.5}, {{1, 1, 1}, 1721423.5},    {{-4712, 1, 1}, -0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.date.year << "-" << c.date.month << "-" << c.date.day);
+        EXPECT_EQ(LunarCalendar::JulianDay(c.date.day, c.date.month, c.date.year), c.julianDay);
+        DateTime back = LunarCalendar::DateFromJulianDay(c.julianDay + 0.75);
+        ExpectDate(back, c.date);
+        EXPECT_EQ(back.Hour(), 12);
+    }
+    EXPECT_EQ(LunarCalendar::LocalJulianDay(1, 1, 2000), 2451544.5 - 7 * (1.0 / 24));
+    ExpectDate(LunarCalendar::DateFromLocalJulianDay(2451544.5 - 0.25), {2000, 1, 1});
+    ExpectDate(LunarCalendar::DateFromJulianDay(2451544.5 - 0.25), {1999, 12, 31});
+}
+
+TEST_F(LunarCalendarTest, JulianDaysRoundTripEveryGregorianDay) {
+    for (DateTime date(1582, 10, 15); date.Year() < 2400; date.NextDay()) {
+        DateTime back =
+            LunarCalendar::DateFromJulianDay(LunarCalendar::JulianDay(date.Day(), date.Month(), date.Year()));
+        ASSERT_EQ(back, DateTime(date.Year(), date.Month(), date.Day(), 12, 0, 0));
+    }
+}
+
+TEST_F(LunarCalendarTest, NewMoonsAndSunLongitude) {
+    EXPECT_NEAR(LunarCalendar::NewMoon(0), 2415021.076998695, 1e-9);
+    ExpectDate(LunarCalendar::DateFromJulianDay(LunarCalendar::NewMoon(1)), {1900, 1, 31});
+    // The new moon of 6 January 2000 was at 18:14 UT; k counts it 1237 after 1900.
+    EXPECT_NEAR(LunarCalendar::NewMoon(1237), 2451550.26, 0.01);
+
+    constexpr double kPi = std::numbers::pi;
+    // Equinox of 20 March 2000 07:35 UT and solstice of 21 June 2000 01:48 UT.
+    double equinox = LunarCalendar::SunLongitude(2451623.816);
+    EXPECT_LT(std::min(equinox, 2 * kPi - equinox), 1e-3);
+    EXPECT_NEAR(LunarCalendar::SunLongitude(2451716.575), kPi / 2, 1e-3);
+    for (double jd = 2415020.5; jd < 2488069.5; jd += 0.37) {
+        double longitude = LunarCalendar::SunLongitude(jd);
+        ASSERT_GE(longitude, 0);
+        ASSERT_LE(longitude, 2 * kPi);
+    }
+}
+
+TEST_F(LunarCalendarTest, Month11StartsTheSolsticeMonth) {
+    ExpectDate(LunarCalendar::LunarMonth11(2005), {2005, 12, 1});
+    ExpectDate(LunarCalendar::LunarMonth11(2006), {2006, 12, 20});
+    ExpectDate(LunarCalendar::LunarMonth11(1999), {1999, 12, 8});
+}
+
+TEST_F(LunarCalendarTest, LeapMonthsFrom2004To2025) {
+    struct Case {
+        std::int32_t year;
+        std::int32_t leapMonth;
+    };
+    const Case cases[] = {
+        {2004, 2}, {2005, 0}, {2006, 7}, {2007, 0}, {2008, 0}, {2009, 5}, {2010, 0}, {2011, 0},
+        {2012, 4}, {2013, 0}, {2014, 9}, {2015, 0}, {2016, 0}, {2017, 6}, {2018, 0}, {2019, 0},
+        {2020, 4}, {2021, 0}, {2022, 0}, {2023, 2}, {2024, 0}, {2025, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.year);
+        YearTable table = LunarCalendar::LunarYearTable(c.year);
+        EXPECT_EQ(table.HasLeapMonth(), c.leapMonth != 0);
+        ASSERT_EQ(table.count, c.leapMonth != 0 ? 14 : 13);
+        EXPECT_EQ(table[0].lunarMonth, 11);
+        EXPECT_EQ(table.Last().lunarMonth, 11);
+        std::int32_t expectedMonth = 11;
+        for (int i = 0; i < table.count; ++i) {
+            const YearTable::Entry& entry = table[i];
+            bool isLeap = entry.lunarMonth == c.leapMonth && i > 0 && table[i - 1].lunarMonth == c.leapMonth;
+            if (!isLeap) {
+                EXPECT_EQ(entry.lunarMonth, expectedMonth) << "entry " << i;
+                expectedMonth = expectedMonth % 12 + 1;
+            }
+            EXPECT_EQ(entry.leap, isLeap ? 1 : 0) << "entry " << i;
+            if (i > 0) {
+                double length =
+                    LunarCalendar::LocalJulianDay(entry) - LunarCalendar::LocalJulianDay(table[i - 1]);
+                EXPECT_TRUE(length == 29 || length == 30) << "entry " << i << " after " << length << " days";
+            }
+        }
+    }
+}
+
+TEST_F(LunarCalendarTest, NewYearsAndListedDates) {
+    struct Case {
+        Ymd solar;
+        Lunar lunar;
+    };
+    const Case cases[] = {
+        {{2005, 2, 9}, {1, 1, 2005, 0}},    {{2006, 1, 29}, {1, 1, 2006, 0}},
+        {{1985, 1, 21}, {1, 1, 1985, 0}},   {{1985, 2, 20}, {1, 2, 1985, 0}},
+        {{2000, 1, 1}, {25, 11, 1999, 0}},  {{2000, 2, 5}, {1, 1, 2000, 0}},
+        {{2001, 1, 24}, {1, 1, 2001, 0}},   {{2002, 2, 12}, {1, 1, 2002, 0}},
+        {{2003, 2, 1}, {1, 1, 2003, 0}},    {{2004, 1, 22}, {1, 1, 2004, 0}},
+        {{2007, 2, 17}, {1, 1, 2007, 0}},   {{2008, 2, 7}, {1, 1, 2008, 0}},
+        {{2009, 1, 26}, {1, 1, 2009, 0}},   {{2010, 2, 14}, {1, 1, 2010, 0}},
+        {{2011, 2, 3}, {1, 1, 2011, 0}},    {{2012, 1, 23}, {1, 1, 2012, 0}},
+        {{2013, 2, 10}, {1, 1, 2013, 0}},   {{2014, 1, 31}, {1, 1, 2014, 0}},
+        {{2015, 2, 19}, {1, 1, 2015, 0}},   {{2016, 2, 8}, {1, 1, 2016, 0}},
+        {{2017, 1, 28}, {1, 1, 2017, 0}},   {{2018, 2, 16}, {1, 1, 2018, 0}},
+        {{2019, 2, 5}, {1, 1, 2019, 0}},    {{2020, 1, 25}, {1, 1, 2020, 0}},
+        {{2021, 2, 12}, {1, 1, 2021, 0}},   {{2022, 2, 1}, {1, 1, 2022, 0}},
+        {{2023, 1, 22}, {1, 1, 2023, 0}},   {{2024, 2, 10}, {1, 1, 2024, 0}},
+        {{2025, 1, 29}, {1, 1, 2025, 0}},   {{2006, 8, 24}, {1, 7, 2006, 1}},
+        {{2006, 7, 25}, {1, 7, 2006, 0}},   {{2006, 9, 21}, {29, 7, 2006, 1}},
+        {{2005, 2, 8}, {30, 12, 2004, 0}},  {{2005, 12, 1}, {1, 11, 2005, 0}},
+        {{2005, 12, 31}, {1, 12, 2005, 0}}, {{2006, 1, 28}, {29, 12, 2005, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.solar.year << "-" << c.solar.month << "-" << c.solar.day);
+        ExpectLunar(LunarCalendar::SolarToLunar(DateTime(c.solar.year, c.solar.month, c.solar.day)), c.lunar);
+        auto solar =
+            LunarCalendar::FindSolar(LunarDate(c.lunar.year, c.lunar.month, c.lunar.day, c.lunar.leap));
+        ASSERT_TRUE(solar.has_value());
+        ExpectDate(*solar, c.solar);
+    }
+}
+
+TEST_F(LunarCalendarTest, TimeAndWeekdayCarryAcross) {
+    LunarDate lunar = LunarCalendar::SolarToLunar(DateTime(2005, 3, 5, 8, 7, 6));
+    EXPECT_EQ(lunar.Weekday(), 6);
+    EXPECT_EQ(lunar.Hour(), 8);
+    EXPECT_EQ(lunar.Minute(), 7);
+    EXPECT_EQ(lunar.Second(), 6);
+    EXPECT_EQ(LunarCalendar::SolarToLunar(DateTime(2006, 1, 29)).Weekday(), 0);
+
+    DateTime solar = LunarCalendar::LunarToSolar(LunarDate(2006, 7, 1, 4, 21, 30, 15, 1));
+    EXPECT_EQ(solar, DateTime(2006, 8, 24, 21, 30, 15));
+}
+
+TEST_F(LunarCalendarTest, MissingLeapMonthGivesNow) {
+    LocalClock::SetSource([] { return LocalTime{2010, 10, 10, 10, 10, 10}; });
+    EXPECT_FALSE(LunarCalendar::FindSolar(LunarDate(2005, 3, 1, 1)).has_value());
+    EXPECT_EQ(LunarCalendar::LunarToSolar(LunarDate(2005, 3, 1, 1)), DateTime(2010, 10, 10, 10, 10, 10));
+}
+
+TEST_F(LunarCalendarTest, DayBeyondTheMonthRollsIntoTheNext) {
+    // Lunar month 12 of 2004 has 30 days, month 1 of 2005 has 29.
+    ExpectDate(LunarCalendar::LunarToSolar(LunarDate(2004, 12, 30, 0)), {2005, 2, 8});
+    ExpectDate(LunarCalendar::LunarToSolar(LunarDate(2005, 1, 30, 0)), {2005, 3, 10});
+    ExpectLunar(LunarCalendar::SolarToLunar(DateTime(2005, 3, 10)), {1, 2, 2005, 0});
+}
+
+TEST_F(LunarCalendarTest, LunarDateResetsMonthAndDay) {
+    ExpectLunar(LunarDate(2005, 13, 31, 0), {1, 1, 2005, 0});
+    ExpectLunar(LunarDate(2005, 0, 0, 1), {1, 1, 2005, 1});
+    ExpectLunar(LunarDate(2005, 12, 30, 0), {30, 12, 2005, 0});
+    ExpectLunar(LunarDate(), {0, 0, 0, 0});
+}
+
+// Every day of two centuries converts to lunar and back to itself, and the
+// cached tables give the answers that fresh ones give.
+TEST_F(LunarCalendarTest, EveryDayRoundTripsAndCachingChangesNothing) {
+    for (DateTime date(1900, 1, 1); date.Year() <= 2100; date.NextDay()) {
+        LunarCalendar::SetYearTableCaching(true);
+        LunarDate cached = LunarCalendar::SolarToLunar(date);
+        auto back = LunarCalendar::FindSolar(cached);
+        ASSERT_TRUE(back.has_value());
+        ASSERT_EQ(*back, date) << cached.Day() << "-" << cached.Month() << "-" << cached.Year();
+        ASSERT_GE(cached.Day(), 1);
+        ASSERT_LE(cached.Day(), 30);
+        if (date.Day() % 5 == 0) {
+            LunarCalendar::SetYearTableCaching(false);
+            ASSERT_EQ(LunarCalendar::SolarToLunar(date), cached) << date.Year() << "-" << date.Month();
+        }
+    }
+}
+
+TEST_F(LunarCalendarTest, TimeZoneMovesNewMoonsAndKeysTheCache) {
+    ExpectLunar(LunarCalendar::SolarToLunar(DateTime(1985, 1, 21)), {1, 1, 1985, 0});
+    LunarCalendar::SetTimeZone(8);
+    EXPECT_EQ(LunarCalendar::TimeZone(), 8);
+    ExpectLunar(LunarCalendar::SolarToLunar(DateTime(1985, 2, 20)), {1, 1, 1985, 0});
+    ExpectLunar(LunarCalendar::SolarToLunar(DateTime(1985, 1, 21)), {1, 12, 1984, 0});
+    LunarCalendar::SetTimeZone(7);
+    ExpectLunar(LunarCalendar::SolarToLunar(DateTime(1985, 1, 21)), {1, 1, 1985, 0});
+}
+
+TEST_F(LunarCalendarTest, ExtremeYearsStayDefined) {
+    const std::int32_t years[] = {1, 1582, 1583, -4000, 100000, INT32_MAX, INT32_MIN};
+    for (std::int32_t year : years) {
+        SCOPED_TRACE(year);
+        YearTable table = LunarCalendar::LunarYearTable(year);
+        EXPECT_TRUE(table.count == 13 || table.count == 14);
+        LunarDate lunar = LunarCalendar::SolarToLunar(DateTime(year, 6, 15));
+        EXPECT_GE(lunar.Month(), 1);
+        EXPECT_LE(lunar.Month(), 12);
+        LunarCalendar::LunarToSolar(lunar);
+    }
+}
+
+} // namespace
+} // namespace quillet
