@@ -81,6 +81,7 @@ constexpr uint32_t HorizontalRedraw = 0x0002; // repaint all when the width chan
 
 namespace show {
 constexpr int Hide = 0;
+constexpr int ShowNoActivate = 4;
 constexpr int Show = 5;
 } // namespace show
 

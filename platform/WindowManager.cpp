@@ -1,0 +1,1132 @@
+#include "platform/WindowManager.h"
+
+#include "platform/Device.h"
+#include "platform/EditControl.h"
+#include "platform/EventLoop.h"
+#include "platform/Messages.h"
+#include "platform/Screen.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+// Texts longer than this are refused by the window text messages.
+constexpr size_t kMaximumWindowText = 1 << 20;
+
+Text FoldedCopy(TextView text) {
+    Text folded(text);
+    for (char16_t& c : folded) {
+        c = FoldCase(c);
+    }
+    return folded;
+}
+
+TextView ZeroTerminated(LParam pointer) {
+    const char16_t* text = reinterpret_cast<const char16_t*>(pointer);
+    if (!text) {
+        return {};
+    }
+    size_t length = 0;
+    while (length <= kMaximumWindowText && text[length] != 0) {
+        ++length;
+    }
+    return TextView(text, length);
+}
+
+} // namespace
+
+LResult DefaultWindowProc(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
+    Device* device = Device::CurrentOrNull();
+    if (!device) {
+        return 0;
+    }
+    WindowManager& windows = device->windows();
+    switch (message) {
+    case msg::EraseBackground: {
+        DrawingContext* context = reinterpret_cast<DrawingContext*>(wParam);
+        std::optional<Color> background = windows.GetClassBackground(window);
+        if (!context || !background) {
+            return 0;
+        }
+        context->FillRect(windows.GetClientRect(window), *background);
+        return 1;
+    }
+    case msg::Paint:
+        windows.BeginPaint(window);
+        windows.EndPaint(window);
+        return 0;
+    case msg::Close:
+        windows.Destroy(window);
+        return 0;
+    case msg::SetText: {
+        TextView text = ZeroTerminated(lParam);
+        if (text.size() > kMaximumWindowText) {
+            return 0;
+        }
+        return windows.SetWindowName(window, text) ? 1 : 0;
+    }
+    case msg::GetTextLength:
+        return static_cast<LResult>(windows.GetWindowName(window).size());
+    case msg::GetText: {
+        char16_t* buffer = reinterpret_cast<char16_t*>(lParam);
+        if (!buffer || wParam == 0) {
+            return 0;
+        }
+        Text name = windows.GetWindowName(window);
+        size_t count = std::min<size_t>(name.size(), wParam - 1);
+        std::copy_n(name.data(), count, buffer);
+        buffer[count] = 0;
+        return static_cast<LResult>(count);
+    }
+    default:
+        return 0;
+    }
+}
+
+WindowManager::WindowManager(Device& device) : device_(device) {
+    RegisterClass(EditControl::kClassName, &EditControl::Procedure, Rgb(255, 255, 255));
+}
+
+WindowManager::~WindowManager() {
+    // Destroy handlers may make new windows; give up after a few rounds.
+    for (int round = 0; round < 8 && !topLevel_.empty(); ++round) {
+        std::vector<WindowHandle> windows(topLevel_.rbegin(), topLevel_.rend());
+        for (WindowHandle window : windows) {
+            Destroy(window);
+        }
+    }
+}
+
+WindowManager::Record* WindowManager::Find(WindowHandle window) {
+    auto it = windows_.find(window);
+    return it == windows_.end() ? nullptr : it->second.get();
+}
+
+const WindowManager::Record* WindowManager::Find(WindowHandle window) const {
+    auto it = windows_.find(window);
+    return it == windows_.end() ? nullptr : it->second.get();
+}
+
+const WindowManager::WindowClass* WindowManager::FindClass(TextView name) const {
+    for (const auto& windowClass : classes_) {
+        if (EqualsIgnoringCase(windowClass->name, name)) {
+            return windowClass.get();
+        }
+    }
+    return nullptr;
+}
+
+bool WindowManager::RegisterClass(TextView name, WindowProc procedure, std::optional<Color> background,
+                                  uint32_t classStyle) {
+    if (name.empty() || !procedure || FindClass(name)) {
+        return false;
+    }
+    classes_.push_back(
+        std::make_unique<WindowClass>(WindowClass{Text(name), procedure, background, classStyle}));
+    return true;
+}
+
+bool WindowManager::IsClassRegistered(TextView name) const {
+    return FindClass(name) != nullptr;
+}
+
+std::optional<Color> WindowManager::GetClassBackground(WindowHandle window) const {
+    const Record* record = Find(window);
+    if (!record || !record->windowClass) {
+        return std::nullopt;
+    }
+    return record->windowClass->background;
+}
+
+WindowHandle WindowManager::Create(const CreateInfo& info) {
+    const WindowClass* windowClass = nullptr;
+    if (!info.className.empty()) {
+        windowClass = FindClass(info.className);
+        if (!windowClass) {
+            return kNoWindow;
+        }
+    }
+    WindowProc procedure = info.procedure ? info.procedure : windowClass ? windowClass->procedure : nullptr;
+    if (!procedure) {
+        return kNoWindow;
+    }
+    Record* parent = nullptr;
+    if (info.parent != kNoWindow) {
+        parent = Find(info.parent);
+        if (!parent || parent->destroying) {
+            return kNoWindow;
+        }
+    }
+    auto record = std::make_unique<Record>();
+    const WindowHandle handle = nextHandle_++;
+    record->handle = handle;
+    record->parent = info.parent;
+    record->windowClass = windowClass;
+    record->name = Text(info.windowName);
+    record->style = info.style;
+    record->exStyle = info.exStyle;
+    record->rect = info.rect;
+    record->id = info.id;
+    record->procedure = procedure;
+    record->userData = info.userData;
+    windows_[handle] = std::move(record);
+    if (parent) {
+        parent->children.push_back(handle);
+    } else {
+        InsertTopLevel(handle);
+    }
+
+    CreateInfo sent = info;
+    sent.procedure = procedure;
+    if (Send(handle, msg::Create, 0, reinterpret_cast<LParam>(&sent)) == -1 || !Exists(handle)) {
+        Destroy(handle);
+        return kNoWindow;
+    }
+    if (IsVisible(handle)) {
+        InvalidateScreenArea(GetWindowRect(handle));
+        Record* created = Find(handle);
+        if (created->parent == kNoWindow && !(created->exStyle & ex_style::NoActivate)) {
+            Activate(handle, activate::Active);
+        }
+    }
+    return Exists(handle) ? handle : kNoWindow;
+}
+
+bool WindowManager::Exists(WindowHandle window) const {
+    return Find(window) != nullptr;
+}
+
+bool WindowManager::Destroy(WindowHandle window) {
+    Record* record = Find(window);
+    if (!record || record->destroying) {
+        return false;
+    }
+    const bool wasVisible = IsVisible(window);
+    const Rect area = GetWindowRect(window);
+    const WindowHandle topLevel = TopLevelOf(window);
+    DestroyTree(window);
+    if (wasVisible) {
+        InvalidateScreenArea(area);
+    }
+    if (topLevel == window && foreground_ == window) {
+        foreground_ = kNoWindow;
+        ActivateNext();
+    }
+    return true;
+}
+
+void WindowManager::DestroyTree(WindowHandle window) {
+    Record* record = Find(window);
+    if (!record || record->destroying) {
+        return;
+    }
+    record->destroying = true;
+    if (capture_ != kNoWindow && IsInside(capture_, window)) {
+        capture_ = kNoWindow;
+    }
+    if (focus_ != kNoWindow && IsInside(focus_, window)) {
+        focus_ = kNoWindow;
+    }
+    if (caret_.window != kNoWindow && IsInside(caret_.window, window)) {
+        caret_ = Caret{};
+    }
+    Send(window, msg::Destroy, 0, 0);
+    record = Find(window);
+    if (!record) {
+        return;
+    }
+    std::vector<WindowHandle> children = record->children;
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        DestroyTree(*it);
+    }
+    device_.loop().KillTimersOf(window);
+    record = Find(window);
+    if (!record) {
+        return;
+    }
+    RemoveFromParent(*record);
+    Send(window, msg::FinalDestroy, 0, 0);
+    // Children made by the destroy handlers go with the window.
+    record = Find(window);
+    if (record) {
+        std::vector<WindowHandle> late = record->children;
+        for (WindowHandle child : late) {
+            DestroyTree(child);
+        }
+    }
+    if (focus_ == window) {
+        focus_ = kNoWindow;
+    }
+    if (capture_ == window) {
+        capture_ = kNoWindow;
+    }
+    windows_.erase(window);
+}
+
+void WindowManager::RemoveFromParent(const Record& record) {
+    std::vector<WindowHandle>* list = &topLevel_;
+    if (record.parent != kNoWindow) {
+        Record* parent = Find(record.parent);
+        if (!parent) {
+            return;
+        }
+        list = &parent->children;
+    }
+    list->erase(std::remove(list->begin(), list->end(), record.handle), list->end());
+}
+
+void WindowManager::InsertTopLevel(WindowHandle window) {
+    const Record* record = Find(window);
+    topLevel_.erase(std::remove(topLevel_.begin(), topLevel_.end(), window), topLevel_.end());
+    if (record->exStyle & ex_style::Topmost) {
+        topLevel_.push_back(window);
+        return;
+    }
+    auto firstTopmost = std::find_if(topLevel_.begin(), topLevel_.end(), [this](WindowHandle other) {
+        const Record* r = Find(other);
+        return r && (r->exStyle & ex_style::Topmost);
+    });
+    topLevel_.insert(firstTopmost, window);
+}
+
+LResult WindowManager::Send(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
+    const Record* record = Find(window);
+    if (!record) {
+        return 0;
+    }
+    // Nothing of the record is used after the call: the handler may destroy it.
+    WindowProc procedure = record->procedure;
+    return procedure(window, message, wParam, lParam);
+}
+
+bool WindowManager::Post(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
+    return device_.loop().PostMessage(window, message, wParam, lParam);
+}
+
+void WindowManager::Broadcast(uint32_t message, WParam wParam, LParam lParam) {
+    std::vector<WindowHandle> windows = topLevel_;
+    for (WindowHandle window : windows) {
+        Send(window, message, wParam, lParam);
+    }
+}
+
+WindowProc WindowManager::GetWindowProc(WindowHandle window) const {
+    const Record* record = Find(window);
+    return record ? record->procedure : nullptr;
+}
+
+WindowProc WindowManager::SetWindowProc(WindowHandle window, WindowProc procedure) {
+    Record* record = Find(window);
+    if (!record || !procedure) {
+        return nullptr;
+    }
+    return std::exchange(record->procedure, procedure);
+}
+
+void* WindowManager::GetUserData(WindowHandle window) const {
+    const Record* record = Find(window);
+    return record ? record->userData : nullptr;
+}
+
+void* WindowManager::SetUserData(WindowHandle window, void* data) {
+    Record* record = Find(window);
+    return record ? std::exchange(record->userData, data) : nullptr;
+}
+
+bool WindowManager::Show(WindowHandle window, int command) {
+    Record* record = Find(window);
+    if (!record) {
+        return false;
+    }
+    const bool wasShown = (record->style & style::Visible) != 0;
+    const bool show = command != show::Hide;
+    if (show == wasShown) {
+        if (show && command != show::ShowNoActivate && command != 8 && record->parent == kNoWindow &&
+            !(record->exStyle & ex_style::NoActivate)) {
+            Activate(window, activate::Active);
+        }
+        return wasShown;
+    }
+    const Rect before = GetWindowRect(window);
+    const bool wasVisible = IsVisible(window);
+    if (show) {
+        record->style |= style::Visible;
+    } else {
+        record->style &= ~style::Visible;
+    }
+    Send(window, msg::ShowWindow, show ? 1 : 0, 0);
+    WindowPosition position{window, GetPlacement(window)};
+    Send(window, msg::WindowPosChanged, 0, reinterpret_cast<LParam>(&position));
+    record = Find(window);
+    if (!record) {
+        return wasShown;
+    }
+    if (wasVisible || IsVisible(window)) {
+        InvalidateScreenArea(before);
+    }
+    if (record->parent == kNoWindow) {
+        if (show && command != show::ShowNoActivate && command != 8 &&
+            !(record->exStyle & ex_style::NoActivate)) {
+            Activate(window, activate::Active);
+        } else if (!show && foreground_ == window) {
+            foreground_ = kNoWindow;
+            ActivateNext();
+        }
+    }
+    return wasShown;
+}
+
+bool WindowManager::IsVisible(WindowHandle window) const {
+    for (const Record* record = Find(window); record; record = Find(record->parent)) {
+        if (!(record->style & style::Visible)) {
+            return false;
+        }
+        if (record->parent == kNoWindow) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool WindowManager::Move(WindowHandle window, const Rect& rect, bool repaint) {
+    Record* record = Find(window);
+    if (!record) {
+        return false;
+    }
+    const Rect old = record->rect;
+    const Rect oldScreen = GetWindowRect(window);
+    const bool visible = IsVisible(window);
+    record->rect = rect;
+    const bool sized = old.Width() != rect.Width() || old.Height() != rect.Height();
+    const bool moved = old.left != rect.left || old.top != rect.top;
+    if (sized && record->windowClass &&
+        (record->windowClass->style & (class_style::HorizontalRedraw | class_style::VerticalRedraw))) {
+        Invalidate(window);
+    }
+    WindowPosition position{window, rect};
+    Send(window, msg::WindowPosChanged, 0, reinterpret_cast<LParam>(&position));
+    if (sized) {
+        Rect client = GetClientRect(window);
+        Send(window, msg::Size, 0, MakeLParam(client.right, client.bottom));
+    }
+    if (moved && Exists(window)) {
+        Send(window, msg::Move, 0, MakeLParam(rect.left, rect.top));
+    }
+    if (repaint && visible) {
+        InvalidateScreenArea(oldScreen);
+        if (Exists(window)) {
+            InvalidateScreenArea(GetWindowRect(window));
+        }
+    }
+    return true;
+}
+
+Rect WindowManager::GetPlacement(WindowHandle window) const {
+    const Record* record = Find(window);
+    return record ? record->rect : Rect{};
+}
+
+Point WindowManager::ClientOrigin(const Record& record) const {
+    Point origin{record.rect.left, record.rect.top};
+    if (record.style & style::Border) {
+        origin.x += 1;
+        origin.y += 1;
+    }
+    if (const Record* parent = Find(record.parent)) {
+        Point parentOrigin = ClientOrigin(*parent);
+        origin.x += parentOrigin.x;
+        origin.y += parentOrigin.y;
+    }
+    return origin;
+}
+
+Rect WindowManager::ScreenWindowRect(const Record& record) const {
+    Point origin{0, 0};
+    if (const Record* parent = Find(record.parent)) {
+        origin = ClientOrigin(*parent);
+    }
+    return record.rect.Offset(origin.x, origin.y);
+}
+
+Rect WindowManager::ScreenClientRect(const Record& record) const {
+    Point origin = ClientOrigin(record);
+    Rect client = GetClientRect(record.handle);
+    return client.Offset(origin.x, origin.y);
+}
+
+Rect WindowManager::GetWindowRect(WindowHandle window) const {
+    const Record* record = Find(window);
+    return record ? ScreenWindowRect(*record) : Rect{};
+}
+
+Rect WindowManager::GetClientRect(WindowHandle window) const {
+    const Record* record = Find(window);
+    if (!record) {
+        return {};
+    }
+    const int32_t frame = (record->style & style::Border) ? 2 : 0;
+    return {0, 0, std::max(0, record->rect.Width() - frame), std::max(0, record->rect.Height() - frame)};
+}
+
+Point WindowManager::ClientToScreen(WindowHandle window, Point point) const {
+    const Record* record = Find(window);
+    if (!record) {
+        return point;
+    }
+    Point origin = ClientOrigin(*record);
+    return {point.x + origin.x, point.y + origin.y};
+}
+
+Point WindowManager::ScreenToClient(WindowHandle window, Point point) const {
+    const Record* record = Find(window);
+    if (!record) {
+        return point;
+    }
+    Point origin = ClientOrigin(*record);
+    return {point.x - origin.x, point.y - origin.y};
+}
+
+WindowHandle WindowManager::GetParent(WindowHandle window) const {
+    const Record* record = Find(window);
+    return record ? record->parent : kNoWindow;
+}
+
+std::vector<WindowHandle> WindowManager::GetChildren(WindowHandle window) const {
+    const Record* record = Find(window);
+    return record ? record->children : std::vector<WindowHandle>{};
+}
+
+std::vector<WindowHandle> WindowManager::GetTopLevelWindows() const {
+    return topLevel_;
+}
+
+WindowHandle WindowManager::FindChild(WindowHandle parent, uint32_t id) const {
+    const Record* record = Find(parent);
+    if (!record) {
+        return kNoWindow;
+    }
+    for (WindowHandle child : record->children) {
+        if (Find(child)->id == id) {
+            return child;
+        }
+    }
+    return kNoWindow;
+}
+
+WindowHandle WindowManager::FindWindow(TextView windowName) const {
+    std::vector<WindowHandle> order(topLevel_.rbegin(), topLevel_.rend());
+    for (size_t i = 0; i < order.size(); ++i) {
+        const Record* record = Find(order[i]);
+        if (EqualsIgnoringCase(record->name, windowName)) {
+            return order[i];
+        }
+        order.insert(order.end(), record->children.rbegin(), record->children.rend());
+    }
+    return kNoWindow;
+}
+
+uint32_t WindowManager::GetId(WindowHandle window) const {
+    const Record* record = Find(window);
+    return record ? record->id : 0;
+}
+
+uint32_t WindowManager::GetStyle(WindowHandle window) const {
+    const Record* record = Find(window);
+    return record ? record->style : 0;
+}
+
+uint32_t WindowManager::GetExStyle(WindowHandle window) const {
+    const Record* record = Find(window);
+    return record ? record->exStyle : 0;
+}
+
+Text WindowManager::GetClassName(WindowHandle window) const {
+    const Record* record = Find(window);
+    return record && record->windowClass ? record->windowClass->name : Text();
+}
+
+Text WindowManager::GetWindowName(WindowHandle window) const {
+    const Record* record = Find(window);
+    return record ? record->name : Text();
+}
+
+bool WindowManager::SetWindowName(WindowHandle window, TextView name) {
+    Record* record = Find(window);
+    if (!record) {
+        return false;
+    }
+    record->name = Text(name);
+    return true;
+}
+
+Text WindowManager::GetWindowText(WindowHandle window) {
+    if (!Exists(window)) {
+        return {};
+    }
+    LResult length = Send(window, msg::GetTextLength, 0, 0);
+    if (length <= 0 || static_cast<size_t>(length) > kMaximumWindowText) {
+        return {};
+    }
+    std::vector<char16_t> buffer(static_cast<size_t>(length) + 1, 0);
+    LResult copied = Send(window, msg::GetText, buffer.size(), reinterpret_cast<LParam>(buffer.data()));
+    copied = std::clamp<LResult>(copied, 0, length);
+    return Text(buffer.data(), static_cast<size_t>(copied));
+}
+
+bool WindowManager::SetWindowText(WindowHandle window, TextView text) {
+    if (!Exists(window) || text.size() > kMaximumWindowText) {
+        return false;
+    }
+    Text terminated(text);
+    return Send(window, msg::SetText, 0, reinterpret_cast<LParam>(terminated.c_str())) != 0;
+}
+
+void WindowManager::BringToTop(WindowHandle window) {
+    Record* record = Find(window);
+    if (!record) {
+        return;
+    }
+    if (record->parent == kNoWindow) {
+        InsertTopLevel(window);
+    } else {
+        Record* parent = Find(record->parent);
+        auto& list = parent->children;
+        list.erase(std::remove(list.begin(), list.end(), window), list.end());
+        list.push_back(window);
+    }
+    if (IsVisible(window)) {
+        InvalidateScreenArea(GetWindowRect(window));
+    }
+}
+
+void WindowManager::MoveToBottom(WindowHandle window) {
+    Record* record = Find(window);
+    if (!record) {
+        return;
+    }
+    const bool visible = IsVisible(window);
+    if (record->parent == kNoWindow) {
+        topLevel_.erase(std::remove(topLevel_.begin(), topLevel_.end(), window), topLevel_.end());
+        auto position = topLevel_.begin();
+        if (record->exStyle & ex_style::Topmost) {
+            position = std::find_if(topLevel_.begin(), topLevel_.end(), [this](WindowHandle other) {
+                return (Find(other)->exStyle & ex_style::Topmost) != 0;
+            });
+        }
+        topLevel_.insert(position, window);
+    } else {
+        auto& list = Find(record->parent)->children;
+        list.erase(std::remove(list.begin(), list.end(), window), list.end());
+        list.insert(list.begin(), window);
+    }
+    if (visible) {
+        InvalidateScreenArea(GetWindowRect(window));
+    }
+}
+
+WindowHandle WindowManager::HitTest(WindowHandle window, Point screen) const {
+    const Record* record = Find(window);
+    if (!(record->style & style::Visible) || !ScreenWindowRect(*record).Contains(screen)) {
+        return kNoWindow;
+    }
+    if (ScreenClientRect(*record).Contains(screen)) {
+        for (auto it = record->children.rbegin(); it != record->children.rend(); ++it) {
+            if (WindowHandle hit = HitTest(*it, screen)) {
+                return hit;
+            }
+        }
+    }
+    return window;
+}
+
+WindowHandle WindowManager::WindowFromPoint(Point point) const {
+    for (auto it = topLevel_.rbegin(); it != topLevel_.rend(); ++it) {
+        if (WindowHandle hit = HitTest(*it, point)) {
+            return hit;
+        }
+    }
+    return kNoWindow;
+}
+
+WindowHandle WindowManager::TopLevelOf(WindowHandle window) const {
+    const Record* record = Find(window);
+    while (record && record->parent != kNoWindow) {
+        window = record->parent;
+        record = Find(window);
+    }
+    return record ? window : kNoWindow;
+}
+
+bool WindowManager::IsInside(WindowHandle window, WindowHandle ancestor) const {
+    for (const Record* record = Find(window); record; record = Find(record->parent)) {
+        if (record->handle == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+WindowHandle WindowManager::SetFocus(WindowHandle window) {
+    const WindowHandle previous = focus_;
+    if (window == kNoWindow) {
+        if (previous != kNoWindow) {
+            focus_ = kNoWindow;
+            Send(previous, msg::KillFocus, 0, 0);
+        }
+        return previous;
+    }
+    const Record* record = Find(window);
+    if (!record || record->destroying) {
+        return kNoWindow;
+    }
+    const WindowHandle topLevel = TopLevelOf(window);
+    if (topLevel != foreground_ && !(Find(topLevel)->exStyle & ex_style::NoActivate) && IsVisible(topLevel)) {
+        Activate(topLevel, activate::Active);
+        if (!Exists(window)) {
+            return previous;
+        }
+    }
+    if (Record* top = Find(topLevel)) {
+        top->lastFocus = window;
+    }
+    const WindowHandle current = focus_;
+    if (current == window) {
+        return previous;
+    }
+    focus_ = window;
+    if (current != kNoWindow) {
+        Send(current, msg::KillFocus, window, 0);
+    }
+    if (focus_ == window) {
+        Send(window, msg::SetFocus, current, 0);
+    }
+    return previous;
+}
+
+WindowHandle WindowManager::SetCapture(WindowHandle window) {
+    const WindowHandle previous = capture_;
+    if (Exists(window)) {
+        capture_ = window;
+    }
+    return previous;
+}
+
+bool WindowManager::ReleaseCapture() {
+    const bool had = capture_ != kNoWindow;
+    capture_ = kNoWindow;
+    return had;
+}
+
+bool WindowManager::SetForegroundWindow(WindowHandle window) {
+    const Record* record = Find(window);
+    if (!record || record->parent != kNoWindow || !IsVisible(window)) {
+        return false;
+    }
+    Activate(window, activate::Active);
+    return true;
+}
+
+void WindowManager::Activate(WindowHandle window, uint32_t how) {
+    if (window == foreground_) {
+        return;
+    }
+    const WindowHandle previous = foreground_;
+    foreground_ = window;
+    InsertTopLevel(window);
+    InvalidateScreenArea(GetWindowRect(window));
+    if (previous != kNoWindow) {
+        Send(previous, msg::Activate, activate::Inactive, static_cast<LParam>(window));
+    }
+    if (foreground_ != window) {
+        return;
+    }
+    Send(window, msg::Activate, how, static_cast<LParam>(previous));
+    Record* record = Find(window);
+    if (!record || foreground_ != window) {
+        return;
+    }
+    if (focus_ == kNoWindow || !IsInside(focus_, window)) {
+        const WindowHandle last = record->lastFocus;
+        SetFocus(last != kNoWindow && IsInside(last, window) ? last : window);
+    }
+}
+
+void WindowManager::ActivateNext() {
+    for (auto it = topLevel_.rbegin(); it != topLevel_.rend(); ++it) {
+        const Record* record = Find(*it);
+        if (record && !record->destroying && IsVisible(*it) && !(record->exStyle & ex_style::NoActivate)) {
+            Activate(*it, activate::Active);
+            return;
+        }
+    }
+}
+
+bool WindowManager::SetTimer(WindowHandle window, uint32_t id, uint32_t milliseconds) {
+    const Record* record = Find(window);
+    if (!record || record->destroying) {
+        return false;
+    }
+    device_.loop().SetTimer(window, id, milliseconds);
+    return true;
+}
+
+bool WindowManager::KillTimer(WindowHandle window, uint32_t id) {
+    return device_.loop().KillTimer(window, id);
+}
+
+uint32_t WindowManager::RegisterMessage(TextView name) {
+    if (name.empty()) {
+        return 0;
+    }
+    Text folded = FoldedCopy(name);
+    for (size_t i = 0; i < registeredMessages_.size(); ++i) {
+        if (registeredMessages_[i] == folded) {
+            return static_cast<uint32_t>(msg::FirstRegistered + i);
+        }
+    }
+    if (registeredMessages_.size() > msg::LastRegistered - msg::FirstRegistered) {
+        return 0;
+    }
+    registeredMessages_.push_back(std::move(folded));
+    return static_cast<uint32_t>(msg::FirstRegistered + registeredMessages_.size() - 1);
+}
+
+bool WindowManager::CreateCaret(WindowHandle window, Size size) {
+    if (!Exists(window) || size.cx <= 0 || size.cy <= 0) {
+        return false;
+    }
+    DestroyCaret();
+    caret_ = Caret{window, size, {}, 1, false};
+    return true;
+}
+
+bool WindowManager::DestroyCaret() {
+    if (caret_.window == kNoWindow) {
+        return false;
+    }
+    EraseCaret();
+    caret_ = Caret{};
+    return true;
+}
+
+bool WindowManager::ShowCaret(WindowHandle window) {
+    if (caret_.window == kNoWindow || caret_.window != window) {
+        return false;
+    }
+    if (caret_.hideCount > 0) {
+        --caret_.hideCount;
+    }
+    DrawCaret();
+    return true;
+}
+
+bool WindowManager::HideCaret(WindowHandle window) {
+    if (caret_.window == kNoWindow || caret_.window != window) {
+        return false;
+    }
+    EraseCaret();
+    ++caret_.hideCount;
+    return true;
+}
+
+bool WindowManager::SetCaretPosition(Point clientPoint) {
+    if (caret_.window == kNoWindow) {
+        return false;
+    }
+    EraseCaret();
+    caret_.position = clientPoint;
+    DrawCaret();
+    return true;
+}
+
+std::optional<Point> WindowManager::GetCaretPosition() const {
+    if (caret_.window == kNoWindow) {
+        return std::nullopt;
+    }
+    return caret_.position;
+}
+
+void WindowManager::EraseCaret() {
+    if (!caret_.drawn) {
+        return;
+    }
+    caret_.drawn = false;
+    if (const Record* record = Find(caret_.window)) {
+        DrawingContext context = MakeContext(*record, std::nullopt);
+        context.PatBlt({caret_.position.x, caret_.position.y, caret_.position.x + caret_.size.cx,
+                        caret_.position.y + caret_.size.cy},
+                       raster_op::DstInvert);
+    }
+}
+
+void WindowManager::DrawCaret() {
+    const Record* record = Find(caret_.window);
+    if (caret_.drawn || caret_.hideCount > 0 || !record || record->painting || !IsVisible(caret_.window)) {
+        return;
+    }
+    caret_.drawn = true;
+    DrawingContext context = MakeContext(*record, std::nullopt);
+    context.PatBlt({caret_.position.x, caret_.position.y, caret_.position.x + caret_.size.cx,
+                    caret_.position.y + caret_.size.cy},
+                   raster_op::DstInvert);
+}
+
+bool WindowManager::Invalidate(WindowHandle window, std::optional<Rect> area, bool erase) {
+    Record* record = Find(window);
+    if (!record) {
+        return false;
+    }
+    const Rect client = GetClientRect(window);
+    const Rect part = area ? area->Intersect(client) : client;
+    if (part.IsEmpty()) {
+        return true;
+    }
+    record->invalid = record->invalid.Union(part);
+    record->erase = record->erase || erase;
+    return true;
+}
+
+void WindowManager::InvalidateScreenArea(const Rect& area) {
+    if (area.IsEmpty()) {
+        return;
+    }
+    for (auto& [handle, record] : windows_) {
+        if (record->destroying || !IsVisible(handle)) {
+            continue;
+        }
+        if (ScreenWindowRect(*record).Intersect(area).IsEmpty()) {
+            continue;
+        }
+        if (record->style & style::Border) {
+            record->frameDirty = true;
+        }
+        const Rect client = ScreenClientRect(*record);
+        const Rect part = client.Intersect(area);
+        if (!part.IsEmpty()) {
+            Point origin = ClientOrigin(*record);
+            record->invalid = record->invalid.Union(part.Offset(-origin.x, -origin.y));
+            record->erase = true;
+        }
+    }
+}
+
+Rect WindowManager::GetInvalidArea(WindowHandle window) const {
+    const Record* record = Find(window);
+    return record ? record->invalid : Rect{};
+}
+
+Rect WindowManager::VisibleClientRect(const Record& record) const {
+    Rect visible = ScreenClientRect(record);
+    for (const Record* ancestor = Find(record.parent); ancestor; ancestor = Find(ancestor->parent)) {
+        visible = visible.Intersect(ScreenClientRect(*ancestor));
+    }
+    return visible.Intersect(device_.screen().Bounds());
+}
+
+std::vector<Rect> WindowManager::Occluders(const Record& record) const {
+    std::vector<Rect> covers;
+    for (WindowHandle child : record.children) {
+        const Record* childRecord = Find(child);
+        if (childRecord->style & style::Visible) {
+            covers.push_back(ScreenWindowRect(*childRecord));
+        }
+    }
+    for (const Record* level = &record; level; level = Find(level->parent)) {
+        const std::vector<WindowHandle>& siblings =
+            level->parent == kNoWindow ? topLevel_ : Find(level->parent)->children;
+        auto self = std::find(siblings.begin(), siblings.end(), level->handle);
+        if (self == siblings.end()) {
+            continue;
+        }
+        for (auto it = self + 1; it != siblings.end(); ++it) {
+            const Record* above = Find(*it);
+            if (above->style & style::Visible) {
+                covers.push_back(ScreenWindowRect(*above));
+            }
+        }
+    }
+    return covers;
+}
+
+DrawingContext WindowManager::MakeContext(const Record& record, std::optional<Rect> clientArea) {
+    const Point origin = ClientOrigin(record);
+    Rect clip = IsVisible(record.handle) ? VisibleClientRect(record) : Rect{};
+    if (clientArea) {
+        clip = clip.Intersect(clientArea->Offset(origin.x, origin.y));
+    }
+    DrawingContext context(device_.screen().bitmap(), origin, clip);
+    if (!clip.IsEmpty()) {
+        for (const Rect& cover : Occluders(record)) {
+            if (!cover.Intersect(clip).IsEmpty()) {
+                context.ExcludeClipRect(cover.Offset(-origin.x, -origin.y));
+            }
+        }
+        device_.screen().MarkChanged(clip);
+    }
+    return context;
+}
+
+DrawingContext WindowManager::BeginPaint(WindowHandle window) {
+    Record* record = Find(window);
+    if (!record) {
+        return DrawingContext(device_.screen().bitmap(), {0, 0}, Rect{});
+    }
+    if (record->painting) {
+        return MakeContext(*record, record->paintArea);
+    }
+    const Rect area = record->invalid;
+    record->invalid = {};
+    record->erase = false;
+    return MakeContext(*record, area);
+}
+
+void WindowManager::EndPaint(WindowHandle window) {}
+
+DrawingContext WindowManager::GetWindowContext(WindowHandle window) {
+    const Record* record = Find(window);
+    if (!record) {
+        return DrawingContext(device_.screen().bitmap(), {0, 0}, Rect{});
+    }
+    return MakeContext(*record, std::nullopt);
+}
+
+void WindowManager::CollectPaintOrder(WindowHandle window, std::vector<WindowHandle>& order) const {
+    order.push_back(window);
+    for (WindowHandle child : Find(window)->children) {
+        CollectPaintOrder(child, order);
+    }
+}
+
+std::vector<WindowHandle> WindowManager::PaintOrder() const {
+    std::vector<WindowHandle> order;
+    for (WindowHandle window : topLevel_) {
+        CollectPaintOrder(window, order);
+    }
+    return order;
+}
+
+void WindowManager::DrawFrame(const Record& record) {
+    Rect frame = ScreenWindowRect(record);
+    Rect clip = frame;
+    if (const Record* parent = Find(record.parent)) {
+        clip = clip.Intersect(VisibleClientRect(*parent));
+    }
+    clip = clip.Intersect(device_.screen().Bounds());
+    if (clip.IsEmpty() || !IsVisible(record.handle)) {
+        return;
+    }
+    DrawingContext context(device_.screen().bitmap(), {0, 0}, clip);
+    std::vector<Rect> covers = Occluders(record);
+    for (const Rect& cover : covers) {
+        // The window's own children lie inside the frame, not over it.
+        context.ExcludeClipRect(cover);
+    }
+    context.FrameRect(frame, Rgb(0, 0, 0));
+    device_.screen().MarkChanged(clip);
+}
+
+bool WindowManager::PaintWindow(WindowHandle window) {
+    Record* record = Find(window);
+    if (!record || record->destroying || !IsVisible(window) ||
+        (record->invalid.IsEmpty() && !record->frameDirty)) {
+        return false;
+    }
+    if (record->style & style::Border) {
+        DrawFrame(*record);
+    }
+    record->frameDirty = false;
+    const Rect area = record->invalid;
+    const bool erase = record->erase;
+    record->invalid = {};
+    record->erase = false;
+    if (area.IsEmpty()) {
+        return true;
+    }
+    const bool caretHere = caret_.window == window;
+    if (caretHere) {
+        EraseCaret();
+    }
+    record->painting = true;
+    record->paintArea = area;
+    if (erase) {
+        DrawingContext context = MakeContext(*record, area);
+        Send(window, msg::EraseBackground, reinterpret_cast<WParam>(&context), 0);
+    }
+    if (Exists(window)) {
+        Send(window, msg::Paint, 0, 0);
+    }
+    record = Find(window);
+    if (record) {
+        record->painting = false;
+        if (caretHere) {
+            DrawCaret();
+        }
+    }
+    return true;
+}
+
+bool WindowManager::PaintNext() {
+    for (WindowHandle window : PaintOrder()) {
+        if (PaintWindow(window)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool WindowManager::Update(WindowHandle window) {
+    if (!Exists(window)) {
+        return false;
+    }
+    std::vector<WindowHandle> order;
+    CollectPaintOrder(window, order);
+    for (WindowHandle each : order) {
+        PaintWindow(each);
+    }
+    return true;
+}
+
+void WindowManager::DeliverInput(const InputEvent& event) {
+    using Kind = InputEvent::Kind;
+    switch (event.kind) {
+    case Kind::PenDown:
+    case Kind::PenMove:
+    case Kind::PenUp:
+    case Kind::DoubleTap: {
+        WindowHandle target = capture_ != kNoWindow ? capture_ : WindowFromPoint(event.point);
+        if (target == kNoWindow) {
+            return;
+        }
+        if (event.kind == Kind::PenDown || event.kind == Kind::DoubleTap) {
+            const WindowHandle topLevel = TopLevelOf(target);
+            if (topLevel != foreground_ && !(Find(topLevel)->exStyle & ex_style::NoActivate)) {
+                Activate(topLevel, activate::ClickActive);
+                if (!Exists(target)) {
+                    return;
+                }
+            }
+        }
+        const uint32_t message = event.kind == Kind::PenDown   ? msg::PenDown
+                                 : event.kind == Kind::PenMove ? msg::PenMove
+                                 : event.kind == Kind::PenUp   ? msg::PenUp
+                                                               : msg::DoubleTap;
+        const Point client = ScreenToClient(target, event.point);
+        Send(target, message, event.kind == Kind::PenUp ? 0 : 1, MakeLParam(client.x, client.y));
+        return;
+    }
+    case Kind::KeyDown:
+        Send(focus_, msg::KeyDown, event.code, 0);
+        return;
+    case Kind::KeyUp:
+        Send(focus_, msg::KeyUp, event.code, 0);
+        return;
+    case Kind::Char:
+        Send(focus_, msg::Char, event.code, 0);
+        return;
+    }
+}
+
+} // namespace platform
