@@ -1,0 +1,52 @@
+// The calculator's expression engine: one line of text in, one complex
+// answer out. The text is rewritten in steps — macro calls replaced by their
+// values, the rest re-spaced into lower-case tokens, the tokens reordered
+// into postfix text — and the postfix text is evaluated on a value stack.
+//
+// Errors are not returned: every step first looks at CalcModule's error
+// code, does nothing while it is set, and sets it on failure; the first
+// error wins and only the caller clears it.
+#pragma once
+
+#include "platform/Text.h"
+#include "quillet/calc/CalcValue.h"
+#include "quillet/calc/VarTable.h"
+
+#include <cstddef>
+
+namespace quillet::calc {
+
+class ExprEngine {
+public:
+    // The longest text the engine works on, before and after macro
+    // expansion; a longer one is an "Out of range error".
+    static constexpr std::size_t kBufferLength = 1024;
+
+    // The whole evaluation. Clears the answer record `VVV`, stores the value
+    // there and returns a copy; while an error is pending it returns the
+    // record unchanged.
+    static VarSlot EvaluateText(platform::TextView text);
+
+    // Expands, tokenizes, reorders and evaluates `text` without touching the
+    // answer record, as macro arguments are evaluated. False on error.
+    static bool EvaluateExpression(platform::Text text, CalcValue& value);
+
+    // Replaces every macro call by its value (RT calls by a root expression).
+    static bool ExpandMacros(platform::Text& text);
+
+    // Validates the text and rewrites it as lower-case tokens, each followed
+    // by one space but the last.
+    static bool Tokenize(platform::Text& text);
+
+    // Rewrites token text as postfix text. Parentheses stay in the output:
+    // the evaluator uses them to delimit operand groups.
+    static bool ToPostfix(platform::Text& text);
+
+    // The value of postfix text: the bottom entry of the value stack, or 0.
+    static CalcValue EvaluatePostfix(platform::TextView postfix);
+
+    // The binding level 0 to 7 of a token.
+    static int Precedence(platform::TextView token);
+};
+
+} // namespace quillet::calc

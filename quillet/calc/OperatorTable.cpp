@@ -1,0 +1,447 @@
+#include "quillet/calc/OperatorTable.h"
+
+#include "quillet/calc/CalcModule.h"
+#include "quillet/calc/ErrorCodes.h"
+#include "quillet/calc/NumberText.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <gsl/gsl_complex.h>
+#include <gsl/gsl_complex_math.h>
+#include <gsl/gsl_errno.h>
+
+namespace quillet::calc {
+namespace {
+
+constexpr double kDegreesToRadians = 0.017453292519943295;
+constexpr double kGradsToRadians = 0.015707963267948967;
+constexpr double kRadiansToDegrees = 57.29577951308232;
+constexpr double kRadiansToGrads = 63.66197723675814;
+constexpr double kTwoOverPi = 0.6366197723675814;
+constexpr double kOneOverPi = 0.3183098861837907;
+constexpr std::uint32_t kWordMask = 255; // the bit routines' word is 8 bits wide
+
+CalcModule& Module() { return CalcModule::Get(); }
+
+gsl_complex ToLibrary(CalcValue value) { return gsl_complex_rect(value.real, value.imaginary); }
+CalcValue FromLibrary(gsl_complex z) { return {GSL_REAL(z), GSL_IMAG(z)}; }
+
+bool TakeOne(ValueStack& stack, std::size_t base, CalcValue& x) {
+    if (stack.Depth() < base + 1) {
+        Module().RaiseError(kSyntaxError);
+        return false;
+    }
+    x = stack.Pop();
+    return true;
+}
+
+bool TakeTwo(ValueStack& stack, std::size_t base, CalcValue& x, CalcValue& y) {
+    if (stack.Depth() < base + 2) {
+        Module().RaiseError(kSyntaxError);
+        return false;
+    }
+    y = stack.Pop();
+    x = stack.Pop();
+    return true;
+}
+
+// ---- Functions of the complex library ---------------------------------
+
+enum class AngleRule { None, Argument, Result, ResultDecides };
+enum class PoleRule { None, TangentOrSecant, Cosecant };
+
+struct ComplexFunction {
+    gsl_complex (*function)(gsl_complex);
+    AngleRule angle;
+    PoleRule pole;
+    bool rounds;
+    int error;            // 0: the routine never fails
+    bool quietsLibrary;   // switches the library's error handler off first
+};
+
+bool IsPole(double radians, PoleRule rule) {
+    double t = std::fabs(radians) * (rule == PoleRule::Cosecant ? kOneOverPi : kTwoOverPi);
+    double whole = std::strtod(PrintDouble("%.0lf", t).c_str(), nullptr);
+    double to13Places = std::strtod(PrintDouble("%.13lf", t).c_str(), nullptr);
+    if (to13Places != whole) {
+        return false;
+    }
+    return rule == PoleRule::Cosecant || std::fmod(whole, 2.0) == 1.0;
+}
+
+void ApplyComplexFunction(const ComplexFunction& spec, ValueStack& stack, std::size_t base) {
+    CalcValue x;
+    if (!TakeOne(stack, base, x)) {
+        return;
+    }
+    if (spec.quietsLibrary) {
+        gsl_set_error_handler_off();
+    }
+    CalcModule& module = Module();
+    gsl_complex argument = ToLibrary(x);
+    if (spec.angle == AngleRule::Argument) {
+        if (!x.IsReal()) {
+            module.angleUnit = kRadians;
+        } else if (module.angleUnit == kDegrees) {
+            GSL_SET_REAL(&argument, x.real * kDegreesToRadians);
+        } else if (module.angleUnit == kGrads) {
+            GSL_SET_REAL(&argument, x.real * kGradsToRadians);
+        }
+    }
+    if (spec.pole != PoleRule::None && x.IsReal() && IsPole(GSL_REAL(argument), spec.pole)) {
+        module.RaiseError(spec.error);
+        return;
+    }
+    CalcValue result = FromLibrary(spec.function(argument));
+    if (spec.angle == AngleRule::Result || spec.angle == AngleRule::ResultDecides) {
+        bool complex = spec.angle == AngleRule::ResultDecides ? !result.IsReal() : !x.IsReal();
+        if (complex) {
+            module.angleUnit = kRadians;
+        } else if (module.angleUnit == kDegrees) {
+            result.real *= kRadiansToDegrees;
+        } else if (module.angleUnit == kGrads) {
+            result.real *= kRadiansToGrads;
+        }
+    }
+    if (spec.rounds) {
+        result.real = RoundTo12Places(result.real);
+    }
+    if (spec.error != 0 && (std::isnan(result.real) || std::isnan(result.imaginary))) {
+        module.RaiseError(spec.error);
+        return;
+    }
+    stack.Push(result);
+}
+
+template <const ComplexFunction& Spec> void ComplexRoutine(ValueStack& stack, std::size_t base) {
+    ApplyComplexFunction(Spec, stack, base);
+}
+
+using A = AngleRule;
+using P = PoleRule;
+constexpr ComplexFunction kSin{gsl_complex_sin, A::Argument, P::None, true, kSinError, true};
+constexpr ComplexFunction kCos{gsl_complex_cos, A::Argument, P::None, true, kCosError, true};
+constexpr ComplexFunction kTan{gsl_complex_tan, A::Argument, P::TangentOrSecant, true, kTanError, true};
+constexpr ComplexFunction kCot{gsl_complex_cot, A::Argument, P::None, false, kCotanError, true};
+constexpr ComplexFunction kSec{gsl_complex_sec, A::Argument, P::TangentOrSecant, true, kSecError, true};
+constexpr ComplexFunction kCsc{gsl_complex_csc, A::Argument, P::Cosecant, true, kCscError, true};
+constexpr ComplexFunction kArcsin{gsl_complex_arcsin, A::ResultDecides, P::None, false, kArcsinError, true};
+constexpr ComplexFunction kArccos{gsl_complex_arccos, A::Result, P::None, false, kArccosError, true};
+constexpr ComplexFunction kArctan{gsl_complex_arctan, A::Result, P::None, false, kArctanError, true};
+constexpr ComplexFunction kArccot{gsl_complex_arccot, A::Result, P::None, false, kArccotError, true};
+constexpr ComplexFunction kArcsec{gsl_complex_arcsec, A::ResultDecides, P::None, false, kArcSecError, true};
+constexpr ComplexFunction kArccsc{gsl_complex_arccsc, A::ResultDecides, P::None, false, kArcCscError, true};
+constexpr ComplexFunction kSinh{gsl_complex_sinh, A::None, P::None, false, kSinhError, true};
+constexpr ComplexFunction kCosh{gsl_complex_cosh, A::None, P::None, false, kCoshError, true};
+constexpr ComplexFunction kTanh{gsl_complex_tanh, A::None, P::None, false, kTanhError, true};
+constexpr ComplexFunction kCoth{gsl_complex_coth, A::None, P::None, false, kCotanhError, true};
+constexpr ComplexFunction kSech{gsl_complex_sech, A::None, P::None, false, kSechError, true};
+constexpr ComplexFunction kCsch{gsl_complex_csch, A::None, P::None, false, kCschError, true};
+constexpr ComplexFunction kArcsinh{gsl_complex_arcsinh, A::None, P::None, false, kArcsinhError, true};
+constexpr ComplexFunction kArccosh{gsl_complex_arccosh, A::None, P::None, false, kArccoshError, true};
+constexpr ComplexFunction kArctanh{gsl_complex_arctanh, A::None, P::None, false, kArctanhError, true};
+constexpr ComplexFunction kArccoth{gsl_complex_arccoth, A::None, P::None, false, kArccothError, true};
+constexpr ComplexFunction kArcsech{gsl_complex_arcsech, A::None, P::None, false, kArcSechError, true};
+constexpr ComplexFunction kArccsch{gsl_complex_arccsch, A::None, P::None, false, kArcCschError, true};
+constexpr ComplexFunction kSqrt{gsl_complex_sqrt, A::None, P::None, false, kRootError, false};
+constexpr ComplexFunction kExp{gsl_complex_exp, A::None, P::None, false, 0, false};
+constexpr ComplexFunction kLn{gsl_complex_log, A::None, P::None, true, 0, false};
+constexpr ComplexFunction kLog{gsl_complex_log10, A::None, P::None, true, 0, false};
+
+// ---- Arithmetic ---------------------------------------------------------
+
+// The x-th root of y, principal value; real operands use the real power.
+CalcValue RootOf(gsl_complex x, gsl_complex y) {
+    gsl_complex w = gsl_complex_inverse(x);
+    CalcValue r = FromLibrary(gsl_complex_pow(y, w));
+    if (r.imaginary == 0.0 && GSL_IMAG(y) == 0.0 && GSL_IMAG(w) == 0.0) {
+        r.real = std::pow(GSL_REAL(y), GSL_REAL(w));
+    }
+    if (std::fabs(r.imaginary) < 1e-12) {
+        r.imaginary = 0.0;
+    }
+    return r;
+}
+
+void Add(ValueStack& stack, std::size_t base) {
+    CalcValue x, y;
+    if (TakeTwo(stack, base, x, y)) {
+        stack.Push(FromLibrary(gsl_complex_add(ToLibrary(x), ToLibrary(y))));
+    }
+}
+
+// With a single value in its group the minus sign negates it.
+void Subtract(ValueStack& stack, std::size_t base) {
+    if (stack.Depth() == base + 1) {
+        CalcValue x = stack.Pop();
+        stack.Push({-x.real, -x.imaginary});
+        return;
+    }
+    CalcValue x, y;
+    if (TakeTwo(stack, base, x, y)) {
+        stack.Push(FromLibrary(gsl_complex_sub(ToLibrary(x), ToLibrary(y))));
+    }
+}
+
+void Multiply(ValueStack& stack, std::size_t base) {
+    CalcValue x, y;
+    if (TakeTwo(stack, base, x, y)) {
+        stack.Push(FromLibrary(gsl_complex_mul(ToLibrary(x), ToLibrary(y))));
+    }
+}
+
+void Divide(ValueStack& stack, std::size_t base) {
+    CalcValue x, y;
+    if (!TakeTwo(stack, base, x, y)) {
+        return;
+    }
+    if (y.real == 0.0 && y.imaginary == 0.0) {
+        Module().RaiseError(kDivisionError);
+        return;
+    }
+    stack.Push(FromLibrary(gsl_complex_div(ToLibrary(x), ToLibrary(y))));
+}
+
+void Root(ValueStack& stack, std::size_t base) {
+    CalcValue x, y;
+    if (TakeTwo(stack, base, x, y)) {
+        stack.Push(RootOf(ToLibrary(x), ToLibrary(y)));
+    }
+}
+
+// Only a large positive |y| ln|x| is refused; 0.5^(-2000) passes.
+void Power(ValueStack& stack, std::size_t base) {
+    CalcValue x, y;
+    if (!TakeTwo(stack, base, x, y)) {
+        return;
+    }
+    if (y.real == 0.0 && y.imaginary == 0.0) {
+        stack.Push({1.0, 0.0});
+        return;
+    }
+    gsl_complex left = ToLibrary(x);
+    gsl_complex right = ToLibrary(y);
+    if (!(gsl_complex_abs(right) * std::log(gsl_complex_abs(left)) < 305.0)) {
+        Module().RaiseError(kOutOfRangeError);
+        return;
+    }
+    stack.Push(RootOf(gsl_complex_inverse(right), left));
+}
+
+void Percent(ValueStack& stack, std::size_t base) {
+    CalcValue x;
+    if (!TakeOne(stack, base, x)) {
+        return;
+    }
+    if (!x.IsReal()) {
+        Module().RaiseError(kComplexNotSupportedError);
+        return;
+    }
+    stack.Push({x.real * 0.01, 0.0});
+}
+
+void Factorial(ValueStack& stack, std::size_t base) {
+    CalcValue x;
+    if (!TakeOne(stack, base, x)) {
+        return;
+    }
+    if (!x.IsReal()) {
+        Module().RaiseError(kComplexNotSupportedError);
+        return;
+    }
+    if (x.real != std::trunc(x.real)) {
+        Module().RaiseError(kNotWholeError);
+        return;
+    }
+    if (x.real < 0.0 || x.real > 170.0) {
+        Module().RaiseError(kOutOfRangeError);
+        return;
+    }
+    double product = 1.0;
+    for (int factor = 2; factor <= static_cast<int>(x.real); ++factor) {
+        product *= factor;
+    }
+    stack.Push({product, 0.0});
+}
+
+// ---- Bit routines ---------------------------------------------------------
+
+bool IsExact32(double value) {
+    return value >= -2147483648.0 && value <= 2147483647.0 && value == std::trunc(value);
+}
+
+bool IsExact64(double value) {
+    return value >= -9223372036854775808.0 && value < 9223372036854775808.0 && value == std::trunc(value);
+}
+
+// Negative values wrap around, as two's complement words do.
+std::uint32_t Unsigned32(double value) {
+    return static_cast<std::uint32_t>(static_cast<std::int64_t>(value));
+}
+
+bool TakeWords(ValueStack& stack, std::size_t base, bool (*isWhole)(double), double& x, double& y) {
+    CalcValue left, right;
+    if (!TakeTwo(stack, base, left, right)) {
+        return false;
+    }
+    if (!left.IsReal() || !right.IsReal()) {
+        Module().RaiseError(kComplexNotSupportedError);
+        return false;
+    }
+    if (!isWhole(left.real) || !isWhole(right.real)) {
+        Module().RaiseError(kNotWholeError);
+        return false;
+    }
+    x = left.real;
+    y = right.real;
+    return true;
+}
+
+template <typename Combine> void SignedWordRoutine(ValueStack& stack, std::size_t base, Combine combine) {
+    double x, y;
+    if (TakeWords(stack, base, IsExact32, x, y)) {
+        stack.Push({static_cast<double>(combine(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y))), 0.0});
+    }
+}
+
+void And(ValueStack& stack, std::size_t base) {
+    SignedWordRoutine(stack, base, [](std::int32_t x, std::int32_t y) { return x & y; });
+}
+void Or(ValueStack& stack, std::size_t base) {
+    SignedWordRoutine(stack, base, [](std::int32_t x, std::int32_t y) { return x | y; });
+}
+void Xor(ValueStack& stack, std::size_t base) {
+    SignedWordRoutine(stack, base, [](std::int32_t x, std::int32_t y) { return x ^ y; });
+}
+
+void Nand(ValueStack& stack, std::size_t base) {
+    double x, y;
+    if (TakeWords(stack, base, IsExact64, x, y)) {
+        stack.Push({static_cast<double>(~(Unsigned32(x) & Unsigned32(y)) & kWordMask), 0.0});
+    }
+}
+
+void Nor(ValueStack& stack, std::size_t base) {
+    double x, y;
+    if (TakeWords(stack, base, IsExact32, x, y)) {
+        stack.Push({static_cast<double>(~(Unsigned32(x) | Unsigned32(y)) & kWordMask), 0.0});
+    }
+}
+
+void Mod(ValueStack& stack, std::size_t base) {
+    double x, y;
+    if (!TakeWords(stack, base, IsExact32, x, y)) {
+        return;
+    }
+    std::int64_t divisor = std::llabs(static_cast<std::int64_t>(y));
+    if (divisor == 0) {
+        Module().RaiseError(kDivisionError);
+        return;
+    }
+    stack.Push({static_cast<double>(std::llabs(static_cast<std::int64_t>(x)) % divisor), 0.0});
+}
+
+void ShiftLeft(ValueStack& stack, std::size_t base) {
+    double x, y;
+    if (!TakeWords(stack, base, IsExact64, x, y)) {
+        return;
+    }
+    std::uint32_t count = Unsigned32(y);
+    std::uint32_t result = (count & 255) >= 32 ? 0 : (Unsigned32(x) & kWordMask) << (count & 31);
+    stack.Push({static_cast<double>(result), 0.0});
+}
+
+void ShiftRight(ValueStack& stack, std::size_t base) {
+    double x, y;
+    if (!TakeWords(stack, base, IsExact64, x, y)) {
+        return;
+    }
+    std::uint32_t count = Unsigned32(y);
+    std::uint32_t result = (count & 255) >= 32 ? 0 : (Unsigned32(x) >> (count & 31)) & kWordMask;
+    stack.Push({static_cast<double>(result), 0.0});
+}
+
+// Rotating an 8-bit word y times repeats every 8 steps, so only y mod 8
+// steps are taken.
+void Rotate(ValueStack& stack, std::size_t base, bool left) {
+    double x, y;
+    if (!TakeWords(stack, base, IsExact64, x, y)) {
+        return;
+    }
+    std::uint32_t value = Unsigned32(x) & kWordMask;
+    if (y > 0.0) {
+        auto steps = static_cast<std::uint64_t>(y) % 8;
+        for (std::uint64_t step = 0; step < steps; ++step) {
+            value = left ? (((value << 1) & kWordMask) | (value >> 7)) : (((value << 7) & kWordMask) | (value >> 1));
+        }
+    }
+    stack.Push({static_cast<double>(value), 0.0});
+}
+
+void RotateLeft(ValueStack& stack, std::size_t base) { Rotate(stack, base, true); }
+void RotateRight(ValueStack& stack, std::size_t base) { Rotate(stack, base, false); }
+
+const std::array<OperatorEntry, OperatorTable::kEntryCount> kEntries = {{
+    {u"%", Percent},
+    {u"+", Add},
+    {u"*", Multiply},
+    {u"-", Subtract},
+    {u"/", Divide},
+    {u"sin", ComplexRoutine<kSin>},
+    {u"asin", ComplexRoutine<kArcsin>},
+    {u"acos", ComplexRoutine<kArccos>},
+    {u"cos", ComplexRoutine<kCos>},
+    {u"tan", ComplexRoutine<kTan>},
+    {u"atan", ComplexRoutine<kArctan>},
+    {u"ctan", ComplexRoutine<kCot>},
+    {u"acot", ComplexRoutine<kArccot>},
+    {u"sqrt", ComplexRoutine<kSqrt>},
+    {u"ln", ComplexRoutine<kLn>},
+    {u"log", ComplexRoutine<kLog>},
+    {u"!", Factorial},
+    {u"^", Power},
+    {u"exp", ComplexRoutine<kExp>},
+    {u"and", And},
+    {u"or", Or},
+    {u"nand", Nand},
+    {u"nor", Nor},
+    {u"xor", Xor},
+    {u"sinh", ComplexRoutine<kSinh>},
+    {u"asinh", ComplexRoutine<kArcsinh>},
+    {u"acosh", ComplexRoutine<kArccosh>},
+    {u"atanh", ComplexRoutine<kArctanh>},
+    {u"acoth", ComplexRoutine<kArccoth>},
+    {u"cosh", ComplexRoutine<kCosh>},
+    {u"tanh", ComplexRoutine<kTanh>},
+    {u"ctanh", ComplexRoutine<kCoth>},
+    {u"sec", ComplexRoutine<kSec>},
+    {u"csc", ComplexRoutine<kCsc>},
+    {u"sech", ComplexRoutine<kSech>},
+    {u"csch", ComplexRoutine<kCsch>},
+    {u"asec", ComplexRoutine<kArcsec>},
+    {u"acsc", ComplexRoutine<kArccsc>},
+    {u"asech", ComplexRoutine<kArcsech>},
+    {u"acsch", ComplexRoutine<kArccsch>},
+    {u"root", Root},
+    {u"mod", Mod},
+    {u"shl", ShiftLeft},
+    {u"shr", ShiftRight},
+    {u"rtl", RotateLeft},
+    {u"rtr", RotateRight},
+}};
+
+} // namespace
+
+OperatorRoutine OperatorTable::Find(platform::TextView name) {
+    for (const OperatorEntry& entry : kEntries) {
+        if (entry.name == name) {
+            return entry.routine;
+        }
+    }
+    return nullptr;
+}
+
+const std::array<OperatorEntry, OperatorTable::kEntryCount>& OperatorTable::Entries() { return kEntries; }
+
+} // namespace quillet::calc

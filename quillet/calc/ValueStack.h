@@ -1,0 +1,38 @@
+// The evaluator's value stack: at most 1024 values, bottom first.
+#pragma once
+
+#include "quillet/calc/CalcValue.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace quillet::calc {
+
+class ValueStack {
+public:
+    static constexpr std::size_t kCapacity = 1024;
+
+    ValueStack() { values_.reserve(kCapacity); }
+
+    // False when the stack is full; the value is then dropped.
+    bool Push(CalcValue value) {
+        if (values_.size() >= kCapacity) {
+            return false;
+        }
+        values_.push_back(value);
+        return true;
+    }
+    CalcValue Pop() {
+        CalcValue value = values_.back();
+        values_.pop_back();
+        return value;
+    }
+    std::size_t Depth() const { return values_.size(); }
+    bool Empty() const { return values_.empty(); }
+    const CalcValue& Bottom() const { return values_.front(); }
+
+private:
+    std::vector<CalcValue> values_;
+};
+
+} // namespace quillet::calc
