@@ -1,0 +1,107 @@
+// Lunar conversions in both directions over the days of 1900-2100, with and
+// without the year table cache, and date arithmetic over a century.
+#include "quillet/datetime/DateTime.h"
+#include "quillet/datetime/LunarCalendar.h"
+
+#include <benchmark/benchmark.h>
+#include <vector>
+
+namespace quillet {
+namespace {
+
+const std::vector<DateTime>& Days() {
+    static const std::vector<DateTime> days = [] {
+        std::vector<DateTime> all;
+        for (DateTime date(1900, 1, 1); date.Year() <= 2100; date.NextDay()) {
+            all.push_back(date);
+        }
+        // Visit the years out of order so that consecutive conversions do
+        // not share a table.
+        std::vector<DateTime> shuffled;
+        for (std::size_t start = 0; start < 97; ++start) {
+            for (std::size_t i = start; i < all.size(); i += 97) {
+                shuffled.push_back(all[i]);
+            }
+        }
+        return shuffled;
+    }();
+    return days;
+}
+
+const std::vector<LunarDate>& LunarDays() {
+    static const std::vector<LunarDate> lunar = [] {
+        std::vector<LunarDate> all;
+        for (const DateTime& date : Days()) {
+            all.push_back(LunarCalendar::SolarToLunar(date));
+        }
+        return all;
+    }();
+    return lunar;
+}
+
+void SolarToLunar(benchmark::State& state) {
+    LunarCalendar::SetYearTableCaching(state.range(0) != 0);
+    const auto& days = Days();
+    std::size_t index = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(LunarCalendar::SolarToLunar(days[index]));
+        index = index + 1 == days.size() ? 0 : index + 1;
+    }
+    LunarCalendar::SetYearTableCaching(true);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(SolarToLunar)->ArgName("cached")->Arg(1)->Arg(0);
+
+void LunarToSolar(benchmark::State& state) {
+    LunarCalendar::SetYearTableCaching(state.range(0) != 0);
+    const auto& lunar = LunarDays();
+    std::size_t index = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(LunarCalendar::FindSolar(lunar[index]));
+        index = index + 1 == lunar.size() ? 0 : index + 1;
+    }
+    LunarCalendar::SetYearTableCaching(true);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(LunarToSolar)->ArgName("cached")->Arg(1)->Arg(0);
+
+void WholeLunarRange(benchmark::State& state) {
+    for (auto _ : state) {
+        int leapDays = 0;
+        for (DateTime date(1900, 1, 31); date.Year() <= 2100; date.NextDay()) {
+            leapDays += LunarCalendar::SolarToLunar(date).Leap();
+        }
+        benchmark::DoNotOptimize(leapDays);
+    }
+}
+BENCHMARK(WholeLunarRange)->Unit(benchmark::kMillisecond);
+
+void AddAndSubtractACentury(benchmark::State& state) {
+    constexpr std::int32_t kQuarterCenturySeconds = 25 * 365 * 86400;
+    DateTime date(1950, 6, 15, 12, 30, 0);
+    for (auto _ : state) {
+        date.AddDays(36524);
+        date.AddSeconds(kQuarterCenturySeconds);
+        date.SubtractSeconds(kQuarterCenturySeconds);
+        date.SubtractDays(36524);
+        benchmark::DoNotOptimize(date);
+    }
+    state.SetItemsProcessed(state.iterations() * 4);
+}
+BENCHMARK(AddAndSubtractACentury);
+
+void DaysBetweenAndWeekday(benchmark::State& state) {
+    const auto& days = Days();
+    const DateTime epoch(1900, 1, 1);
+    std::size_t index = 0;
+    for (auto _ : state) {
+        const DateTime& date = days[index];
+        benchmark::DoNotOptimize(date.DaysBetween(epoch) + date.Weekday());
+        index = index + 1 == days.size() ? 0 : index + 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(DaysBetweenAndWeekday);
+
+} // namespace
+} // namespace quillet
