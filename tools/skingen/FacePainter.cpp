@@ -1,0 +1,93 @@
+#include "FacePainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace skingen {
+
+namespace {
+
+struct Box {
+    double left, top, right, bottom, radius;
+};
+
+// Signed distance to a rounded box: negative inside.
+double Distance(const Box& box, double x, double y) {
+    double halfWidth = (box.right - box.left) / 2, halfHeight = (box.bottom - box.top) / 2;
+    double radius = std::min({box.radius, halfWidth, halfHeight});
+    double qx = std::abs(x - (box.left + halfWidth)) - (halfWidth - radius);
+    double qy = std::abs(y - (box.top + halfHeight)) - (halfHeight - radius);
+    double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
+    return outside + std::min(std::max(qx, qy), 0.0) - radius;
+}
+
+bool InAny(const std::vector<Box>& boxes, double x, double y) {
+    return std::any_of(boxes.begin(), boxes.end(), [&](const Box& box) { return Distance(box, x, y) < 0; });
+}
+
+} // namespace
+
+Canvas PaintFace(const FaceSpec& face, const SkinDescription& skin, int scale) {
+    const Tone& tone = *skin.FindTone(face.tone);
+    Rgb corner = *skin.FindPaint(face.cornerPaint);
+    const double width = face.halfWidth * scale;
+    const double height = face.height * scale;
+    const double border = scale;
+    const double radius = skin.corner * scale;
+    const double inner = std::max(radius - border, 0.0);
+    const double far = height * 4;
+
+    double outerBottom = face.openBottom ? height + far : height;
+    double innerBottom = face.openBottom ? height + far : height - 2 * border;
+    std::vector<Box> outer{{0, 0, width, outerBottom, radius}};
+    std::vector<Box> fill{{border, border, width - border, innerBottom, inner}};
+    if (face.notch > 0) {
+        double notch = face.notch * scale;
+        outer.push_back({notch, -far, width, outerBottom, radius});
+        fill.push_back({notch + border, -far, width - border, innerBottom, inner});
+    }
+
+    const double span = (face.span > 0 ? face.span : face.height) * scale;
+    Canvas canvas(face.halfWidth * scale * 2, face.height * scale, corner);
+    constexpr int kSamples = 4;
+    for (int half = 0; half < 2; ++half) {
+        bool pressed = half == 1;
+        Rgb top = *skin.FindPaint(tone.paints[pressed ? 3 : 0]);
+        Rgb bottom = *skin.FindPaint(tone.paints[pressed ? 4 : 1]);
+        Rgb edge = *skin.FindPaint(tone.paints[2]);
+        auto fillAt = [&](double y) {
+            if (!skin.gloss) {
+                return top;
+            }
+            double t = std::clamp((y + face.offset * scale) / std::max(span - 1, 1.0), 0.0, 1.0);
+            Rgb colour = Mix(top, bottom, t);
+            if (!pressed && t < 0.45) {
+                colour = Mix(colour, Rgb{255, 255, 255}, 0.2 * (1 - t / 0.45));
+            }
+            return colour;
+        };
+        for (int y = 0; y < canvas.Height(); ++y) {
+            for (int x = 0; x < face.halfWidth * scale; ++x) {
+                double red = 0, green = 0, blue = 0;
+                for (int sy = 0; sy < kSamples; ++sy) {
+                    for (int sx = 0; sx < kSamples; ++sx) {
+                        double px = x + (sx + 0.5) / kSamples, py = y + (sy + 0.5) / kSamples;
+                        Rgb colour = !InAny(outer, px, py) ? corner : InAny(fill, px, py) ? fillAt(py) : edge;
+                        red += colour.red;
+                        green += colour.green;
+                        blue += colour.blue;
+                    }
+                }
+                constexpr double n = kSamples * kSamples;
+                canvas.Set(x + half * face.halfWidth * scale, y,
+                           {static_cast<uint8_t>(std::lround(red / n)),
+                            static_cast<uint8_t>(std::lround(green / n)),
+                            static_cast<uint8_t>(std::lround(blue / n))});
+            }
+        }
+    }
+    return canvas;
+}
+
+} // namespace skingen

@@ -1,0 +1,35 @@
+// Draws short texts into coverage masks with FreeType. A text is drawn at
+// the largest pixel size up to the asked one at which its ink fits the mask
+// with a one-pixel margin (at scale 2, a two-pixel margin).
+#pragma once
+
+#include "CoverageMask.h"
+
+#include <string>
+
+typedef struct FT_LibraryRec_* FT_Library;
+typedef struct FT_FaceRec_* FT_Face;
+
+namespace skingen {
+
+class TextPainter {
+  public:
+    TextPainter();
+    ~TextPainter();
+    TextPainter(const TextPainter&) = delete;
+    TextPainter& operator=(const TextPainter&) = delete;
+
+    // Empty on success, else what went wrong.
+    std::string LoadFont(const std::string& path);
+
+    // Draws UTF-8 text centred in the mask, or from its left margin when
+    // alignLeft is set. Empty on success; an error names a character the
+    // font lacks or a text that cannot fit.
+    std::string Draw(const std::string& text, CoverageMask& mask, int size, int scale, bool alignLeft);
+
+  private:
+    FT_Library library_ = nullptr;
+    FT_Face face_ = nullptr;
+};
+
+} // namespace skingen
