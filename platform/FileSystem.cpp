@@ -1,22 +1,443 @@
-// Placeholder bodies until the real file system lands: every call fails.
+// Device paths are resolved one part at a time below the device root. The
+// strict rules: every ".." part is refused (even one that would stay inside
+// the root), "." and empty parts are skipped, a part that is a link on the
+// host refuses the whole path, and characters that no device file name can
+// hold (':' among them, so drive letters fail) refuse it too. Host paths
+// that spell out the root itself are refused, so an absolute host path is
+// never taken for a device path by accident.
+//
+// Running as root on the host ignores file permissions, so the read-only
+// attribute is checked here before every write or delete instead of being
+// left to the host.
 #include "platform/FileSystem.h"
+
+#include "platform/Device.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace platform {
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// The device's limit on a whole path, in characters.
+constexpr size_t kMaxPathLength = 260;
+// Temporary files of WriteFile start with this; FindFiles never lists them.
+constexpr std::string_view kTemporaryPrefix = ".quillet-tmp-";
+
+bool IsSeparator(char16_t c) {
+    return c == u'\\' || c == u'/';
+}
+
+bool IsWildcard(char16_t c) {
+    return c == u'*' || c == u'?';
+}
+
+bool IsForbidden(char16_t c) {
+    return c < 0x20 || c == u':' || c == u'<' || c == u'>' || c == u'"' || c == u'|';
+}
+
+// The parts of a device path; nullopt for a path no file can have. Wildcards
+// are let through only in the last part, and only when asked for.
+std::optional<std::vector<Text>> SplitDevicePath(TextView path, bool wildcardsInLast) {
+    if (path.empty() || path.size() > kMaxPathLength) {
+        return std::nullopt;
+    }
+    std::vector<Text> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = start;
+        while (end < path.size() && !IsSeparator(path[end])) {
+            ++end;
+        }
+        TextView part = path.substr(start, end - start);
+        bool last = end >= path.size();
+        for (char16_t c : part) {
+            if (IsForbidden(c) || (IsWildcard(c) && !(last && wildcardsInLast))) {
+                return std::nullopt;
+            }
+        }
+        if (part == u"..") {
+            return std::nullopt;
+        }
+        if (!part.empty() && part != u".") {
+            parts.emplace_back(part);
+        }
+        start = end + 1;
+    }
+    return parts;
+}
+
+bool IsLink(const fs::path& path) {
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+std::optional<struct stat> StatNoFollow(const fs::path& path) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return info;
+}
+
+bool IsReadOnly(const struct stat& info) {
+    return (info.st_mode & S_IWUSR) == 0;
+}
+
+// The name in `folder` that matches `part` without regard to case: the
+// exact name when it exists, otherwise the first match in name order.
+std::optional<std::string> FindPart(const fs::path& folder, const Text& part) {
+    std::string exact = ToUtf8(part);
+    if (StatNoFollow(folder / exact)) {
+        return exact;
+    }
+    std::error_code error;
+    std::optional<std::string> best;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::string name = it->path().filename().string();
+        if (EqualsIgnoringCase(FromUtf8(name), part) && (!best || name < *best)) {
+            best = std::move(name);
+        }
+    }
+    return best;
+}
+
+bool MatchesWildcard(TextView pattern, TextView name) {
+    size_t p = 0;
+    size_t n = 0;
+    size_t starAt = TextView::npos;
+    size_t resumeAt = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == u'*') {
+            starAt = p++;
+            resumeAt = n;
+        } else if (p < pattern.size() && (pattern[p] == u'?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+            ++p;
+            ++n;
+        } else if (starAt != TextView::npos) {
+            p = starAt + 1;
+            n = ++resumeAt;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == u'*') {
+        ++p;
+    }
+    return p == pattern.size();
+}
+
+// As on the device, "*.*" also finds names without a dot.
+bool MatchesFilePattern(TextView pattern, TextView name) {
+    if (MatchesWildcard(pattern, name)) {
+        return true;
+    }
+    return pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == u".*" &&
+           MatchesWildcard(pattern, Text(name) + u".");
+}
+
+// The device path of the folder holding `path` ("\a\b" -> "\a"); "\" for
+// a path directly below the root.
+Text ParentOf(TextView path) {
+    size_t end = path.size();
+    while (end > 0 && IsSeparator(path[end - 1])) {
+        --end;
+    }
+    while (end > 0 && !IsSeparator(path[end - 1])) {
+        --end;
+    }
+    while (end > 1 && IsSeparator(path[end - 1])) {
+        --end;
+    }
+    return end == 0 ? Text(u"\\") : Text(path.substr(0, end));
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+} // namespace
+
 FileSystem::FileSystem(Device& device) : device_(device) {}
-std::optional<std::filesystem::path> FileSystem::HostPath(TextView) const { return std::nullopt; }
-std::optional<std::string> FileSystem::ReadFile(TextView) const { return std::nullopt; }
-bool FileSystem::WriteFile(TextView, std::string_view) { return false; }
-bool FileSystem::Exists(TextView) const { return false; }
-bool FileSystem::IsDirectory(TextView) const { return false; }
-bool FileSystem::CreateDirectory(TextView) { return false; }
-bool FileSystem::DeleteFile(TextView) { return false; }
-bool FileSystem::RemoveDirectory(TextView) { return false; }
-bool FileSystem::CopyFile(TextView, TextView, bool) { return false; }
-bool FileSystem::MoveFile(TextView, TextView) { return false; }
-std::optional<uint32_t> FileSystem::GetAttributes(TextView) const { return std::nullopt; }
-bool FileSystem::SetAttributes(TextView, uint32_t) { return false; }
-std::vector<FileEntry> FileSystem::FindFiles(TextView) const { return {}; }
-bool FileSystem::ImportHostFile(const std::filesystem::path&, TextView) { return false; }
+
+std::optional<std::filesystem::path> FileSystem::HostPath(TextView devicePath) const {
+    auto parts = SplitDevicePath(devicePath, false);
+    if (!parts) {
+        return std::nullopt;
+    }
+    Text rootText = FromUtf8(device_.root().string());
+    Text normalised(devicePath);
+    std::replace(normalised.begin(), normalised.end(), u'\\', u'/');
+    if (rootText.size() > 1 && normalised.starts_with(rootText) &&
+        (normalised.size() == rootText.size() || normalised[rootText.size()] == u'/')) {
+        return std::nullopt;
+    }
+    fs::path current = device_.root();
+    bool existing = true;
+    for (const Text& part : *parts) {
+        std::optional<std::string> name = existing ? FindPart(current, part) : std::nullopt;
+        if (!name) {
+            existing = false;
+            current /= ToUtf8(part);
+            continue;
+        }
+        current /= *name;
+        if (IsLink(current)) {
+            return std::nullopt;
+        }
+    }
+    return current;
+}
+
+std::optional<std::string> FileSystem::ReadFile(TextView path) const {
+    auto host = HostPath(path);
+    if (!host) {
+        return std::nullopt;
+    }
+    int fd = ::open(host->c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (count == 0) {
+            break;
+        }
+        bytes.append(buffer, static_cast<size_t>(count));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+bool FileSystem::WriteFile(TextView path, std::string_view bytes) {
+    auto host = HostPath(path);
+    if (!host || *host == device_.root()) {
+        return false;
+    }
+    mode_t mode = 0644;
+    if (auto existing = StatNoFollow(*host)) {
+        if (!S_ISREG(existing->st_mode) || IsReadOnly(*existing)) {
+            return false;
+        }
+        mode = existing->st_mode & 07777;
+    }
+    auto parent = StatNoFollow(host->parent_path());
+    if (!parent || !S_ISDIR(parent->st_mode)) {
+        return false;
+    }
+    std::string temporary = (host->parent_path() / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
+    int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        return false;
+    }
+    bool written = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    written = ::close(fd) == 0 && written;
+    if (!written || ::rename(temporary.c_str(), host->c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool FileSystem::Exists(TextView path) const {
+    auto host = HostPath(path);
+    return host && StatNoFollow(*host).has_value();
+}
+
+bool FileSystem::IsDirectory(TextView path) const {
+    auto host = HostPath(path);
+    if (!host) {
+        return false;
+    }
+    auto info = StatNoFollow(*host);
+    return info && S_ISDIR(info->st_mode);
+}
+
+bool FileSystem::CreateDirectory(TextView path) {
+    auto host = HostPath(path);
+    if (!host) {
+        return false;
+    }
+    std::error_code error;
+    fs::create_directories(*host, error);
+    return IsDirectory(path);
+}
+
+bool FileSystem::DeleteFile(TextView path) {
+    auto host = HostPath(path);
+    if (!host) {
+        return false;
+    }
+    auto info = StatNoFollow(*host);
+    if (!info || !S_ISREG(info->st_mode) || IsReadOnly(*info)) {
+        return false;
+    }
+    return ::unlink(host->c_str()) == 0;
+}
+
+bool FileSystem::RemoveDirectory(TextView path) {
+    auto host = HostPath(path);
+    if (!host || *host == device_.root()) {
+        return false;
+    }
+    auto info = StatNoFollow(*host);
+    return info && S_ISDIR(info->st_mode) && ::rmdir(host->c_str()) == 0;
+}
+
+bool FileSystem::CopyFile(TextView from, TextView to, bool failIfExists) {
+    auto source = HostPath(from);
+    auto target = HostPath(to);
+    if (!source || !target) {
+        return false;
+    }
+    auto sourceInfo = StatNoFollow(*source);
+    if (!sourceInfo || !S_ISREG(sourceInfo->st_mode)) {
+        return false;
+    }
+    if (StatNoFollow(*target) && failIfExists) {
+        return false;
+    }
+    auto bytes = ReadFile(from);
+    if (!bytes || !WriteFile(to, *bytes)) {
+        return false;
+    }
+    // The copy takes the source's read-only attribute, as on the device.
+    return !IsReadOnly(*sourceInfo) || SetAttributes(to, file_attribute::ReadOnly);
+}
+
+bool FileSystem::MoveFile(TextView from, TextView to) {
+    auto source = HostPath(from);
+    auto target = HostPath(to);
+    if (!source || !target || *source == device_.root() || !StatNoFollow(*source) || StatNoFollow(*target)) {
+        return false;
+    }
+    auto parent = StatNoFollow(target->parent_path());
+    return parent && S_ISDIR(parent->st_mode) && ::rename(source->c_str(), target->c_str()) == 0;
+}
+
+std::optional<uint32_t> FileSystem::GetAttributes(TextView path) const {
+    auto host = HostPath(path);
+    if (!host) {
+        return std::nullopt;
+    }
+    auto info = StatNoFollow(*host);
+    if (!info) {
+        return std::nullopt;
+    }
+    uint32_t attributes = 0;
+    if (S_ISDIR(info->st_mode)) {
+        attributes |= file_attribute::Directory;
+    }
+    if (IsReadOnly(*info)) {
+        attributes |= file_attribute::ReadOnly;
+    }
+    return attributes == 0 ? file_attribute::Normal : attributes;
+}
+
+bool FileSystem::SetAttributes(TextView path, uint32_t attributes) {
+    // Only the read-only attribute has a host equivalent; others are refused.
+    if ((attributes & ~(file_attribute::ReadOnly | file_attribute::Normal)) != 0 || attributes == 0) {
+        return false;
+    }
+    auto host = HostPath(path);
+    if (!host) {
+        return false;
+    }
+    auto info = StatNoFollow(*host);
+    if (!info) {
+        return false;
+    }
+    mode_t mode = info->st_mode & 07777;
+    mode =
+        (attributes & file_attribute::ReadOnly) ? (mode & ~(S_IWUSR | S_IWGRP | S_IWOTH)) : (mode | S_IWUSR);
+    return ::chmod(host->c_str(), mode) == 0;
+}
+
+std::vector<FileEntry> FileSystem::FindFiles(TextView pattern) const {
+    auto parts = SplitDevicePath(pattern, true);
+    if (!parts || parts->empty() || pattern.empty() || IsSeparator(pattern.back())) {
+        return {};
+    }
+    const Text& namePattern = parts->back();
+    auto folder = HostPath(ParentOf(pattern));
+    if (!folder) {
+        return {};
+    }
+    auto folderInfo = StatNoFollow(*folder);
+    if (!folderInfo || !S_ISDIR(folderInfo->st_mode)) {
+        return {};
+    }
+    std::vector<FileEntry> entries;
+    std::error_code error;
+    for (fs::directory_iterator it(*folder, error), end; !error && it != end; it.increment(error)) {
+        std::string hostName = it->path().filename().string();
+        auto info = StatNoFollow(it->path());
+        if (!info || S_ISLNK(info->st_mode) || hostName.starts_with(kTemporaryPrefix)) {
+            continue;
+        }
+        Text name = FromUtf8(hostName);
+        if (!MatchesFilePattern(namePattern, name)) {
+            continue;
+        }
+        bool directory = S_ISDIR(info->st_mode);
+        uint32_t attributes =
+            (directory ? file_attribute::Directory : 0) | (IsReadOnly(*info) ? file_attribute::ReadOnly : 0);
+        entries.push_back({std::move(name), attributes == 0 ? file_attribute::Normal : attributes,
+                           directory ? 0 : static_cast<uint64_t>(info->st_size)});
+    }
+    std::sort(entries.begin(), entries.end(), [](const FileEntry& a, const FileEntry& b) {
+        return std::lexicographical_compare(
+                   a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
+                   [](char16_t x, char16_t y) { return FoldCase(x) < FoldCase(y); }) ||
+               (EqualsIgnoringCase(a.name, b.name) && a.name < b.name);
+    });
+    return entries;
+}
+
+bool FileSystem::ImportHostFile(const std::filesystem::path& host, TextView devicePath) {
+    std::ifstream in(host, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        return false;
+    }
+    return CreateDirectory(ParentOf(devicePath)) && WriteFile(devicePath, bytes);
+}
 
 } // namespace platform

@@ -64,7 +64,8 @@ public:
     // case), sorted by name.
     std::vector<FileEntry> FindFiles(TextView pattern) const;
 
-    // Copies a host file into the device (used by the package installer).
+    // Copies a host file into the device (used by the package installer),
+    // creating the missing folders of the device path.
     bool ImportHostFile(const std::filesystem::path& host, TextView devicePath);
 
 private:

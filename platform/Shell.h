@@ -1,16 +1,115 @@
-// Placeholder: to be written.
+// The device shell: starting programs, the special folders, the soft input
+// panel's information call and the full-screen calls.
+//
+// A device program is a module (see ModuleLoader) with the C entry point
+//   extern "C" int DeviceProgramMain(const char16_t* commandLine);
+// Execute checks that the program exists, loads and has that entry point,
+// and posts its start to the event loop, so the program runs after the
+// current handler returns; the module is freed when the entry point returns.
+// Every Execute is recorded with its result, and with the exit code once
+// the program has run.
 #pragma once
 
+#include "platform/Com.h"
 #include "platform/Forward.h"
+#include "platform/Text.h"
+#include "platform/WindowTypes.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace platform {
 
-class Shell {
-public:
-    explicit Shell(Device& device) : device_(device) {}
+// Execute masks that callers pass; starting never waits and never shows UI
+// of its own, so both are recorded and need nothing more.
+namespace execute_mask {
+constexpr uint32_t NoCloseProcess = 0x40;
+constexpr uint32_t FlagNoUi = 0x400;
+} // namespace execute_mask
 
-private:
-    [[maybe_unused]] Device& device_;
+// Flags of FullScreen.
+namespace full_screen {
+constexpr uint32_t ShowTaskBar = 0x1;
+constexpr uint32_t HideTaskBar = 0x2;
+constexpr uint32_t ShowSipButton = 0x4;
+constexpr uint32_t HideSipButton = 0x8;
+constexpr uint32_t ShowStartIcon = 0x10;
+constexpr uint32_t HideStartIcon = 0x20;
+} // namespace full_screen
+
+// Actions of SipInfo.
+namespace sip_action {
+// Makes the input method whose class identifier `data` points to the
+// current one.
+constexpr uint32_t SetCurrentInputMethod = 226;
+} // namespace sip_action
+
+enum class SpecialFolder { StartUp, Windows, MyDocuments };
+
+struct ExecuteRecord {
+    Text program;
+    Text parameters;
+    uint32_t mask = 0;
+    bool started = false;            // Execute's result
+    std::optional<int32_t> exitCode; // set when the program has run
+};
+
+struct SipCallRecord {
+    uint32_t action = 0;
+    std::optional<Guid> inputMethod;
+    bool result = false;
+};
+
+class Shell {
+  public:
+    using ProgramEntry = int (*)(const char16_t* commandLine);
+    // Makes the input method current; answers whether it could.
+    using SipHandler = std::function<bool(const Guid& inputMethod)>;
+
+    static constexpr const char* kEntryPointName = "DeviceProgramMain";
+    static constexpr size_t kMaxParametersLength = 32767;
+
+    explicit Shell(Device& device);
+
+    // False, with nothing started, when the program is missing, is not a
+    // module, has no entry point, or a text is oversized.
+    bool Execute(TextView program, TextView parameters, uint32_t mask);
+    // A program that the handheld provides itself (the Notes program),
+    // found under its device path without a file.
+    void RegisterProgram(TextView devicePath, ProgramEntry entry);
+    const std::vector<ExecuteRecord>& Executions() const { return executions_; }
+    void ClearRecords() { executions_.clear(); }
+
+    // The folder's device path; with `create`, the folder is made when
+    // missing, and nullopt means it could not be.
+    std::optional<Text> SpecialFolderPath(SpecialFolder folder, bool create);
+
+    // Only sip_action::SetCurrentInputMethod is supported: `data` points to
+    // a Guid that goes to the handler. False for other actions, a null
+    // `data`, no handler, or the handler's refusal. `parameter` and `flags`
+    // mean nothing to this action, as on the device.
+    bool SipInfo(uint32_t action, uint32_t parameter, void* data, uint32_t flags);
+    void SetSipHandler(SipHandler handler) { sipHandler_ = std::move(handler); }
+    const std::vector<SipCallRecord>& SipCalls() const { return sipCalls_; }
+
+    // Shows or hides the task bar, the SIP button and the start icon for
+    // the full-screen `window`. False for an unknown window, unknown bits,
+    // or a show and a hide of the same thing.
+    bool FullScreen(WindowHandle window, uint32_t flags);
+    bool IsTaskBarVisible() const { return taskBarVisible_; }
+    bool IsSipButtonVisible() const { return sipButtonVisible_; }
+    bool IsStartIconVisible() const { return startIconVisible_; }
+
+  private:
+    Device& device_;
+    std::vector<ExecuteRecord> executions_;
+    std::vector<SipCallRecord> sipCalls_;
+    SipHandler sipHandler_;
+    bool taskBarVisible_ = true;
+    bool sipButtonVisible_ = true;
+    bool startIconVisible_ = true;
 };
 
 } // namespace platform

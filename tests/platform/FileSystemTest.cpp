@@ -1,0 +1,180 @@
+#include "platform/FileSystem.h"
+
+#include "platform/Device.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteHostFile(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class FileSystemTest : public ::testing::Test {
+  protected:
+    Device device;
+    FileSystem& files = device.files();
+    const fs::path& root = device.root();
+};
+
+TEST_F(FileSystemTest, DevicePartsMatchHostNamesWithoutRegardToCase) {
+    WriteHostFile(root / "a" / "B.txt", "hello");
+    for (TextView path : {u"\\A\\b.TXT", u"/a/B.txt", u"\\a\\\\b.txt", u"a\\.\\b.txt", u"\\A/b.Txt"}) {
+        SCOPED_TRACE(ToUtf8(path));
+        EXPECT_EQ(files.HostPath(path), root / "a" / "B.txt");
+        EXPECT_EQ(files.ReadFile(path), "hello");
+    }
+    // Missing parts are taken as written, below the last existing one.
+    EXPECT_EQ(files.HostPath(u"\\A\\New\\File.dat"), root / "a" / "New" / "File.dat");
+    EXPECT_EQ(files.HostPath(u"\\"), root);
+}
+
+TEST_F(FileSystemTest, PathsThatCouldLeaveTheRootFailWithoutAccess) {
+    fs::path outside = root.parent_path() / (root.filename().string() + "-outside");
+    WriteHostFile(outside / "secret.txt", "secret");
+    fs::create_directories(root / "inside");
+    fs::create_symlink(outside, root / "inside" / "link");
+    fs::create_symlink(outside / "secret.txt", root / "file-link");
+    Text absolute = FromUtf8((outside / "secret.txt").string());
+    Text rootSpelled = FromUtf8((root / "inside").string());
+    const Text bad[] = {u"..\\" + FromUtf8(outside.filename().string()) + u"\\secret.txt",
+                        u"\\inside\\..\\..\\x",
+                        u"\\inside\\..\\file",
+                        u"\\inside\\link\\secret.txt",
+                        u"\\INSIDE\\LINK",
+                        u"\\file-link",
+                        u"C:\\secret.txt",
+                        u"\\a:b",
+                        u"\\a*b",
+                        Text(u"\\a\0b", 4),
+                        rootSpelled,
+                        Text(300, u'x'),
+                        u""};
+    for (const Text& path : bad) {
+        SCOPED_TRACE(ToUtf8(path));
+        EXPECT_FALSE(files.HostPath(path));
+        EXPECT_FALSE(files.ReadFile(path));
+        EXPECT_FALSE(files.WriteFile(path, "x"));
+        EXPECT_FALSE(files.Exists(path));
+        EXPECT_FALSE(files.DeleteFile(path));
+        EXPECT_FALSE(files.CreateDirectory(path));
+    }
+    // An absolute host path is read as a device path inside the root.
+    EXPECT_FALSE(files.ReadFile(absolute));
+    EXPECT_EQ(files.HostPath(absolute).value().string().rfind(root.string(), 0), 0u);
+    EXPECT_TRUE(files.FindFiles(u"\\inside\\link\\*").empty());
+    std::ifstream secret(outside / "secret.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(secret), {}), "secret");
+    fs::remove_all(outside);
+}
+
+TEST_F(FileSystemTest, WriteReplacesWholeFilesAndLeavesNoTemporaries) {
+    ASSERT_TRUE(files.CreateDirectory(u"\\Data\\Deep"));
+    EXPECT_TRUE(files.WriteFile(u"\\data\\deep\\f.bin", std::string("one\0two", 7)));
+    EXPECT_TRUE(files.WriteFile(u"\\DATA\\DEEP\\F.BIN", "new"));
+    EXPECT_EQ(files.ReadFile(u"\\Data\\Deep\\f.bin"), "new");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root / "Data" / "Deep")) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"f.bin"});
+    // No folder is made on the way, and a folder is not a file.
+    EXPECT_FALSE(files.WriteFile(u"\\Missing\\f.bin", "x"));
+    EXPECT_FALSE(files.WriteFile(u"\\Data", "x"));
+    EXPECT_FALSE(files.ReadFile(u"\\Data"));
+    EXPECT_FALSE(files.WriteFile(u"\\", "x"));
+}
+
+TEST_F(FileSystemTest, ReadOnlyFilesRefuseWritesAndDeletesUntilCleared) {
+    ASSERT_TRUE(files.WriteFile(u"\\locked.txt", "keep"));
+    EXPECT_EQ(files.GetAttributes(u"\\locked.txt"), file_attribute::Normal);
+    ASSERT_TRUE(files.SetAttributes(u"\\LOCKED.TXT", file_attribute::ReadOnly));
+    EXPECT_EQ(files.GetAttributes(u"\\locked.txt"), file_attribute::ReadOnly);
+    EXPECT_FALSE(files.WriteFile(u"\\locked.txt", "lost"));
+    EXPECT_FALSE(files.DeleteFile(u"\\locked.txt"));
+    EXPECT_TRUE(files.WriteFile(u"\\source.txt", "s"));
+    EXPECT_FALSE(files.CopyFile(u"\\source.txt", u"\\locked.txt", false));
+    EXPECT_EQ(files.ReadFile(u"\\locked.txt"), "keep");
+
+    EXPECT_FALSE(files.SetAttributes(u"\\locked.txt", file_attribute::Hidden));
+    EXPECT_FALSE(files.SetAttributes(u"\\locked.txt", 0));
+    ASSERT_TRUE(files.SetAttributes(u"\\locked.txt", file_attribute::Normal));
+    EXPECT_TRUE(files.DeleteFile(u"\\locked.txt"));
+    EXPECT_FALSE(files.Exists(u"\\locked.txt"));
+}
+
+TEST_F(FileSystemTest, FoldersCopiesAndMoves) {
+    ASSERT_TRUE(files.CreateDirectory(u"\\A\\B"));
+    EXPECT_TRUE(files.IsDirectory(u"\\a\\b"));
+    EXPECT_EQ(files.GetAttributes(u"\\a"), file_attribute::Directory);
+    ASSERT_TRUE(files.WriteFile(u"\\a\\b\\f.txt", "data"));
+    EXPECT_FALSE(files.RemoveDirectory(u"\\a\\b")); // not empty
+    EXPECT_FALSE(files.DeleteFile(u"\\a\\b"));      // a folder is not a file
+    EXPECT_FALSE(files.RemoveDirectory(u"\\"));     // never the root
+
+    EXPECT_TRUE(files.CopyFile(u"\\a\\b\\f.txt", u"\\a\\g.txt", true));
+    EXPECT_FALSE(files.CopyFile(u"\\a\\b\\f.txt", u"\\a\\g.txt", true));
+    EXPECT_TRUE(files.CopyFile(u"\\a\\b\\f.txt", u"\\a\\g.txt", false));
+    EXPECT_FALSE(files.CopyFile(u"\\a\\missing.txt", u"\\a\\h.txt", false));
+    EXPECT_EQ(files.ReadFile(u"\\A\\G.TXT"), "data");
+
+    EXPECT_TRUE(files.MoveFile(u"\\a\\g.txt", u"\\moved.txt"));
+    EXPECT_FALSE(files.Exists(u"\\a\\g.txt"));
+    EXPECT_FALSE(files.MoveFile(u"\\a\\b\\f.txt", u"\\moved.txt")); // target exists
+    EXPECT_TRUE(files.DeleteFile(u"\\a\\b\\f.txt"));
+    EXPECT_TRUE(files.RemoveDirectory(u"\\A\\B"));
+    EXPECT_FALSE(files.IsDirectory(u"\\a\\b"));
+}
+
+TEST_F(FileSystemTest, FindFilesMatchesWildcardsWithoutRegardToCase) {
+    for (const char* name : {"blue.sip", "Green.SIP", "red.sipx", "README", "a.b.sip"}) {
+        WriteHostFile(root / "Skins" / name, "12345");
+    }
+    fs::create_directories(root / "Skins" / "Folder.sip");
+    fs::create_symlink(root / "Skins" / "blue.sip", root / "Skins" / "link.sip");
+    auto names = [&](TextView pattern) {
+        std::vector<std::string> out;
+        for (const FileEntry& entry : files.FindFiles(pattern)) {
+            out.push_back(ToUtf8(entry.name));
+        }
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(names(u"\\skins\\*.sip"), (Names{"a.b.sip", "blue.sip", "Folder.sip", "Green.SIP"}));
+    EXPECT_EQ(names(u"\\SKINS\\?????.sip"), (Names{"Green.SIP"}));
+    EXPECT_EQ(names(u"\\skins\\*.*"),
+              (Names{"a.b.sip", "blue.sip", "Folder.sip", "Green.SIP", "README", "red.sipx"}));
+    EXPECT_EQ(names(u"\\skins\\readme"), (Names{"README"}));
+    EXPECT_EQ(names(u"\\skins\\*x"), (Names{"red.sipx"}));
+    EXPECT_TRUE(names(u"\\skins\\*.none").empty());
+    EXPECT_TRUE(names(u"\\no-such\\*").empty());
+    EXPECT_TRUE(names(u"\\sk*\\*.sip").empty()); // wildcards only in the last part
+    EXPECT_TRUE(names(u"\\skins\\").empty());
+
+    auto entries = files.FindFiles(u"\\skins\\*blue*");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].size, 5u);
+    EXPECT_EQ(entries[0].attributes, file_attribute::Normal);
+    auto folder = files.FindFiles(u"\\skins\\folder.sip");
+    ASSERT_EQ(folder.size(), 1u);
+    EXPECT_EQ(folder[0].attributes, file_attribute::Directory);
+}
+
+TEST_F(FileSystemTest, ImportHostFileMakesMissingFolders) {
+    fs::path host = root.parent_path() / (root.filename().string() + "-import.bin");
+    WriteHostFile(host, "payload");
+    EXPECT_TRUE(files.ImportHostFile(host, u"\\Windows\\Fonts\\x.ttf"));
+    EXPECT_EQ(files.ReadFile(u"\\windows\\fonts\\X.TTF"), "payload");
+    EXPECT_FALSE(files.ImportHostFile(host.string() + "-missing", u"\\y.ttf"));
+    EXPECT_FALSE(files.ImportHostFile(host, u"\\..\\y.ttf"));
+    fs::remove(host);
+}
+
+} // namespace
+} // namespace platform

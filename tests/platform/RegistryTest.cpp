@@ -1,0 +1,330 @@
+#include "platform/Registry.h"
+
+#include "platform/Device.h"
+#include "platform/FileSystem.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The bytes of a text with its terminating zero, as string values are set.
+std::vector<uint8_t> Bytes(TextView text) {
+    std::vector<uint8_t> bytes;
+    for (char16_t c : text) {
+        bytes.push_back(static_cast<uint8_t>(c & 0xFF));
+        bytes.push_back(static_cast<uint8_t>(c >> 8));
+    }
+    bytes.push_back(0);
+    bytes.push_back(0);
+    return bytes;
+}
+
+RegistryResult SetText(Registry& registry, RegistryKey key, TextView name, TextView text) {
+    auto bytes = Bytes(text);
+    return registry.SetValue(key, name, registry_type::String, bytes.data(),
+                             static_cast<uint32_t>(bytes.size()));
+}
+
+RegistryResult SetNumber(Registry& registry, RegistryKey key, TextView name, uint32_t number) {
+    return registry.SetValue(key, name, registry_type::Number, &number, sizeof number);
+}
+
+// Reads a value the way callers on the device do: the size first, then the data.
+std::optional<std::vector<uint8_t>> Query(Registry& registry, RegistryKey key, TextView name,
+                                          uint32_t* type) {
+    uint32_t size = 0;
+    if (registry.QueryValue(key, name, type, nullptr, &size) != RegistryResult::Success) {
+        return std::nullopt;
+    }
+    std::vector<uint8_t> data(size);
+    if (registry.QueryValue(key, name, type, data.data(), &size) != RegistryResult::Success) {
+        return std::nullopt;
+    }
+    return data;
+}
+
+// A device root of its own per test, so that a restart finds the file again.
+fs::path FreshRoot() {
+    fs::path root =
+        fs::temp_directory_path() / ("registry-test-" + std::to_string(::getpid()) + "-" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    return root;
+}
+
+class RegistryTest : public ::testing::Test {
+  protected:
+    fs::path root = FreshRoot();
+    std::unique_ptr<Device> device = MakeDevice();
+    Registry* registry = &device->registry();
+
+    std::unique_ptr<Device> MakeDevice() {
+        DeviceConfig config;
+        config.root = root;
+        return std::make_unique<Device>(config);
+    }
+    void Restart() {
+        device.reset();
+        device = MakeDevice();
+        registry = &device->registry();
+    }
+    ~RegistryTest() override {
+        device.reset();
+        fs::remove_all(root);
+    }
+};
+
+TEST_F(RegistryTest, KeysMatchWithoutRegardToCaseAndKeepTheirCreationCase) {
+    RegistryKey key = 0;
+    bool created = false;
+    ASSERT_EQ(registry->CreateKey(registry_root::CurrentUser, u"Software\\Norvane\\Quillet", &key, &created),
+              RegistryResult::Success);
+    EXPECT_TRUE(created);
+    EXPECT_EQ(SetText(*registry, key, u"install_path", u"\\Norvane Keyboard"), RegistryResult::Success);
+    EXPECT_EQ(registry->CloseKey(key), RegistryResult::Success);
+
+    ASSERT_EQ(registry->CreateKey(registry_root::CurrentUser, u"SOFTWARE\\norvane\\QUILLET", &key, &created),
+              RegistryResult::Success);
+    EXPECT_FALSE(created);
+    uint32_t type = 0;
+    EXPECT_EQ(Query(*registry, key, u"INSTALL_PATH", &type), Bytes(u"\\Norvane Keyboard"));
+    EXPECT_EQ(type, registry_type::String);
+    registry->CloseKey(key);
+
+    ASSERT_EQ(registry->OpenKey(registry_root::CurrentUser, u"software", &key), RegistryResult::Success);
+    Text name;
+    EXPECT_EQ(registry->EnumerateKey(key, 0, &name), RegistryResult::Success);
+    EXPECT_EQ(name, u"Norvane");
+    EXPECT_EQ(registry->EnumerateKey(key, 1, &name), RegistryResult::NoMoreItems);
+    registry->CloseKey(key);
+    EXPECT_EQ(registry->ReadText(registry_root::CurrentUser, u"software\\NORVANE\\quillet", u"Install_Path"),
+              u"\\Norvane Keyboard");
+    EXPECT_EQ(registry->OpenHandleCount(), 0u);
+}
+
+TEST_F(RegistryTest, ValuesOfEachTypeWithSizeQueries) {
+    RegistryKey key = 0;
+    ASSERT_EQ(registry->CreateKey(registry_root::ClassesRoot,
+                                  u"CLSID\\{C915FE81-24C0-11d2-93F7-204C4F4F5020}", &key),
+              RegistryResult::Success);
+    // The default value has the empty name; a text set without its zero
+    // comes back with one.
+    Text quillet = u"Quillet";
+    ASSERT_EQ(registry->SetValue(key, u"", registry_type::String, quillet.data(), 14),
+              RegistryResult::Success);
+    EXPECT_EQ(Query(*registry, key, u"", nullptr), Bytes(u"Quillet"));
+    ASSERT_EQ(SetNumber(*registry, key, u"Count", 0xDEADBEEF), RegistryResult::Success);
+    const uint8_t blob[] = {0, 1, 2, 0xFF};
+    ASSERT_EQ(registry->SetValue(key, u"Blob", registry_type::Binary, blob, 4), RegistryResult::Success);
+    ASSERT_EQ(registry->SetValue(key, u"Empty", registry_type::Binary, nullptr, 0), RegistryResult::Success);
+
+    uint32_t type = 0;
+    uint32_t number = 0;
+    uint32_t size = sizeof number;
+    EXPECT_EQ(registry->QueryValue(key, u"count", &type, &number, &size), RegistryResult::Success);
+    EXPECT_EQ(number, 0xDEADBEEF);
+    EXPECT_EQ(type, registry_type::Number);
+    EXPECT_EQ(Query(*registry, key, u"blob", &type), std::vector<uint8_t>(blob, blob + 4));
+    EXPECT_EQ(Query(*registry, key, u"empty", &type), std::vector<uint8_t>());
+
+    uint8_t small[4] = {};
+    size = sizeof small;
+    EXPECT_EQ(registry->QueryValue(key, u"", nullptr, small, &size), RegistryResult::MoreData);
+    EXPECT_EQ(size, 16u);
+    EXPECT_EQ(registry->QueryValue(key, u"missing", nullptr, nullptr, &size), RegistryResult::NotFound);
+
+    // Values enumerate in the order they were first set; setting again replaces.
+    ASSERT_EQ(SetNumber(*registry, key, u"COUNT", 7), RegistryResult::Success);
+    std::vector<Text> names;
+    Text name;
+    for (uint32_t i = 0; registry->EnumerateValue(key, i, &name, &type) == RegistryResult::Success; ++i) {
+        names.push_back(name);
+    }
+    EXPECT_EQ(names, (std::vector<Text>{u"", u"Count", u"Blob", u"Empty"}));
+    EXPECT_EQ(registry->DeleteValue(key, u"blob"), RegistryResult::Success);
+    EXPECT_EQ(registry->DeleteValue(key, u"blob"), RegistryResult::NotFound);
+    registry->CloseKey(key);
+}
+
+TEST_F(RegistryTest, BadInputIsRefused) {
+    RegistryKey key = 0;
+    ASSERT_EQ(registry->CreateKey(registry_root::LocalMachine, u"Test", &key), RegistryResult::Success);
+    uint32_t number = 1;
+    uint32_t size = 4;
+    Text longName(256, u'k');
+    Text hugeValueName(16384, u'v');
+    std::vector<uint8_t> huge((1 << 20) + 2);
+    struct Case {
+        const char* what;
+        RegistryResult result;
+        RegistryResult expected;
+    };
+    RegistryKey out = 0;
+    const Case cases[] = {
+        {"unknown handle", registry->OpenKey(12345, u"x", &out), RegistryResult::InvalidHandle},
+        {"null out key", registry->CreateKey(key, u"x", nullptr), RegistryResult::InvalidArgument},
+        {"empty part", registry->CreateKey(key, u"a\\\\b", &out), RegistryResult::InvalidArgument},
+        {"leading backslash", registry->CreateKey(key, u"\\a", &out), RegistryResult::InvalidArgument},
+        {"long key name", registry->CreateKey(key, longName, &out), RegistryResult::InvalidArgument},
+        {"control character", registry->CreateKey(key, u"a\nb", &out), RegistryResult::InvalidArgument},
+        {"missing key", registry->OpenKey(key, u"absent", &out), RegistryResult::NotFound},
+        {"number of 2 bytes", registry->SetValue(key, u"n", registry_type::Number, &number, 2),
+         RegistryResult::InvalidArgument},
+        {"odd text size", registry->SetValue(key, u"t", registry_type::String, "abc", 3),
+         RegistryResult::InvalidArgument},
+        {"unknown type", registry->SetValue(key, u"t", 7, &number, 4), RegistryResult::InvalidArgument},
+        {"null data", registry->SetValue(key, u"t", registry_type::Binary, nullptr, 4),
+         RegistryResult::InvalidArgument},
+        {"oversized data",
+         registry->SetValue(key, u"t", registry_type::Binary, huge.data(),
+                            static_cast<uint32_t>(huge.size())),
+         RegistryResult::InvalidArgument},
+        {"long value name", SetNumber(*registry, key, hugeValueName, 1), RegistryResult::InvalidArgument},
+        {"null size", registry->QueryValue(key, u"n", nullptr, &number, nullptr),
+         RegistryResult::InvalidArgument},
+        {"query unknown handle", registry->QueryValue(999, u"n", nullptr, &number, &size),
+         RegistryResult::InvalidHandle},
+        {"delete nothing", registry->DeleteKey(key, u""), RegistryResult::InvalidArgument},
+        {"enumerate to null", registry->EnumerateKey(key, 0, nullptr), RegistryResult::InvalidArgument},
+        {"close unknown", registry->CloseKey(4242), RegistryResult::InvalidHandle},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.result, c.expected) << c.what;
+    }
+    EXPECT_EQ(registry->CloseKey(key), RegistryResult::Success);
+    EXPECT_EQ(registry->CloseKey(key), RegistryResult::InvalidHandle);
+    EXPECT_EQ(registry->CloseKey(registry_root::CurrentUser), RegistryResult::Success);
+    EXPECT_EQ(registry->OpenHandleCount(), 0u);
+}
+
+TEST_F(RegistryTest, DeletingAKeyRemovesItsSubtreeAndInvalidatesItsHandles) {
+    RegistryKey deep = 0;
+    ASSERT_EQ(registry->CreateKey(registry_root::ClassesRoot, u"CLSID\\{X}\\InprocServer32", &deep),
+              RegistryResult::Success);
+    RegistryKey sibling = 0;
+    ASSERT_EQ(registry->CreateKey(registry_root::ClassesRoot, u"CLSID\\{Y}", &sibling),
+              RegistryResult::Success);
+    EXPECT_EQ(registry->DeleteKey(registry_root::ClassesRoot, u"clsid\\{x}"), RegistryResult::Success);
+    EXPECT_EQ(SetNumber(*registry, deep, u"n", 1), RegistryResult::InvalidHandle);
+    EXPECT_EQ(SetNumber(*registry, sibling, u"n", 1), RegistryResult::Success);
+    RegistryKey out = 0;
+    EXPECT_EQ(registry->OpenKey(registry_root::ClassesRoot, u"CLSID\\{X}", &out), RegistryResult::NotFound);
+    EXPECT_EQ(registry->DeleteKey(registry_root::ClassesRoot, u"CLSID\\{X}"), RegistryResult::NotFound);
+    // Closing a handle of a deleted key still releases it.
+    EXPECT_EQ(registry->CloseKey(deep), RegistryResult::Success);
+    registry->CloseKey(sibling);
+}
+
+TEST_F(RegistryTest, ContentsSurviveARestart) {
+    RegistryKey key = 0;
+    ASSERT_EQ(registry->CreateKey(registry_root::CurrentUser, u"Software\\Norvane\\Quillet", &key),
+              RegistryResult::Success);
+    Text awkward = u"C:\\quote\" and \\\\ slashes, ünïcode \U0001F600";
+    ASSERT_EQ(SetText(*registry, key, u"install_path", awkward), RegistryResult::Success);
+    ASSERT_EQ(SetText(*registry, key, u"line\\name \"q\"", u"two\nlines"), RegistryResult::Success);
+    ASSERT_EQ(SetNumber(*registry, key, u"Count", 42), RegistryResult::Success);
+    const uint8_t blob[] = {9, 8, 7};
+    ASSERT_EQ(registry->SetValue(key, u"", registry_type::Binary, blob, 3), RegistryResult::Success);
+    RegistryKey empty = 0;
+    ASSERT_EQ(registry->CreateKey(registry_root::LocalMachine, u"Empty\\Key", &empty),
+              RegistryResult::Success);
+    registry->CloseKey(key);
+    registry->CloseKey(empty);
+    std::string before = registry->SaveText();
+
+    Restart();
+    EXPECT_EQ(registry->SaveText(), before);
+    EXPECT_EQ(registry->ReadText(registry_root::CurrentUser, u"Software\\Norvane\\Quillet", u"install_path"),
+              awkward);
+    EXPECT_EQ(
+        registry->ReadText(registry_root::CurrentUser, u"Software\\Norvane\\Quillet", u"LINE\\NAME \"Q\""),
+        u"two\nlines");
+    ASSERT_EQ(registry->OpenKey(registry_root::CurrentUser, u"Software\\Norvane\\Quillet", &key),
+              RegistryResult::Success);
+    uint32_t type = 0;
+    EXPECT_EQ(Query(*registry, key, u"", &type), std::vector<uint8_t>(blob, blob + 3));
+    EXPECT_EQ(type, registry_type::Binary);
+    EXPECT_EQ(registry->OpenKey(registry_root::LocalMachine, u"empty\\key", &empty), RegistryResult::Success);
+    // The file is readable text.
+    auto file = device->files().ReadFile(u"\\registry.reg");
+    ASSERT_TRUE(file);
+    EXPECT_NE(file->find("[HKEY_CURRENT_USER\\Software\\Norvane\\Quillet]\n"), std::string::npos);
+    EXPECT_NE(file->find("\"Count\"=dword:0000002a\n"), std::string::npos);
+    EXPECT_NE(file->find("@=hex:09,08,07\n"), std::string::npos);
+}
+
+TEST_F(RegistryTest, AnInterruptedWriteLeavesTheOldContents) {
+    RegistryKey key = 0;
+    ASSERT_EQ(registry->CreateKey(registry_root::CurrentUser, u"Kept", &key), RegistryResult::Success);
+    ASSERT_EQ(SetNumber(*registry, key, u"n", 1), RegistryResult::Success);
+    registry->CloseKey(key);
+    std::string saved = registry->SaveText();
+    device.reset();
+    // A crash while writing leaves a half-written temporary beside the file.
+    std::ofstream(root / ".quillet-tmp-AbCdEf") << "[HKEY_CURRENT_USER\\Ke";
+    device = MakeDevice();
+    registry = &device->registry();
+    EXPECT_EQ(registry->SaveText(), saved);
+    EXPECT_EQ(device->files().FindFiles(u"\\*").size(), 1u);
+}
+
+TEST_F(RegistryTest, InjectedFailuresHitTheChosenCallOnly) {
+    RegistryKey clsid = 0;
+    ASSERT_EQ(registry->CreateKey(registry_root::ClassesRoot, u"CLSID", &clsid), RegistryResult::Success);
+    registry->InjectFailure(RegistryOperation::Open, u"hkey_classes_root\\clsid");
+    RegistryKey key = 0;
+    EXPECT_EQ(registry->OpenKey(registry_root::ClassesRoot, u"CLSID", &key), RegistryResult::Failure);
+    EXPECT_EQ(registry->OpenKey(registry_root::ClassesRoot, u"CLSID", &key), RegistryResult::Success);
+    registry->CloseKey(key);
+
+    // The second create of the subkey fails, and creates nothing.
+    registry->InjectFailure(RegistryOperation::Create, u"HKEY_CLASSES_ROOT\\CLSID\\{A}\\InprocServer32", 2);
+    EXPECT_EQ(registry->CreateKey(clsid, u"{A}\\InprocServer32", &key), RegistryResult::Success);
+    registry->CloseKey(key);
+    EXPECT_EQ(registry->DeleteKey(clsid, u"{A}"), RegistryResult::Success);
+    EXPECT_EQ(registry->CreateKey(clsid, u"{A}\\InprocServer32", &key), RegistryResult::Failure);
+    EXPECT_EQ(registry->OpenKey(clsid, u"{A}", &key), RegistryResult::NotFound);
+
+    ASSERT_EQ(registry->CreateKey(clsid, u"{B}", &key), RegistryResult::Success);
+    registry->InjectFailure(RegistryOperation::Set, u"HKEY_CLASSES_ROOT\\CLSID\\{B}");
+    registry->InjectFailure(RegistryOperation::Set, u"HKEY_CLASSES_ROOT\\CLSID\\{Other}");
+    EXPECT_EQ(SetNumber(*registry, key, u"n", 1), RegistryResult::Failure);
+    uint32_t size = 0;
+    EXPECT_EQ(registry->QueryValue(key, u"n", nullptr, nullptr, &size), RegistryResult::NotFound);
+    EXPECT_EQ(SetNumber(*registry, key, u"n", 1), RegistryResult::Success);
+    registry->ClearInjectedFailures();
+    registry->CloseKey(key);
+    registry->CloseKey(clsid);
+}
+
+TEST_F(RegistryTest, ADamagedFileLoadsWhatCanBeRead) {
+    registry->LoadText("garbage line\n"
+                       "\"orphan\"=dword:1\n"
+                       "[HKEY_CURRENT_USER\\Good]\r\n"
+                       "\"a\"=\"text\"\n"
+                       "\"b\"=dword:zz\n"
+                       "\"c\"=hex:01,0g\n"
+                       "\"d\"=hex(4):01,02\n"
+                       "\"e\"=\"unterminated\n"
+                       "\"f\"=hex(1):41,00,42,00\n"
+                       "\"g\"=dword:123456789\n"
+                       "[HKEY_NOWHERE\\Bad]\n"
+                       "\"lost\"=dword:1\n"
+                       "[HKEY_CURRENT_USER\\a\\\\b]\n"
+                       "\"lost\"=dword:1\n"
+                       "[HKEY_CURRENT_USER\\Good\n"
+                       "\"h\"=dword:00000010\n");
+    EXPECT_EQ(registry->SaveText(), "Windows Registry Editor Version 5.00\n"
+                                    "\n[HKEY_CURRENT_USER\\Good]\n"
+                                    "\"a\"=\"text\"\n"
+                                    "\"f\"=\"AB\"\n");
+}
+
+} // namespace
+} // namespace platform
