@@ -9,6 +9,7 @@
 #include "platform/Text.h"
 
 #include <cstddef>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -20,6 +21,9 @@ constexpr uint32_t UnicodeText = 13;
 
 class Clipboard {
   public:
+    // Longer texts are refused rather than held.
+    static constexpr size_t kMaxTextLength = 1 << 20;
+
     explicit Clipboard(Device& device);
 
     bool Open();
