@@ -630,13 +630,19 @@ void DrawingContext::DrawGlyphRun(const Font& font, Point reference, std::u32str
                                   const Rect* textClip, std::span<const int32_t> underlined) {
     const TextMetrics& metrics = font.metrics();
     QuarterTurn turn{font.rotation(), reference};
-    auto clipped = [&](const Rect& rect) { return textClip ? rect.Intersect(*textClip) : rect; };
+    int32_t width = 0;
+    for (char32_t c : text) {
+        width += font.Advance(c);
+    }
+    // Nothing is drawn outside the run's cell, so that measured extents
+    // bound the ink (overhangs of the end glyphs are cut).
+    Rect cell = turn.ToTarget({0, 0, width, metrics.height});
+    if (textClip) {
+        cell = cell.Intersect(*textClip);
+    }
+    auto clipped = [&](const Rect& rect) { return rect.Intersect(cell); };
     if (state_.backgroundMode == BackgroundMode::Opaque) {
-        int32_t width = 0;
-        for (char32_t c : text) {
-            width += font.Advance(c);
-        }
-        FillTargetRect(clipped(turn.ToTarget({0, 0, width, metrics.height})), state_.backgroundColor);
+        FillTargetRect(cell, state_.backgroundColor);
     }
     const uint8_t color[3] = {BlueOf(state_.textColor), GreenOf(state_.textColor), RedOf(state_.textColor)};
     int32_t pen = 0;

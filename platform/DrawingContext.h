@@ -178,8 +178,10 @@ class DrawingContext {
 
     // Text in the selected font and text colour. (x, y) is the top left of
     // the text's cell before rotation: with a font turned a quarter, the
-    // text runs upward from (x, y) and its cell lies right of x. Opaque
-    // background mode fills the cell with the background colour first.
+    // text runs upward from (x, y) and its cell lies right of x. The cell is
+    // the text's extent; nothing is drawn outside it (the overhang of a
+    // slanted last letter is cut). Opaque background mode fills the cell
+    // with the background colour first.
     void TextOut(int32_t x, int32_t y, TextView text);
     // Lays out and draws text in the rectangle with text_format flags, and
     // returns the height of the text drawn. Vertical centring and bottom

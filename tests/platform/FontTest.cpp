@@ -1,0 +1,127 @@
+#include "platform/Device.h"
+#include "platform/FileSystem.h"
+#include "platform/FontCatalog.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+class FontTest : public ::testing::Test {
+  protected:
+    Device device;
+    FontCatalog& fonts = device.fonts();
+};
+
+} // namespace
+
+TEST_F(FontTest, FaceNamesResolveToInstalledFaces) {
+    struct Case {
+        Text face;
+        Text family; // expected family; empty: any installed face
+    };
+    const Case cases[] = {
+        {u"DejaVu Sans", u"DejaVu Sans"},
+        {u"dejavu serif", u"DejaVu Serif"}, // without regard to case
+        {u"Tahoma", u""},
+        {u"No Such Face Anywhere", u""},
+        {u"", u"DejaVu Sans"},
+    };
+    for (const auto& c : cases) {
+        auto font = fonts.Create({c.face, 13});
+        ASSERT_NE(font, nullptr);
+        EXPECT_FALSE(font->file().empty()) << ToUtf8(c.face);
+        EXPECT_FALSE(font->family().empty()) << ToUtf8(c.face);
+        if (!c.family.empty()) {
+            EXPECT_EQ(ToUtf8(font->family()), ToUtf8(c.family));
+        }
+        EXPECT_GT(font->Extent(u"Hello").cx, 0) << ToUtf8(c.face);
+    }
+}
+
+TEST_F(FontTest, PositiveHeightsAreCellHeightsNegativeOnesCharacterHeights) {
+    for (int32_t height : {6, 8, 13, 20, 26, 40, 97}) {
+        auto font = fonts.Create({u"Tahoma", height});
+        const TextMetrics& m = font->metrics();
+        EXPECT_EQ(m.height, height);
+        EXPECT_EQ(m.ascent + m.descent, height);
+        EXPECT_GT(m.ascent, m.descent);
+        EXPECT_EQ(font->Extent(u"x").cy, height);
+        EXPECT_GT(m.averageCharWidth, 0);
+        EXPECT_GE(m.maxCharWidth, m.averageCharWidth);
+
+        auto byCharacter = fonts.Create({u"Tahoma", -height});
+        const TextMetrics& c = byCharacter->metrics();
+        EXPECT_GT(c.height, height);
+        EXPECT_EQ(c.height - c.internalLeading, height);
+        EXPECT_EQ(c.ascent + c.descent, c.height);
+    }
+}
+
+TEST_F(FontTest, EqualSpecsShareOneFont) {
+    FontSpec spec{u"Tahoma", 13};
+    auto first = fonts.Create(spec);
+    EXPECT_EQ(fonts.Create(spec), first);
+    spec.weight = 700;
+    EXPECT_NE(fonts.Create(spec), first);
+}
+
+TEST_F(FontTest, WeightSlantAndQuality) {
+    auto regular = fonts.Create({u"DejaVu Sans", 20});
+    auto bold = fonts.Create({u"DejaVu Sans", 20, 700});
+    auto italic = fonts.Create({u"DejaVu Sans", 20, 400, true});
+    EXPECT_NE(bold->file(), regular->file());
+    EXPECT_NE(italic->file(), regular->file());
+    EXPECT_GT(bold->Extent(u"Weight").cx, regular->Extent(u"Weight").cx);
+
+    FontSpec mono{u"DejaVu Sans", 20};
+    mono.quality = font_quality::NonAntialiased;
+    const Glyph& sharp = fonts.Create(mono)->GlyphFor(U'a');
+    const Glyph& smooth = regular->GlyphFor(U'a');
+    ASSERT_FALSE(sharp.coverage.empty());
+    bool onlyFullOrNone = true;
+    for (uint8_t coverage : sharp.coverage) {
+        onlyFullOrNone = onlyFullOrNone && (coverage == 0 || coverage == 255);
+    }
+    EXPECT_TRUE(onlyFullOrNone);
+    bool partial = false;
+    for (uint8_t coverage : smooth.coverage) {
+        partial = partial || (coverage != 0 && coverage != 255);
+    }
+    EXPECT_TRUE(partial);
+}
+
+TEST_F(FontTest, EscapementIsTakenInQuarterTurns) {
+    const std::pair<int32_t, int32_t> cases[] = {{0, 0},    {900, 1},  {1800, 2}, {2700, 3},
+                                                 {3600, 0}, {-900, 3}, {850, 1}};
+    for (auto [escapement, rotation] : cases) {
+        FontSpec spec{u"Tahoma", 13};
+        spec.escapement = escapement;
+        EXPECT_EQ(fonts.Create(spec)->rotation(), rotation) << escapement;
+    }
+}
+
+TEST_F(FontTest, ExtentIsTheSumOfAdvances) {
+    auto font = fonts.Create({u"Tahoma", 13});
+    EXPECT_EQ(font->Extent(u"").cx, 0);
+    EXPECT_EQ(font->Extent(u"ab").cx, font->Advance(U'a') + font->Advance(U'b'));
+    // A character beyond the first plane counts once; a lone surrogate is
+    // drawn as the replacement character.
+    EXPECT_EQ(CodePointsOf(u"a\U0001F600b"), (std::u32string{U'a', U'\U0001F600', U'b'}));
+    EXPECT_EQ(CodePointsOf(std::u16string(1, char16_t(0xD800)) + u"x"), (std::u32string{U'\uFFFD', U'x'}));
+}
+
+TEST_F(FontTest, FontsInTheDeviceFolderComeFirst) {
+    auto folder = device.files().HostPath(u"\\windows\\fonts");
+    if (!folder) {
+        GTEST_SKIP() << "the device file system maps no folders yet";
+    }
+    std::filesystem::create_directories(*folder);
+    auto before = fonts.Create({u"DejaVu Sans Mono", 13});
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", *folder / "mono.TTF");
+    auto after = fonts.Create({u"dejavu sans mono", 13});
+    EXPECT_EQ(after->file().parent_path(), *folder);
+    EXPECT_NE(before->file().parent_path(), *folder);
+}
