@@ -21,7 +21,8 @@ constexpr const char* kUsage = "usage:\n"
                                "  quillet-date between Y M D Y M D\n"
                                "  quillet-date add Y M D h m s SECONDS\n";
 
-constexpr std::size_t kMaximumYearDigits = 9;
+// Years are written with one to four digits.
+constexpr std::size_t kMaximumYearDigits = 4;
 
 // Whole decimal text, optionally signed, within [low, high].
 std::optional<std::int64_t> ParseNumber(std::string_view text, std::int64_t low, std::int64_t high,
@@ -47,7 +48,7 @@ std::optional<std::int32_t> ParseYear(std::string_view text) {
     if (text.size() > kMaximumYearDigits) {
         return std::nullopt;
     }
-    auto year = ParseNumber(text, 1, 999999999);
+    auto year = ParseNumber(text, 1, 9999);
     return year ? std::optional<std::int32_t>(static_cast<std::int32_t>(*year)) : std::nullopt;
 }
 
