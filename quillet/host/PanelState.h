@@ -1,0 +1,28 @@
+// The record the function host keeps its panels' values in while their
+// windows do not exist. `Mode` names the panel the SIP window shows (1 to 7);
+// `Recreating` is set only while a panel window is being created again by
+// the SIP window or the host, and tells the panel to restore its values.
+// The function panels keep their own saved values beside it, in records of
+// their own that live as long as this one.
+#pragma once
+
+#include <cstdint>
+
+namespace quillet {
+
+namespace panel_mode {
+constexpr int32_t FullScreenKeyboard = 1;
+constexpr int32_t Calculator = 2;
+constexpr int32_t Alphabet = 3;
+constexpr int32_t Numpad = 4;
+constexpr int32_t Tip = 5;
+constexpr int32_t Date = 6;
+constexpr int32_t Span = 7;
+} // namespace panel_mode
+
+struct PanelState {
+    bool Recreating = false;
+    int32_t Mode = panel_mode::Calculator;
+};
+
+} // namespace quillet

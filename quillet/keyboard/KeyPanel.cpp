@@ -1,0 +1,300 @@
+#include "quillet/keyboard/KeyPanel.h"
+
+#include "platform/Device.h"
+#include "platform/FontCatalog.h"
+#include "platform/Messages.h"
+#include "platform/WindowManager.h"
+#include "quillet/host/ModuleState.h"
+#include "quillet/keyboard/KeySound.h"
+#include "skin/SkinFile.h"
+
+#include <algorithm>
+
+namespace quillet {
+
+using platform::Bitmap;
+using platform::DrawingContext;
+using platform::Point;
+using platform::Rect;
+using platform::TextView;
+
+namespace {
+
+// A key's rectangle as drawn: one pixel wider and taller than it hit-tests.
+Rect DrawnRect(const KeyRecord& key) { return {key.left, key.top, key.right + 1, key.bottom + 1}; }
+
+bool ShownDown(const KeyRecord& key) { return (key.flags & key_flag::ShownDown) != 0; }
+
+} // namespace
+
+KeyPanel::KeyPanel() { SetPressedKey(kNoKey); }
+
+KeyPanel::~KeyPanel() = default;
+
+int32_t KeyPanel::AddFace(TextView path) {
+    if (faceCount_ >= kMaxFaces) {
+        return 0;
+    }
+    skin::SkinImage& image = faces_[static_cast<size_t>(faceCount_++)];
+    image.ReleaseBitmap();
+    return !path.empty() && image.LoadPng(path) ? 1 : 0;
+}
+
+int32_t KeyPanel::AddStrip(TextView path, uint8_t frameCount) {
+    if (stripCount_ >= kMaxStrips) {
+        return 0;
+    }
+    frameCounts_[static_cast<size_t>(stripCount_)] = frameCount;
+    skin::SkinImage& image = strips_[static_cast<size_t>(stripCount_++)];
+    image.ReleaseBitmap();
+    return !path.empty() && image.LoadPng(path) ? 1 : 0;
+}
+
+void KeyPanel::SetLabelFont(TextView faceName, int32_t height) {
+    platform::FontSpec spec;
+    spec.face = platform::Text(faceName);
+    spec.height = height;
+    spec.weight = 400;
+    spec.quality = platform::font_quality::ClearType;
+    labelFont_ = platform::Device::Current().fonts().Create(spec);
+}
+
+int32_t KeyPanel::HitTest(Point point) const {
+    for (int32_t i = 0; keys_ != nullptr && i < keyCount_; ++i) {
+        const KeyRecord& key = keys_[i];
+        if (Rect{key.left, key.top, key.right, key.bottom}.Contains(point)) {
+            return i;
+        }
+    }
+    return kNoKey;
+}
+
+void KeyPanel::StretchFace(DrawingContext& context, const Bitmap& source, int32_t sourceX, int32_t sourceY,
+                           int32_t width, const Rect& destination) {
+    const int32_t x = destination.left;
+    const int32_t y = destination.top;
+    const int32_t w = destination.Width();
+    const int32_t h = destination.Height();
+    if (w <= 0 || h <= 0 || width <= 0) {
+        return;
+    }
+    if (width == w) {
+        context.BitBlt(x, y, w, h, source, sourceX, sourceY, platform::raster_op::SrcCopy);
+        return;
+    }
+    const int32_t quarter = width / 4;
+    if (quarter == 0) {
+        // Too narrow to have ends and a middle: scale it whole.
+        context.StretchBlt(destination, source, {sourceX, sourceY, sourceX + width, sourceY + h},
+                           platform::raster_op::SrcCopy);
+        return;
+    }
+    const int32_t middleEnd = x + w - quarter;
+    for (int32_t at = x + quarter; at < middleEnd; at += 2 * quarter) {
+        context.BitBlt(at, y, std::min(2 * quarter, middleEnd - at), h, source, sourceX + quarter, sourceY,
+                       platform::raster_op::SrcCopy);
+    }
+    // The ends stay inside the key even when it is narrower than both.
+    const int32_t leftWidth = std::min(quarter, w);
+    context.BitBlt(x, y, leftWidth, h, source, sourceX, sourceY, platform::raster_op::SrcCopy);
+    const int32_t rightWidth = std::min(quarter, w);
+    context.BitBlt(x + w - rightWidth, y, rightWidth, h, source, sourceX + width - rightWidth, sourceY,
+                   platform::raster_op::SrcCopy);
+}
+
+void KeyPanel::DrawFaces(DrawingContext& context) {
+    for (int32_t face = 0; face < faceCount_; ++face) {
+        const skin::SkinImage& image = faces_[static_cast<size_t>(face)];
+        if (image.bitmap() == nullptr) {
+            continue;
+        }
+        const int32_t half = image.width() / 2;
+        for (int32_t i = 0; i < keyCount_; ++i) {
+            const KeyRecord& key = keys_[i];
+            if ((key.face & 0xFF) != face) {
+                continue;
+            }
+            if (ShownDown(key)) {
+                StretchFace(context, *image.bitmap(), half, 0, image.width() - half, DrawnRect(key));
+            } else {
+                StretchFace(context, *image.bitmap(), 0, 0, half, DrawnRect(key));
+            }
+        }
+    }
+}
+
+void KeyPanel::DrawGlyph(DrawingContext& context, int32_t index, bool down) {
+    if (glyphs_ == nullptr) {
+        return;
+    }
+    const GlyphRef glyph = glyphs_[index];
+    if (glyph.strip >= stripCount_) {
+        return;
+    }
+    const skin::SkinImage& image = strips_[glyph.strip];
+    const int32_t frames = frameCounts_[glyph.strip];
+    // A strip without frames, or a frame past its end, has nothing to show.
+    if (image.bitmap() == nullptr || frames == 0 || glyph.frame >= frames) {
+        return;
+    }
+    const KeyRecord& key = keys_[index];
+    const int32_t frameWidth = image.width() / frames;
+    const int32_t sourceX = image.width() * glyph.frame / frames;
+    int32_t x = key.left + (key.right - key.left + 1 - frameWidth) / 2;
+    int32_t y = key.top + (key.bottom - key.top + 1 - image.height()) / 2;
+    if (down) {
+        x += DisplayScale();
+        y += DisplayScale();
+    }
+    context.TransparentBlt({x, y, x + frameWidth, y + image.height()}, *image.bitmap(),
+                           {sourceX, 0, sourceX + frameWidth, image.height()}, platform::kMagenta);
+}
+
+void KeyPanel::DrawGlyphs(DrawingContext& context) {
+    if (glyphs_ == nullptr) {
+        return;
+    }
+    for (int32_t strip = 0; strip < stripCount_; ++strip) {
+        for (int32_t i = 0; i < keyCount_; ++i) {
+            if (glyphs_[i].strip == strip) {
+                DrawGlyph(context, i, ShownDown(keys_[i]));
+            }
+        }
+    }
+}
+
+void KeyPanel::BeginLabels(DrawingContext& context) {
+    if (labelFont_) {
+        context.SelectFont(labelFont_);
+    }
+    context.SetBackgroundMode(platform::BackgroundMode::Transparent);
+    context.SetTextColor(skin::SkinColour(u"KB_Text_color", ModulePreferences().SkinName));
+}
+
+void KeyPanel::DrawLabels(DrawingContext& context) {
+    if (labels_ == nullptr || glyphs_ == nullptr) {
+        return;
+    }
+    DrawingContext::StateSaver saver(context);
+    BeginLabels(context);
+    for (int32_t i = 0; i < keyCount_; ++i) {
+        if (glyphs_[i].strip == kLabelGlyph) {
+            DrawKeyLabel(context, i);
+        }
+    }
+}
+
+void KeyPanel::DrawKeyLabel(DrawingContext& context, int32_t index) {
+    if (labels_ == nullptr || labels_[index] == nullptr) {
+        return;
+    }
+    platform::TextView label(labels_[index]);
+    label = label.substr(0, kMaxLabelLength);
+    const platform::Size extent = context.GetTextExtent(label);
+    const KeyRecord& key = keys_[index];
+    int32_t x = key.left + (key.right - key.left + 1 - extent.cx) / 2;
+    int32_t y = key.top + (key.bottom - key.top + 1 - extent.cy) / 2;
+    if (ShownDown(key)) {
+        x += DisplayScale();
+        y += DisplayScale();
+    }
+    // Labels are shown as written: "&" is a character, not a prefix.
+    context.DrawText(label, {x, y, x + extent.cx, y + extent.cy},
+                     platform::text_format::Center | platform::text_format::VerticalCenter |
+                         platform::text_format::SingleLine | platform::text_format::NoPrefix);
+}
+
+void KeyPanel::DrawPanel(DrawingContext& context) {
+    const Rect client = ClientRect();
+    Bitmap buffer(client.Width() + 1, client.Height() + 1);
+    DrawingContext memory(buffer);
+    memory.FillRect(client, background_);
+    if (keys_ != nullptr) {
+        DrawFaces(memory);
+        DrawGlyphs(memory);
+        DrawLabels(memory);
+    }
+    context.BitBlt(0, 0, client.Width(), client.Height(), buffer, 0, 0, platform::raster_op::SrcCopy);
+}
+
+void KeyPanel::RedrawKey(int32_t index, bool pressed) {
+    if (!IsKey(index) || !Exists()) {
+        return;
+    }
+    DrawingContext context = platform::Device::Current().windows().GetWindowContext(Handle());
+    const KeyRecord& key = keys_[index];
+    const int32_t face = key.face & 0xFF;
+    if (face < faceCount_ && faces_[static_cast<size_t>(face)].bitmap() != nullptr) {
+        const skin::SkinImage& image = faces_[static_cast<size_t>(face)];
+        const int32_t half = image.width() / 2;
+        const Rect inner = DrawnRect(key).Inflate(-1, -1);
+        if (pressed) {
+            StretchFace(context, *image.bitmap(), half + 1, 1, image.width() - half - 2, inner);
+        } else {
+            StretchFace(context, *image.bitmap(), 1, 1, half - 2, inner);
+        }
+    }
+    if (glyphs_ == nullptr) {
+        return;
+    }
+    if (glyphs_[index].strip == kLabelGlyph) {
+        if (labels_ != nullptr) {
+            BeginLabels(context);
+            DrawKeyLabel(context, index);
+        }
+    } else {
+        DrawGlyph(context, index, pressed);
+    }
+}
+
+void KeyPanel::ReleasePictures() {
+    for (skin::SkinImage& image : faces_) {
+        image.ReleaseBitmap();
+    }
+    for (skin::SkinImage& image : strips_) {
+        image.ReleaseBitmap();
+    }
+    frameCounts_.fill(0);
+    faceCount_ = 0;
+    stripCount_ = 0;
+    keyCount_ = 0;
+    keys_ = nullptr;
+    glyphs_ = nullptr;
+    labels_ = nullptr;
+    SetPressedKey(kNoKey);
+    labelFont_.reset();
+}
+
+void KeyPanel::OnPaint(DrawingContext& context) { DrawPanel(context); }
+
+void KeyPanel::OnPenDown(Point point) {
+    const int32_t index = HitTest(point);
+    if (index == kNoKey) {
+        return;
+    }
+    PlayKeySound();
+    SetPressedKey(index);
+    keys_[index].flags |= key_flag::Pressed;
+    RedrawKey(index, true);
+    platform::Device::Current().windows().SetCapture(Handle());
+}
+
+void KeyPanel::OnPenUp(Point) {
+    const int32_t index = PressedKey();
+    if (!IsKey(index)) {
+        return;
+    }
+    keys_[index].flags &= ~key_flag::Pressed;
+    RedrawKey(index, false);
+    SetPressedKey(kNoKey);
+    platform::Device::Current().windows().ReleaseCapture();
+}
+
+void KeyPanel::OnDoubleTap(Point point) {
+    OnPenDown(point);
+    DefaultProcedure(platform::msg::DoubleTap, 0, platform::MakeLParam(point.x, point.y));
+}
+
+void KeyPanel::OnDestroy() { ReleasePictures(); }
+
+} // namespace quillet

@@ -1,0 +1,121 @@
+// The base window of every skinned panel: a table of keys drawn from skin
+// pictures. Each key has a face (a KeyFace picture whose left half is its
+// normal look and right half its pressed look, stretched to the key's width
+// in three parts) and on top either a frame of a picture strip, drawn with
+// magenta as the transparent colour, or its text label.
+//
+// The layout that owns the panel configures it (colour, tables, pictures,
+// font) before creating the window; destroying the window releases the
+// pictures, the font and the tables, so every creation configures it again.
+// The tables stay the layout's: the panel only keeps pointers to them and
+// writes the key flags.
+//
+// Painting goes through one off-screen bitmap per paint. Pressing and
+// releasing a key redraws only that key, straight on the window: the inner
+// part of its face (its 1-pixel border stays) and its glyph or label. The
+// base marks the key under the pen as the module-wide pressed key while the
+// pen holds it and captures the pen meanwhile; what a key does is left to
+// the derived panels, which act when the pen is lifted.
+#pragma once
+
+#include "platform/Color.h"
+#include "platform/DrawingContext.h"
+#include "platform/Font.h"
+#include "platform/Window.h"
+#include "quillet/keyboard/KeyRecord.h"
+#include "skin/SkinImage.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace quillet {
+
+class KeyPanel : public platform::Window {
+public:
+    static constexpr int32_t kMaxFaces = 8;
+    static constexpr int32_t kMaxStrips = 8;
+    // A label is formatted into 32 characters, so at most 31 are drawn.
+    static constexpr size_t kMaxLabelLength = 31;
+
+    KeyPanel();
+    ~KeyPanel() override;
+
+    void SetBackground(platform::Color color) { background_ = color; }
+    void SetKeyCount(int32_t count) { keyCount_ = count < 0 ? 0 : count; }
+    void SetKeyTable(KeyRecord* keys) { keys_ = keys; }
+    void SetGlyphTable(GlyphRef* glyphs) { glyphs_ = glyphs; }
+    // One zero-terminated text per key (a null entry draws nothing); without
+    // a table no labels are drawn.
+    void SetLabelTable(const char16_t* const* labels) { labels_ = labels; }
+    // Loads the next face or strip: 1 when the picture loaded, 0 when not.
+    // The count grows either way (up to 8), so indices stay positions.
+    int32_t AddFace(platform::TextView path);
+    int32_t AddStrip(platform::TextView path, uint8_t frameCount);
+    // Height is the cell height in pixels.
+    void SetLabelFont(platform::TextView faceName, int32_t height);
+
+    // The first key in table order whose rectangle holds the point (left
+    // and top inclusive, right and bottom exclusive); -1 when none does.
+    int32_t HitTest(platform::Point point) const;
+    // Draws one key straight on the window, pressed or normal.
+    void RedrawKey(int32_t index, bool pressed);
+    // Frees the pictures and the font and forgets the tables.
+    void ReleasePictures();
+
+    platform::Color background() const { return background_; }
+    int32_t keyCount() const { return keyCount_; }
+    KeyRecord* keys() const { return keys_; }
+    GlyphRef* glyphs() const { return glyphs_; }
+    const char16_t* const* labels() const { return labels_; }
+    int32_t faceCount() const { return faceCount_; }
+    int32_t stripCount() const { return stripCount_; }
+    const skin::SkinImage& face(int32_t index) const { return faces_.at(static_cast<size_t>(index)); }
+    const skin::SkinImage& strip(int32_t index) const { return strips_.at(static_cast<size_t>(index)); }
+    uint8_t frameCount(int32_t index) const { return frameCounts_.at(static_cast<size_t>(index)); }
+    const std::shared_ptr<const platform::Font>& labelFont() const { return labelFont_; }
+
+    // The three-part stretch of a face half: `width` source columns from
+    // (sourceX, sourceY) into the destination rectangle. An equal width is
+    // copied unchanged; otherwise the first and last quarter of the half
+    // stay at the ends and the middle half is repeated between them.
+    static void StretchFace(platform::DrawingContext& context, const platform::Bitmap& source, int32_t sourceX,
+                            int32_t sourceY, int32_t width, const platform::Rect& destination);
+
+    // The whole panel into a context the size of the client area.
+    virtual void DrawPanel(platform::DrawingContext& context);
+
+protected:
+    virtual void DrawKeyLabel(platform::DrawingContext& context, int32_t index);
+    virtual void DrawLabels(platform::DrawingContext& context);
+    virtual void DrawGlyphs(platform::DrawingContext& context);
+
+    // Faces of every key, each from its pressed half when shown down.
+    void DrawFaces(platform::DrawingContext& context);
+    // The glyph of one key, moved right and down by DisplayScale when `down`.
+    void DrawGlyph(platform::DrawingContext& context, int32_t index, bool down);
+    // Selects the label font and colour around DrawKeyLabel calls.
+    void BeginLabels(platform::DrawingContext& context);
+    bool IsKey(int32_t index) const { return keys_ != nullptr && index >= 0 && index < keyCount_; }
+
+    void OnPaint(platform::DrawingContext& context) override;
+    void OnPenDown(platform::Point point) override;
+    void OnPenUp(platform::Point point) override;
+    void OnDoubleTap(platform::Point point) override;
+    void OnDestroy() override;
+
+private:
+    std::shared_ptr<const platform::Font> labelFont_;
+    std::array<skin::SkinImage, kMaxFaces> faces_;
+    std::array<skin::SkinImage, kMaxStrips> strips_;
+    std::array<uint8_t, kMaxStrips> frameCounts_{};
+    int32_t faceCount_ = 0;
+    int32_t stripCount_ = 0;
+    int32_t keyCount_ = 0;
+    platform::Color background_ = 0;
+    KeyRecord* keys_ = nullptr;
+    GlyphRef* glyphs_ = nullptr;
+    const char16_t* const* labels_ = nullptr;
+};
+
+} // namespace quillet
