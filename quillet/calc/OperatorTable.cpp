@@ -171,11 +171,13 @@ void Add(ValueStack& stack, std::size_t base) {
     }
 }
 
-// With a single value in its group the minus sign negates it.
+// With a single value in its group the minus sign negates it, as 0 - x:
+// a zero part stays +0, so that roots of negated reals keep the principal
+// value's positive imaginary part.
 void Subtract(ValueStack& stack, std::size_t base) {
     if (stack.Depth() == base + 1) {
         CalcValue x = stack.Pop();
-        stack.Push({-x.real, -x.imaginary});
+        stack.Push({0.0 - x.real, 0.0 - x.imaginary});
         return;
     }
     CalcValue x, y;

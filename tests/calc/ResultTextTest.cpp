@@ -1,0 +1,139 @@
+// The result line's texts: messages, the three formats, grouping and the
+// automatic switch to scientific format.
+#include "quillet/calc/AnswerDisplay.h"
+#include "quillet/calc/ResultText.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace quillet::calc {
+namespace {
+
+using platform::ToUtf8;
+
+TEST(ResultTextTest, ErrorMessagesAreIndexedByCode) {
+    const std::pair<int, const char*> cases[] = {
+        {-1, "Syntax error"},
+        {-2, "Arccos error"},
+        {-5, "Division error"},
+        {-7, "Out of range error"},
+        {-8, "Syntax error"},
+        {-11, "Invalid type error"},
+        {-21, "Tan error"},
+        {-35, "LCM error"},
+        {-41, "Sumation(Product) step error"},
+        {-49, "No list available"},
+        {-50, "Invalid parameters"},
+        {-53, "Invalid type error"},
+        {-54, "Complex's not been supported"},
+        {-55, "Unknown error"},
+        {1, "Unknown error"},
+    };
+    for (const auto& [code, message] : cases) {
+        EXPECT_EQ(ToUtf8(ResultText::ErrorMessage(code)), message) << code;
+    }
+}
+
+TEST(ResultTextTest, FormatFixed15) {
+    const std::pair<double, const char*> cases[] = {
+        {1.0 / 3.0, "0.33333333333333"},
+        {2.0 / 3.0, "0.66666666666667"},
+        {2.00000000000005, "2.00000000000005"},
+        {0.0, "0"},
+        {-0.5, "-0.5"},
+        {-1e-20, "0"},
+        {1234.5, "1234.5"},
+        {5e10, "50000000000"},
+        {0.999999999999999, "1"},
+        {0.9999999999999999, "1"},
+        {99999.999999999999, "100000"},
+        {123456789012.5, "123456789012.5"},
+        {0.00005, "0.00005"},
+        {-7.25, "-7.25"},
+        {std::numeric_limits<double>::quiet_NaN(), "Out of range error"},
+    };
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(ToUtf8(ResultText::FormatFixed15(value)), text) << value;
+    }
+}
+
+TEST(ResultTextTest, FormatResult) {
+    EXPECT_EQ(ToUtf8(ResultText::FormatResult(1234.5, kFixed5Decimals)), "1234.50000");
+    EXPECT_EQ(ToUtf8(ResultText::FormatResult(0.00005, kScientific)), "5.0000000000e-05");
+    EXPECT_EQ(ToUtf8(ResultText::FormatResult(-2e306, kScientific)), "-2.0000000000e+306");
+    for (double refused : {2e306, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_EQ(ToUtf8(ResultText::FormatResult(refused, kScientific)), "Out of range error") << refused;
+    }
+}
+
+TEST(ResultTextTest, GroupDigits) {
+    struct Case {
+        const char16_t* text;
+        char16_t decimal;
+        char16_t group;
+        const char* grouped;
+    };
+    const Case cases[] = {
+        {u"1234.5", u',', u'.', "1.234,5"},
+        {u"1234.5", u'.', u',', "1,234.5"},
+        {u"-123.5", u',', u'.', "-123,5"},
+        {u"-1234", u',', u'.', "-1.234"},
+        {u"123", u',', u'.', "123"},
+        {u"1234567.125", u'.', u',', "1,234,567.125"},
+        {u"50000000000", u',', u'.', "50.000.000.000"},
+        {u"Out of range error", u',', u'.', "Out of range error"},
+    };
+    for (const Case& item : cases) {
+        EXPECT_EQ(ToUtf8(ResultText::GroupDigits(item.text, item.decimal, item.group)), item.grouped);
+    }
+}
+
+VarSlot RealAnswer(double value) {
+    VarSlot slot;
+    slot.real = value;
+    return slot;
+}
+
+TEST(AnswerDisplayTest, ShowsMessagesAndKeepsThePreviousAnswer) {
+    AnswerDisplay display(u"US");
+    EXPECT_EQ(ToUtf8(display.ShowAnswer(0, RealAnswer(1234.5), true)), "1,234.5");
+    EXPECT_EQ(ToUtf8(display.ShowAnswer(-5, RealAnswer(0), true)), "Division error");
+    EXPECT_EQ(ToUtf8(display.ShowAnswer(-60, RealAnswer(0), true)), "Unknown error");
+    VarSlot complex;
+    complex.kind = VarKind::Complex;
+    complex.imaginary = 2.0;
+    EXPECT_EQ(ToUtf8(display.ShowAnswer(0, complex, true)), "Calculation error");
+    EXPECT_EQ(ToUtf8(display.previousAnswer()), "1,234.5");
+    EXPECT_EQ(ToUtf8(AnswerDisplay().previousAnswer()), "0");
+}
+
+TEST(AnswerDisplayTest, SwitchesToScientificFormatAndStaysThere) {
+    AnswerDisplay display(u"European");
+    EXPECT_EQ(ToUtf8(display.ShowAnswer(0, RealAnswer(5e10), true)), "50.000.000.000");
+    EXPECT_EQ(display.displayFormat(), kFixed15);
+    EXPECT_EQ(ToUtf8(display.ShowAnswer(0, RealAnswer(0.0), true)), "0");
+    EXPECT_EQ(display.displayFormat(), kFixed15);
+    // Small values switch only after the equal key.
+    EXPECT_EQ(ToUtf8(display.ShowAnswer(0, RealAnswer(0.00005), false)), "0,00005");
+    EXPECT_EQ(display.displayFormat(), kFixed15);
+    EXPECT_EQ(ToUtf8(display.ShowAnswer(0, RealAnswer(0.00005), true)), "5.0000000000e-05");
+    EXPECT_EQ(display.displayFormat(), kScientific);
+    EXPECT_EQ(ToUtf8(display.ShowAnswer(0, RealAnswer(1234.5), true)), "1.2345000000e+03");
+    EXPECT_EQ(ToUtf8(display.previousAnswer()), "1.2345000000e+03");
+
+    AnswerDisplay large(u"US");
+    large.setDisplayFormat(kFixed5Decimals);
+    EXPECT_EQ(ToUtf8(large.ShowAnswer(0, RealAnswer(1234.5), false)), "1,234.50000");
+    EXPECT_EQ(ToUtf8(large.ShowAnswer(0, RealAnswer(-2e11), false)), "-2.0000000000e+11");
+    EXPECT_EQ(large.displayFormat(), kScientific);
+}
+
+TEST(AnswerDisplayTest, OtherStylesLeaveNumbersUngrouped) {
+    AnswerDisplay display(u"Metric");
+    EXPECT_EQ(ToUtf8(display.ShowAnswer(0, RealAnswer(1234.5), true)), "1234.5");
+}
+
+} // namespace
+} // namespace quillet::calc
