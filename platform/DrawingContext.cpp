@@ -651,23 +651,34 @@ void DrawingContext::DrawGlyphRun(const Font& font, Point reference, std::u32str
         const Glyph& glyph = font.GlyphFor(text[index]);
         Rect glyphBox{pen + glyph.left, metrics.ascent - glyph.top, pen + glyph.left + glyph.width,
                       metrics.ascent - glyph.top + glyph.height};
+        auto paint = [&](uint8_t* out, uint32_t coverage) {
+            if (coverage == 255) {
+                out[0] = color[0];
+                out[1] = color[1];
+                out[2] = color[2];
+            } else if (coverage != 0) {
+                out[0] = Blend(color[0], out[0], coverage);
+                out[1] = Blend(color[1], out[1], coverage);
+                out[2] = Blend(color[2], out[2], coverage);
+            }
+        };
         ForEachVisiblePart(clipped(turn.ToTarget(glyphBox)), [&](const Rect& part) {
             for (int32_t y = part.top; y < part.bottom; ++y) {
                 uint8_t* out = PixelAt(target_, part.left, y);
+                if (turn.rotation == 0) {
+                    const uint8_t* coverage =
+                        glyph.coverage.data() +
+                        static_cast<size_t>(y - reference.y - glyphBox.top) * glyph.width +
+                        (part.left - reference.x - glyphBox.left);
+                    for (int32_t x = part.left; x < part.right; ++x, out += 3) {
+                        paint(out, *coverage++);
+                    }
+                    continue;
+                }
                 for (int32_t x = part.left; x < part.right; ++x, out += 3) {
                     Point at = turn.ToText(x, y);
-                    uint32_t coverage =
-                        glyph.coverage[static_cast<size_t>(at.y - glyphBox.top) * glyph.width +
-                                       (at.x - glyphBox.left)];
-                    if (coverage == 255) {
-                        out[0] = color[0];
-                        out[1] = color[1];
-                        out[2] = color[2];
-                    } else if (coverage != 0) {
-                        out[0] = Blend(color[0], out[0], coverage);
-                        out[1] = Blend(color[1], out[1], coverage);
-                        out[2] = Blend(color[2], out[2], coverage);
-                    }
+                    paint(out, glyph.coverage[static_cast<size_t>(at.y - glyphBox.top) * glyph.width +
+                                              (at.x - glyphBox.left)]);
                 }
             }
         });

@@ -67,7 +67,19 @@ std::shared_ptr<const Font> FontCatalog::Create(const FontSpec& spec) {
     std::optional<std::filesystem::path> folder = device_.files().HostPath(u"\\windows\\fonts");
     std::vector<std::filesystem::path> files;
     std::error_code error;
+    // The listing is read again only when the folder itself has changed
+    // (files are installed by writing a temporary file and renaming it).
+    std::string folderStamp;
     if (folder && std::filesystem::is_directory(*folder, error)) {
+        folderStamp =
+            folder->string() + '|' +
+            std::to_string(std::filesystem::last_write_time(*folder, error).time_since_epoch().count());
+    }
+    bool folderChanged = folderStamp.empty() || folderStamp != deviceFolderTime_;
+    deviceFolderTime_ = folderStamp;
+    if (!folderChanged) {
+        stamp = deviceFolderStamp_;
+    } else if (!folderStamp.empty()) {
         for (const auto& entry : std::filesystem::directory_iterator(*folder, error)) {
             std::error_code entryError;
             if (entry.is_regular_file(entryError) && IsFontFile(entry.path())) {

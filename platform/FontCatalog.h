@@ -51,6 +51,7 @@ class FontCatalog {
     // italic; rescanned when the folder's listing changes.
     std::vector<FileEntry> deviceFaces_;
     std::string deviceFolderStamp_;
+    std::string deviceFolderTime_;
     std::vector<std::pair<FontSpec, std::shared_ptr<const Font>>> fonts_;
     std::map<std::filesystem::path, std::shared_ptr<const std::vector<uint8_t>>> fileBytes_;
 };
