@@ -20,6 +20,7 @@ void CalcModule::Reset() {
     variables.Clear();
     tickSource = &SteadyClockTicks;
     termLimit = 0;
+    termsEvaluated = 0;
 }
 
 } // namespace quillet::calc

@@ -38,9 +38,11 @@ public:
     VarTable variables;
     TickSource tickSource = &SteadyClockTicks;
 
-    // Upper bound on the terms of one fnSum or fnProduct; 0 means none.
-    // Only harnesses that feed arbitrary text set it.
+    // Upper bound on the fnSum and fnProduct terms of one EvaluateText, over
+    // all its loops; 0 means none. Only harnesses that feed arbitrary text
+    // set it.
     std::uint64_t termLimit = 0;
+    std::uint64_t termsEvaluated = 0;
 };
 
 } // namespace quillet::calc

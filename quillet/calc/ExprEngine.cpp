@@ -99,6 +99,7 @@ VarSlot ExprEngine::EvaluateText(TextView text) {
         return answer;
     }
     answer.Clear();
+    module.termsEvaluated = 0;
     CalcValue value;
     if (!EvaluateExpression(Text(text), value)) {
         return answer;

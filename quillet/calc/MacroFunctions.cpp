@@ -253,9 +253,8 @@ double SumOrProduct(const std::vector<Text>& arguments, bool isSum) {
         module.RaiseError(kStepError);
         return 0.0;
     }
-    std::uint64_t terms = 0;
     for (double x = start; upward ? x <= end : x >= end;) {
-        if (module.termLimit != 0 && ++terms > module.termLimit) {
+        if (module.termLimit != 0 && ++module.termsEvaluated > module.termLimit) {
             module.RaiseError(kOutOfRangeError);
             return 0.0;
         }

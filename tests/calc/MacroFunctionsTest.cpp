@@ -112,6 +112,9 @@ TEST_F(MacroFunctionsTest, TermLimitStopsLongLoops) {
     CalcModule::Get().termLimit = 10;
     EXPECT_EQ(EvaluateIn("fnSum(x,x,1,10)").answer.real, 55.0);
     EXPECT_EQ(EvaluateIn("fnSum(x,x,1,11)").error, kOutOfRangeError);
+    // The limit holds for all the loops of one text together.
+    EXPECT_EQ(EvaluateIn("fnSum(x,x,1,5)+fnSum(x,x,1,5)").answer.real, 30.0);
+    EXPECT_EQ(EvaluateIn("fnSum(fnSum(y,y,1,3),x,1,3)").error, kOutOfRangeError);
 }
 
 TEST_F(MacroFunctionsTest, StatisticsNeedAOneColumnList) {

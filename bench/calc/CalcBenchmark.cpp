@@ -1,0 +1,31 @@
+// Evaluations per second of typical calculator lines.
+#include "quillet/calc/CalcModule.h"
+#include "quillet/calc/ExprEngine.h"
+
+#include <benchmark/benchmark.h>
+
+namespace quillet::calc {
+namespace {
+
+void Evaluate(benchmark::State& state, const char16_t* text) {
+    CalcModule& module = CalcModule::Get();
+    module.Reset();
+    for (auto _ : state) {
+        module.errorCode = 0;
+        module.angleUnit = kDegrees;
+        VarSlot answer = ExprEngine::EvaluateText(text);
+        benchmark::DoNotOptimize(answer.real);
+    }
+    if (module.errorCode != 0) {
+        state.SkipWithError("the expression failed");
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK_CAPTURE(Evaluate, Sum, u"1+2+3+4+5+6+7+8+9+10");
+BENCHMARK_CAPTURE(Evaluate, NestedTrigonometry, u"sin(cos(tan(30)*45)+asin(0.5))^2+acos(sin 60/2)");
+BENCHMARK_CAPTURE(Evaluate, MacroCall, u"gcd(48,18)+fib(20)*RT(3,27)");
+BENCHMARK_CAPTURE(Evaluate, SumMacro, u"fnSum(x^2,x,1,10)");
+
+} // namespace
+} // namespace quillet::calc

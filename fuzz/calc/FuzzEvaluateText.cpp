@@ -1,0 +1,18 @@
+// Feeds arbitrary UTF-8 text to the calculator engine and its result texts.
+#include "quillet/calc/AnswerDisplay.h"
+#include "quillet/calc/CalcModule.h"
+#include "quillet/calc/ExprEngine.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace quillet::calc;
+    CalcModule& module = CalcModule::Get();
+    module.Reset();
+    module.termLimit = 2000; // keeps fnSum(x,x,1,1e9) from running for ever
+    VarSlot answer = ExprEngine::EvaluateText(platform::FromUtf8({reinterpret_cast<const char*>(data), size}));
+    AnswerDisplay display(u"European");
+    display.ShowAnswer(module.errorCode, answer, true);
+    return 0;
+}
