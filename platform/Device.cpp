@@ -74,7 +74,9 @@ Device::Device(DeviceConfig config) : config_(std::move(config)) {
 Device::~Device() {
     Device* previous = g_current;
     g_current = this;
-    // Windows first: their destruction handlers may still use the rest.
+    // Windows first: their destruction handlers may still use the rest,
+    // the window manager included.
+    windows_->DestroyAll();
     shell_.reset();
     windows_.reset();
     modules_.reset();

@@ -90,7 +90,11 @@ WindowManager::WindowManager(Device& device) : device_(device) {
     RegisterClass(EditControl::kClassName, &EditControl::Procedure, Rgb(255, 255, 255));
 }
 
-WindowManager::~WindowManager() {
+// Nothing can take messages any more when this runs: the device has
+// destroyed the windows before (DestroyAll).
+WindowManager::~WindowManager() = default;
+
+void WindowManager::DestroyAll() {
     // Destroy handlers may make new windows; give up after a few rounds.
     for (int round = 0; round < 8 && !topLevel_.empty(); ++round) {
         std::vector<WindowHandle> windows(topLevel_.rbegin(), topLevel_.rend());

@@ -50,8 +50,10 @@ LResult DefaultWindowProc(WindowHandle window, uint32_t message, WParam wParam, 
 class WindowManager {
   public:
     explicit WindowManager(Device& device);
-    // Destroys the windows that still exist, with their messages.
     ~WindowManager();
+    // Destroys the windows that still exist, with their messages; the
+    // device does this first when it shuts down.
+    void DestroyAll();
     WindowManager(const WindowManager&) = delete;
     WindowManager& operator=(const WindowManager&) = delete;
 
