@@ -6,6 +6,7 @@
 
 extern "C" int DeviceProgramMain(const char16_t*) {
     platform::Guid inputMethod = quillet::kInputMethodClassId;
-    platform::Device::Current().shell().SipInfo(platform::sip_action::SetCurrentInputMethod, 0, &inputMethod, 0);
+    platform::Device::Current().shell().SipInfo(platform::sip_action::SetCurrentInputMethod, 0, &inputMethod,
+                                                0);
     return 0;
 }

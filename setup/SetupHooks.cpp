@@ -63,10 +63,12 @@ void OfferButtonMapping(Device& device) {
 
 } // namespace
 
-extern "C" int32_t Install_Init(platform::WindowHandle, int32_t, int32_t, const char16_t*) { return kSetupContinue; }
+extern "C" int32_t Install_Init(platform::WindowHandle, int32_t, int32_t, const char16_t*) {
+    return kSetupContinue;
+}
 
-extern "C" int32_t Install_Exit(platform::WindowHandle, const char16_t* installFolder, uint16_t, uint16_t, uint16_t,
-                                uint16_t, uint16_t) {
+extern "C" int32_t Install_Exit(platform::WindowHandle, const char16_t* installFolder, uint16_t, uint16_t,
+                                uint16_t, uint16_t, uint16_t) {
     Device& device = Device::Current();
     quillet::RegisterInputMethodClass(device.registry());
     Text folder = FolderOf(installFolder);
@@ -79,13 +81,18 @@ extern "C" int32_t Install_Exit(platform::WindowHandle, const char16_t* installF
 extern "C" int32_t Uninstall_Init(platform::WindowHandle, const char16_t* installFolder) {
     Device& device = Device::Current();
     quillet::UnregisterInputMethodClass(device.registry());
-    setup::RemoveInstallFolder(device.files(), installFolder != nullptr ? TextView(installFolder) : TextView());
+    setup::RemoveInstallFolder(device.files(),
+                               installFolder != nullptr ? TextView(installFolder) : TextView());
     return kSetupContinue;
 }
 
-extern "C" int32_t Uninstall_Exit(platform::WindowHandle) { return kSetupDone; }
+extern "C" int32_t Uninstall_Exit(platform::WindowHandle) {
+    return kSetupDone;
+}
 
-extern "C" platform::HRESULT DllRegisterServer() { return platform::S_OK; }
+extern "C" platform::HRESULT DllRegisterServer() {
+    return platform::S_OK;
+}
 
 extern "C" platform::HRESULT DllGetClassObject(const platform::Guid&, const platform::Guid&, void** object) {
     if (object != nullptr) {
@@ -94,4 +101,6 @@ extern "C" platform::HRESULT DllGetClassObject(const platform::Guid&, const plat
     return platform::CLASS_E_CLASSNOTAVAILABLE;
 }
 
-extern "C" platform::HRESULT DllCanUnloadNow() { return platform::S_OK; }
+extern "C" platform::HRESULT DllCanUnloadNow() {
+    return platform::S_OK;
+}

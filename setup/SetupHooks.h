@@ -40,7 +40,8 @@ int32_t Uninstall_Init(platform::WindowHandle installer, const char16_t* install
 int32_t Uninstall_Exit(platform::WindowHandle installer);
 
 platform::HRESULT DllRegisterServer();
-platform::HRESULT DllGetClassObject(const platform::Guid& classId, const platform::Guid& interfaceId, void** object);
+platform::HRESULT DllGetClassObject(const platform::Guid& classId, const platform::Guid& interfaceId,
+                                    void** object);
 platform::HRESULT DllCanUnloadNow();
 }
 

@@ -35,7 +35,7 @@ bool SetDefaultText(Registry& registry, RegistryKey key, TextView value) {
 
 // Closes the keys it holds when it goes, whichever way registration ends.
 class OpenKeys {
-public:
+  public:
     explicit OpenKeys(Registry& registry) : registry_(registry) {}
     ~OpenKeys() {
         for (auto key = keys_.rbegin(); key != keys_.rend(); ++key) {
@@ -51,7 +51,7 @@ public:
         keys_.pop_back();
     }
 
-private:
+  private:
     Registry& registry_;
     std::vector<RegistryKey> keys_;
 };
@@ -61,7 +61,8 @@ private:
 HRESULT RegisterInputMethodClass(Registry& registry, const DebugOutput& debugOutput) {
     OpenKeys open(registry);
     RegistryKey classes = 0;
-    if (registry.OpenKey(platform::registry_root::ClassesRoot, u"CLSID", &classes) != RegistryResult::Success) {
+    if (registry.OpenKey(platform::registry_root::ClassesRoot, u"CLSID", &classes) !=
+        RegistryResult::Success) {
         constexpr char16_t kTrace[] = u"Failed to create the CLSID key";
         if (debugOutput) {
             debugOutput(kTrace);

@@ -90,7 +90,9 @@ HRESULT InputMethod::QueryInterface(const Guid& interfaceId, void** object) {
     return platform::E_NOINTERFACE;
 }
 
-uint32_t InputMethod::AddRef() { return ++references_; }
+uint32_t InputMethod::AddRef() {
+    return ++references_;
+}
 
 uint32_t InputMethod::Release() {
     uint32_t remaining = --references_;
@@ -100,7 +102,9 @@ uint32_t InputMethod::Release() {
     return remaining;
 }
 
-platform::Rect InputMethod::PanelRect() const { return {0, 0, 240 * DisplayScale(), 80 * DisplayScale()}; }
+platform::Rect InputMethod::PanelRect() const {
+    return {0, 0, 240 * DisplayScale(), 80 * DisplayScale()};
+}
 
 void InputMethod::ReadInstallFolder() {
     platform::Registry& registry = Device::Current().registry();
@@ -110,7 +114,8 @@ void InputMethod::ReadInstallFolder() {
         platform::RegistryResult::Success) {
         uint32_t size = 0;
         uint32_t type = 0;
-        if (registry.QueryValue(key, u"install_path", &type, nullptr, &size) == platform::RegistryResult::Success &&
+        if (registry.QueryValue(key, u"install_path", &type, nullptr, &size) ==
+                platform::RegistryResult::Success &&
             type == platform::registry_type::String) {
             std::vector<char16_t> buffer(size / sizeof(char16_t) + 1, u'\0');
             uint32_t capacity = static_cast<uint32_t>(buffer.size() * sizeof(char16_t));
@@ -157,7 +162,8 @@ void InputMethod::RestorePanelProcedure() {
 
 void InputMethod::FailSelect() {
     Device& device = Device::Current();
-    if (std::optional<Text> startUp = device.shell().SpecialFolderPath(platform::SpecialFolder::StartUp, true)) {
+    if (std::optional<Text> startUp =
+            device.shell().SpecialFolderPath(platform::SpecialFolder::StartUp, true)) {
         device.files().DeleteFile(skin::WithoutTrailingBackslash(*startUp) + u"\\Ambit.exe");
     }
     skin::Preferences& preferences = ModulePreferences();
@@ -176,11 +182,12 @@ HRESULT InputMethod::Select(WindowHandle sipWindow) {
     platform::WindowManager& windows = Device::Current().windows();
     if (!windows.IsClassRegistered(kWindowClassName)) {
         windows.RegisterClass(kWindowClassName, &platform::DefaultWindowProc, platform::Rgb(0, 0, 0),
-                              platform::class_style::HorizontalRedraw | platform::class_style::VerticalRedraw);
+                              platform::class_style::HorizontalRedraw |
+                                  platform::class_style::VerticalRedraw);
     }
-    const bool created = sipWindow_.Create(u"QuilletWnd", platform::style::Child | platform::style::Visible,
-                                           PanelRect(), sipWindow, kSipWindowId, platform::ex_style::Topmost,
-                                           kWindowClassName);
+    const bool created =
+        sipWindow_.Create(u"QuilletWnd", platform::style::Child | platform::style::Visible, PanelRect(),
+                          sipWindow, kSipWindowId, platform::ex_style::Topmost, kWindowClassName);
     if (!created) {
         FailSelect();
         return platform::E_NOTIMPL;
@@ -248,14 +255,18 @@ HRESULT InputMethod::RegisterCallback(platform::IIMCallback* callback) {
     return platform::S_OK;
 }
 
-HRESULT InputMethod::GetImData(uint32_t, void*) { return platform::E_NOTIMPL; }
+HRESULT InputMethod::GetImData(uint32_t, void*) {
+    return platform::E_NOTIMPL;
+}
 
-HRESULT InputMethod::SetImData(uint32_t, void*) { return platform::E_NOTIMPL; }
+HRESULT InputMethod::SetImData(uint32_t, void*) {
+    return platform::E_NOTIMPL;
+}
 
 HRESULT InputMethod::UserOptionsDlg(WindowHandle) {
     Text program = skin::WithoutTrailingBackslash(InstallFolder()) + u"\\preferences.exe";
-    Device::Current().shell().Execute(program, u"",
-                                      platform::execute_mask::NoCloseProcess | platform::execute_mask::FlagNoUi);
+    Device::Current().shell().Execute(
+        program, u"", platform::execute_mask::NoCloseProcess | platform::execute_mask::FlagNoUi);
     return platform::S_OK;
 }
 

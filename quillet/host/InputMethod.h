@@ -31,7 +31,7 @@ namespace quillet {
 constexpr platform::HRESULT kNullPointerResult = static_cast<platform::HRESULT>(0x80004003);
 
 class InputMethod final : public platform::IInputMethod {
-public:
+  public:
     // The SIP window's child identifier inside the panel's window.
     static constexpr uint32_t kSipWindowId = 0x19840501;
     // Characters of the install path kept: a 2048-byte buffer with its zero.
@@ -59,7 +59,7 @@ public:
     SipWindow& sipWindow() { return sipWindow_; }
     platform::IIMCallback* callback() const { return callback_; }
 
-private:
+  private:
     ~InputMethod();
 
     void ReadInstallFolder();

@@ -24,7 +24,9 @@ HRESULT InputMethodFactory::QueryInterface(const Guid& interfaceId, void** objec
     return platform::E_NOINTERFACE;
 }
 
-uint32_t InputMethodFactory::AddRef() { return ++references_; }
+uint32_t InputMethodFactory::AddRef() {
+    return ++references_;
+}
 
 uint32_t InputMethodFactory::Release() {
     uint32_t remaining = --references_;
@@ -34,7 +36,8 @@ uint32_t InputMethodFactory::Release() {
     return remaining;
 }
 
-HRESULT InputMethodFactory::CreateInstance(platform::IUnknown* outer, const Guid& interfaceId, void** object) {
+HRESULT InputMethodFactory::CreateInstance(platform::IUnknown* outer, const Guid& interfaceId,
+                                           void** object) {
     if (outer != nullptr) {
         return platform::CLASS_E_NOAGGREGATION;
     }

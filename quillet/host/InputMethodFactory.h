@@ -11,7 +11,7 @@
 namespace quillet {
 
 class InputMethodFactory final : public platform::IClassFactory {
-public:
+  public:
     InputMethodFactory() = default;
     InputMethodFactory(const InputMethodFactory&) = delete;
     InputMethodFactory& operator=(const InputMethodFactory&) = delete;
@@ -24,7 +24,7 @@ public:
                                      void** object) override;
     platform::HRESULT LockServer(int32_t lock) override;
 
-private:
+  private:
     ~InputMethodFactory() = default;
 
     std::atomic<uint32_t> references_{1};

@@ -26,14 +26,20 @@ void ResetModuleState() {
     skin::ResetModuleValues();
 }
 
-int32_t DisplayScale() { return skin::Module().DisplayScale; }
+int32_t DisplayScale() {
+    return skin::Module().DisplayScale;
+}
 
-const platform::Text& InstallFolder() { return skin::Module().InstallFolder; }
+const platform::Text& InstallFolder() {
+    return skin::Module().InstallFolder;
+}
 
 uint32_t TelecommunicationMessage() {
     return platform::Device::Current().windows().RegisterMessage(u"TelecommunicationMessage");
 }
 
-void SetInstallFolder(platform::Text folder) { skin::Module().InstallFolder = std::move(folder); }
+void SetInstallFolder(platform::Text folder) {
+    skin::Module().InstallFolder = std::move(folder);
+}
 
 } // namespace quillet

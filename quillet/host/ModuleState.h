@@ -58,8 +58,14 @@ void SetInstallFolder(platform::Text folder);
 uint32_t TelecommunicationMessage();
 
 // Shorthands for the pressed-key index.
-inline int32_t PressedKey() { return State().PressedKey; }
-inline void SetPressedKey(int32_t index) { State().PressedKey = index; }
-inline skin::Preferences& ModulePreferences() { return State().Preferences; }
+inline int32_t PressedKey() {
+    return State().PressedKey;
+}
+inline void SetPressedKey(int32_t index) {
+    State().PressedKey = index;
+}
+inline skin::Preferences& ModulePreferences() {
+    return State().Preferences;
+}
 
 } // namespace quillet

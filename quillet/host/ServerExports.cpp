@@ -27,7 +27,9 @@ extern "C" HRESULT DllGetClassObject(const Guid& classId, const Guid& interfaceI
     return result;
 }
 
-extern "C" HRESULT DllCanUnloadNow() { return quillet::State().LockCount == 0 ? platform::S_OK : platform::S_FALSE; }
+extern "C" HRESULT DllCanUnloadNow() {
+    return quillet::State().LockCount == 0 ? platform::S_OK : platform::S_FALSE;
+}
 
 extern "C" HRESULT DllRegisterServer() {
     return quillet::RegisterInputMethodClass(platform::Device::Current().registry());

@@ -13,7 +13,8 @@
 #include "platform/Com.h"
 
 extern "C" {
-platform::HRESULT DllGetClassObject(const platform::Guid& classId, const platform::Guid& interfaceId, void** object);
+platform::HRESULT DllGetClassObject(const platform::Guid& classId, const platform::Guid& interfaceId,
+                                    void** object);
 platform::HRESULT DllCanUnloadNow();
 platform::HRESULT DllRegisterServer();
 platform::HRESULT DllUnregisterServer();

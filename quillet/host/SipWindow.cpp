@@ -9,13 +9,16 @@ namespace quillet {
 namespace {
 
 constexpr const char16_t* kAlphabetStrips[] = {u"SwitchWnd", u"Arrows", u"CtrlButton"};
-constexpr const char16_t* kAlphabetFaces[] = {u"Btn_Alphabet", u"Btn_Func_Alphabet", u"Btn_Enter1", u"Btn_Enter2"};
+constexpr const char16_t* kAlphabetFaces[] = {u"Btn_Alphabet", u"Btn_Func_Alphabet", u"Btn_Enter1",
+                                              u"Btn_Enter2"};
 
 } // namespace
 
 SipWindow::~SipWindow() = default;
 
-void SipWindow::AttachCallback(platform::IIMCallback* callback) { callback_ = callback; }
+void SipWindow::AttachCallback(platform::IIMCallback* callback) {
+    callback_ = callback;
+}
 
 bool SipWindow::CreateAlphabet() {
     const platform::Text& skinName = ModulePreferences().SkinName;
@@ -40,8 +43,8 @@ bool SipWindow::CreateAlphabet() {
         return false;
     }
     const int32_t scale = DisplayScale();
-    return alphabet_.Create(u"", platform::style::Child | platform::style::Visible, {0, 0, 240 * scale, 80 * scale},
-                            Handle(), kAlphabetId);
+    return alphabet_.Create(u"", platform::style::Child | platform::style::Visible,
+                            {0, 0, 240 * scale, 80 * scale}, Handle(), kAlphabetId);
 }
 
 void SipWindow::ShowPanel() {
@@ -59,9 +62,12 @@ bool SipWindow::OnCreate() {
     return CreateAlphabet();
 }
 
-void SipWindow::OnDestroy() { alphabet_.Destroy(); }
+void SipWindow::OnDestroy() {
+    alphabet_.Destroy();
+}
 
-platform::LResult SipWindow::WindowProcedure(uint32_t message, platform::WParam wParam, platform::LParam lParam) {
+platform::LResult SipWindow::WindowProcedure(uint32_t message, platform::WParam wParam,
+                                             platform::LParam lParam) {
     if (message >= platform::msg::FirstRegistered && message == TelecommunicationMessage()) {
         ModulePreferences().LoadPreferences();
         ShowPanel();

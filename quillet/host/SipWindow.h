@@ -17,7 +17,7 @@
 namespace quillet {
 
 class SipWindow : public platform::Window {
-public:
+  public:
     static constexpr uint32_t kAlphabetId = 0x1112;
 
     SipWindow() = default;
@@ -32,12 +32,13 @@ public:
 
     const KeyPanel& alphabet() const { return alphabet_; }
 
-protected:
-    platform::LResult WindowProcedure(uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
+  protected:
+    platform::LResult WindowProcedure(uint32_t message, platform::WParam wParam,
+                                      platform::LParam lParam) override;
     bool OnCreate() override;
     void OnDestroy() override;
 
-private:
+  private:
     // Configures the alphabet from the skin and creates its window; false
     // when a picture is missing (nothing is created then).
     bool CreateAlphabet();

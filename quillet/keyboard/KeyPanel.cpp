@@ -21,13 +21,19 @@ using platform::TextView;
 namespace {
 
 // A key's rectangle as drawn: one pixel wider and taller than it hit-tests.
-Rect DrawnRect(const KeyRecord& key) { return {key.left, key.top, key.right + 1, key.bottom + 1}; }
+Rect DrawnRect(const KeyRecord& key) {
+    return {key.left, key.top, key.right + 1, key.bottom + 1};
+}
 
-bool ShownDown(const KeyRecord& key) { return (key.flags & key_flag::ShownDown) != 0; }
+bool ShownDown(const KeyRecord& key) {
+    return (key.flags & key_flag::ShownDown) != 0;
+}
 
 } // namespace
 
-KeyPanel::KeyPanel() { SetPressedKey(kNoKey); }
+KeyPanel::KeyPanel() {
+    SetPressedKey(kNoKey);
+}
 
 KeyPanel::~KeyPanel() = default;
 
@@ -94,10 +100,10 @@ void KeyPanel::StretchFace(DrawingContext& context, const Bitmap& source, int32_
         context.BitBlt(at, y, std::min(2 * quarter, middleEnd - at), h, source, sourceX + quarter, sourceY,
                        platform::raster_op::SrcCopy);
     }
-    // The ends stay inside the key even when it is narrower than both.
-    const int32_t leftWidth = std::min(quarter, w);
+    // A key narrower than both ends shares itself between them.
+    const int32_t leftWidth = std::min(quarter, w - w / 2);
     context.BitBlt(x, y, leftWidth, h, source, sourceX, sourceY, platform::raster_op::SrcCopy);
-    const int32_t rightWidth = std::min(quarter, w);
+    const int32_t rightWidth = std::min(quarter, w / 2);
     context.BitBlt(x + w - rightWidth, y, rightWidth, h, source, sourceX + width - rightWidth, sourceY,
                    platform::raster_op::SrcCopy);
 }
@@ -265,7 +271,9 @@ void KeyPanel::ReleasePictures() {
     labelFont_.reset();
 }
 
-void KeyPanel::OnPaint(DrawingContext& context) { DrawPanel(context); }
+void KeyPanel::OnPaint(DrawingContext& context) {
+    DrawPanel(context);
+}
 
 void KeyPanel::OnPenDown(Point point) {
     const int32_t index = HitTest(point);
@@ -295,6 +303,8 @@ void KeyPanel::OnDoubleTap(Point point) {
     DefaultProcedure(platform::msg::DoubleTap, 0, platform::MakeLParam(point.x, point.y));
 }
 
-void KeyPanel::OnDestroy() { ReleasePictures(); }
+void KeyPanel::OnDestroy() {
+    ReleasePictures();
+}
 
 } // namespace quillet

@@ -32,7 +32,7 @@
 namespace quillet {
 
 class KeyPanel : public platform::Window {
-public:
+  public:
     static constexpr int32_t kMaxFaces = 8;
     static constexpr int32_t kMaxStrips = 8;
     // A label is formatted into 32 characters, so at most 31 are drawn.
@@ -79,13 +79,14 @@ public:
     // (sourceX, sourceY) into the destination rectangle. An equal width is
     // copied unchanged; otherwise the first and last quarter of the half
     // stay at the ends and the middle half is repeated between them.
-    static void StretchFace(platform::DrawingContext& context, const platform::Bitmap& source, int32_t sourceX,
-                            int32_t sourceY, int32_t width, const platform::Rect& destination);
+    static void StretchFace(platform::DrawingContext& context, const platform::Bitmap& source,
+                            int32_t sourceX, int32_t sourceY, int32_t width,
+                            const platform::Rect& destination);
 
     // The whole panel into a context the size of the client area.
     virtual void DrawPanel(platform::DrawingContext& context);
 
-protected:
+  protected:
     virtual void DrawKeyLabel(platform::DrawingContext& context, int32_t index);
     virtual void DrawLabels(platform::DrawingContext& context);
     virtual void DrawGlyphs(platform::DrawingContext& context);
@@ -104,7 +105,7 @@ protected:
     void OnDoubleTap(platform::Point point) override;
     void OnDestroy() override;
 
-private:
+  private:
     std::shared_ptr<const platform::Font> labelFont_;
     std::array<skin::SkinImage, kMaxFaces> faces_;
     std::array<skin::SkinImage, kMaxStrips> strips_;

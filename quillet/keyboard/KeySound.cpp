@@ -16,7 +16,8 @@ void PlayKeySound() {
     if (path.empty()) {
         return;
     }
-    platform::Device::Current().sounds().PlaySound(path, platform::sound_flag::FileName | platform::sound_flag::Async);
+    platform::Device::Current().sounds().PlaySound(path, platform::sound_flag::FileName |
+                                                             platform::sound_flag::Async);
 }
 
 } // namespace quillet

@@ -14,7 +14,8 @@ StrokeDirection ClassifyStroke(const KeyRecord& key, platform::Point penDown, pl
     }
     const int32_t unit = std::max(key.bottom - key.top + 1, key.right - key.left + 1) / 8;
     const int32_t distance = (5 - sensitivity) * unit;
-    const double angle = std::atan2(static_cast<double>(penUp.y - penDown.y), static_cast<double>(penUp.x - penDown.x));
+    const double angle =
+        std::atan2(static_cast<double>(penUp.y - penDown.y), static_cast<double>(penUp.x - penDown.x));
     constexpr double kQuarter = std::numbers::pi / 4;
 
     StrokeDirection direction;
