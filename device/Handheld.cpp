@@ -1,0 +1,141 @@
+#include "device/Handheld.h"
+
+#include "platform/EventLoop.h"
+#include "platform/FileSystem.h"
+#include "platform/Messages.h"
+#include "platform/PngWriter.h"
+#include "platform/Registry.h"
+#include "platform/Screen.h"
+#include "platform/Shell.h"
+#include "platform/WindowManager.h"
+
+#include <algorithm>
+
+namespace device {
+
+namespace {
+
+// The control panel that setup offers to open: the handheld has none of
+// its own, so starting it only leaves its record in the shell's log.
+int ControlPanelMain(const char16_t*) { return 0; }
+
+} // namespace
+
+Handheld::Handheld(const HandheldOptions& options) : options_(options) {
+    platform::DeviceConfig config;
+    config.screenWidth = options.width;
+    config.screenHeight = options.height;
+    config.dpi = options.dpi;
+    config.root = options.root;
+    device_ = std::make_unique<platform::Device>(config);
+    device_->MakeCurrent();
+    PrepareRegistry();
+    RegisterBuiltInPrograms();
+    sip_ = std::make_unique<SipHost>(*device_);
+    notes_ = std::make_unique<NotesProgram>(*device_);
+    sip_->SetLayoutListener([this](int32_t height) { LayoutPrograms(height); });
+}
+
+Handheld::~Handheld() {
+    device_->MakeCurrent();
+    notes_.reset();
+    sip_.reset();
+    device_.reset();
+}
+
+void Handheld::PrepareRegistry() {
+    // A device's registry always has the class root that in-process
+    // servers register below.
+    platform::RegistryKey key = 0;
+    if (device_->registry().CreateKey(platform::registry_root::ClassesRoot, u"CLSID", &key) ==
+        platform::RegistryResult::Success) {
+        device_->registry().CloseKey(key);
+    }
+}
+
+void Handheld::RegisterBuiltInPrograms() {
+    device_->shell().RegisterProgram(u"\\windows\\ctlpnl.exe", &ControlPanelMain);
+}
+
+bool Handheld::Start(std::string& error) {
+    const auto& screen = device_->screen();
+    if (!notes_->Start({0, 0, screen.Width(), screen.Height() - sip_->Height()})) {
+        error = "cannot start the Notes program";
+        return false;
+    }
+    bool selected = sip_->SelectCurrent(error);
+    notes_->Focus();
+    device_->loop().RunUntilIdle();
+    return selected;
+}
+
+void Handheld::LayoutPrograms(int32_t panelHeight) {
+    const auto& screen = device_->screen();
+    notes_->Fit({0, 0, screen.Width(), std::max(0, screen.Height() - panelHeight)});
+}
+
+bool Handheld::Install(std::string& error) {
+    Installer installer(*device_, options_.package);
+    bool installed = installer.Install(error);
+    device_->loop().RunUntilIdle();
+    return installed;
+}
+
+bool Handheld::Uninstall(std::string& error) {
+    // The input method's library is about to go away.
+    sip_->Unload();
+    Installer installer(*device_, options_.package);
+    bool removed = installer.Uninstall(error);
+    device_->loop().RunUntilIdle();
+    return removed;
+}
+
+bool Handheld::IsInstalled() const {
+    return device_->files().Exists(u"\\windows\\Quillet.dll");
+}
+
+bool Handheld::Boot(std::string& error) {
+    auto folder = device_->shell().SpecialFolderPath(platform::SpecialFolder::StartUp, true);
+    if (!folder) {
+        error = "cannot open the start-up folder";
+        return false;
+    }
+    bool started = true;
+    for (const auto& entry : device_->files().FindFiles(*folder + u"\\*")) {
+        if (entry.attributes & platform::file_attribute::Directory) {
+            continue;
+        }
+        platform::Text program = *folder + u"\\" + entry.name;
+        if (!device_->shell().Execute(program, u"", 0)) {
+            error = "cannot start " + platform::ToUtf8(program);
+            started = false;
+        }
+    }
+    device_->loop().RunUntilIdle();
+    notes_->Focus();
+    return started;
+}
+
+void Handheld::Rotate() {
+    device_->screen().Rotate();
+    sip_->Dock();
+    LayoutPrograms(sip_->IsShown() ? sip_->Height() : 0);
+    device_->windows().Broadcast(platform::msg::SettingChange, platform::setting::Orientation, 0);
+    device_->windows().InvalidateScreenArea(device_->screen().Bounds());
+    device_->loop().RunUntilIdle();
+}
+
+bool Handheld::Screenshot(const std::filesystem::path& file, std::string& error) {
+    device_->loop().RunUntilIdle();
+    if (file.has_parent_path()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(file.parent_path(), ignored);
+    }
+    if (!platform::WritePng(device_->screen().bitmap(), file)) {
+        error = "cannot write " + file.string();
+        return false;
+    }
+    return true;
+}
+
+} // namespace device

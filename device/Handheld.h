@@ -1,0 +1,60 @@
+// One running device: the platform's Device with its screen, the soft input
+// panel docked at the bottom, the Notes program above it, the package
+// installer and the start-up folder.
+#pragma once
+
+#include "device/Installer.h"
+#include "device/NotesProgram.h"
+#include "device/SipHost.h"
+#include "platform/Device.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace device {
+
+struct HandheldOptions {
+    int32_t width = 240;
+    int32_t height = 320;
+    int32_t dpi = 96;
+    std::filesystem::path root; // empty: a temporary device
+    PackageSources package;
+};
+
+class Handheld {
+public:
+    explicit Handheld(const HandheldOptions& options);
+    ~Handheld();
+
+    // Starts Notes and the panel; the panel selects the input method the
+    // registry names, if any (`error` says why not, which is no failure).
+    bool Start(std::string& error);
+
+    platform::Device& device() { return *device_; }
+    SipHost& sip() { return *sip_; }
+    NotesProgram& notes() { return *notes_; }
+
+    bool Install(std::string& error);
+    bool Uninstall(std::string& error);
+    // Runs every program in the start-up folder, in name order.
+    bool Boot(std::string& error);
+    // Turns the screen a quarter and tells every program.
+    void Rotate();
+    // Paints what waits and writes the screen to a PNG file.
+    bool Screenshot(const std::filesystem::path& file, std::string& error);
+    // Whether the device root already holds an installed package.
+    bool IsInstalled() const;
+
+private:
+    void LayoutPrograms(int32_t panelHeight);
+    void PrepareRegistry();
+    void RegisterBuiltInPrograms();
+
+    HandheldOptions options_;
+    std::unique_ptr<platform::Device> device_;
+    std::unique_ptr<SipHost> sip_;
+    std::unique_ptr<NotesProgram> notes_;
+};
+
+} // namespace device

@@ -1,0 +1,35 @@
+// Runs a parsed script against a handheld. Output of print commands goes
+// to `out`; errors and failed expectations go to `errors`, each naming its
+// line. The run stops at the first failure.
+#pragma once
+
+#include "device/Handheld.h"
+#include "device/Script.h"
+
+#include <filesystem>
+#include <ostream>
+
+namespace device {
+
+class ScriptRunner {
+public:
+    ScriptRunner(Handheld& handheld, std::ostream& out, std::ostream& errors)
+        : handheld_(handheld), out_(out), errors_(errors) {}
+
+    // 0 when every command ran and every expectation held, 1 otherwise.
+    int Run(const std::vector<Command>& commands);
+
+private:
+    bool Execute(const Command& command, std::string& error);
+    bool Pen(const Command& command, platform::Point at);
+    void Print(const std::string& what);
+
+    Handheld& handheld_;
+    std::ostream& out_;
+    std::ostream& errors_;
+};
+
+// The Notes text as scripts write it: \r \n \t \" \\ and \uXXXX escapes.
+std::string EscapeForScript(platform::TextView text);
+
+} // namespace device
