@@ -180,7 +180,16 @@ std::optional<FontCatalog::Resolved> FontCatalog::FindInDeviceFolder(const FontS
 
 std::optional<FontCatalog::Resolved> FontCatalog::FindThroughFontconfig(const FontSpec& spec,
                                                                         bool anyFamily) {
-    if (!FcInit()) {
+    static const bool initialised = [] {
+        if (!FcInit()) {
+            return false;
+        }
+        // Fontconfig's configuration is process-wide; give it back at exit
+        // so that leak checkers see a clean end.
+        std::atexit([] { FcFini(); });
+        return true;
+    }();
+    if (!initialised) {
         return std::nullopt;
     }
     std::string family = ToUtf8(spec.face);
