@@ -13,6 +13,11 @@ namespace {
 
 constexpr TextView kFilePath = u"\\registry.reg";
 constexpr std::string_view kFileHeader = "Windows Registry Editor Version 5.00";
+// The keys every device has from the start; programs open them without
+// creating them.
+constexpr std::string_view kFreshRegistry = "[HKEY_CLASSES_ROOT\\CLSID]\n"
+                                            "[HKEY_CURRENT_USER\\Software]\n"
+                                            "[HKEY_LOCAL_MACHINE\\Software]\n";
 constexpr size_t kMaxKeyNameLength = 255;
 constexpr size_t kMaxValueNameLength = 16383;
 constexpr size_t kMaxDepth = 512;
@@ -381,10 +386,8 @@ void AppendNode(std::string& out, const Registry::Node& node) {
 } // namespace
 
 Registry::Registry(Device& device) : device_(device) {
-    LoadText("");
-    if (auto text = device_.files().ReadFile(kFilePath)) {
-        LoadText(*text);
-    }
+    auto text = device_.files().ReadFile(kFilePath);
+    LoadText(text ? std::string_view(*text) : kFreshRegistry);
 }
 
 Registry::~Registry() {

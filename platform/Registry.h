@@ -10,7 +10,9 @@
 //
 // The whole registry is kept in the text file "\registry.reg" of the device
 // root, in a readable .reg form. It is read when the device starts (a damaged
-// file gives what can be read of it) and written again after every change,
+// file gives what can be read of it; with no file the registry holds the
+// keys every device starts with: HKEY_CLASSES_ROOT\CLSID and the "Software"
+// keys of the two other roots) and written again after every change,
 // through a temporary file renamed over the old one, so a crash while writing
 // leaves the old contents.
 //

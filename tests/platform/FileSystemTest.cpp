@@ -84,6 +84,13 @@ TEST_F(FileSystemTest, WriteReplacesWholeFilesAndLeavesNoTemporaries) {
         names.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(names, std::vector<std::string>{"f.bin"});
+    // The new contents arrive as a new file renamed over the old one: a
+    // reader of the old file still sees all of it, so no moment exists in
+    // which the file is half written.
+    std::ifstream reader(root / "Data" / "Deep" / "f.bin", std::ios::binary);
+    ASSERT_TRUE(files.WriteFile(u"\\Data\\Deep\\f.bin", "replacement"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(reader), {}), "new");
+    EXPECT_EQ(files.ReadFile(u"\\Data\\Deep\\f.bin"), "replacement");
     // No folder is made on the way, and a folder is not a file.
     EXPECT_FALSE(files.WriteFile(u"\\Missing\\f.bin", "x"));
     EXPECT_FALSE(files.WriteFile(u"\\Data", "x"));

@@ -275,8 +275,9 @@ TEST_F(RegistryTest, AnInterruptedWriteLeavesTheOldContents) {
 }
 
 TEST_F(RegistryTest, InjectedFailuresHitTheChosenCallOnly) {
+    // Every device starts with the CLSID key.
     RegistryKey clsid = 0;
-    ASSERT_EQ(registry->CreateKey(registry_root::ClassesRoot, u"CLSID", &clsid), RegistryResult::Success);
+    ASSERT_EQ(registry->OpenKey(registry_root::ClassesRoot, u"CLSID", &clsid), RegistryResult::Success);
     registry->InjectFailure(RegistryOperation::Open, u"hkey_classes_root\\clsid");
     RegistryKey key = 0;
     EXPECT_EQ(registry->OpenKey(registry_root::ClassesRoot, u"CLSID", &key), RegistryResult::Failure);
