@@ -1,7 +1,7 @@
 // handheld: runs one device, in a desktop window or headless with a script.
 //
 //   handheld [--screen WxH] [--dpi N] [--root DIR] [--headless]
-//            [--script FILE|-] [--scale N] [--build DIR] [--data DIR]
+//            [--script FILE|-] [--scale N] [--build DIR] [--data DIR] [--package FILE]
 #include "device/Handheld.h"
 #include "device/InteractiveSession.h"
 #include "device/Script.h"
@@ -32,7 +32,7 @@ struct Options {
 
 void Usage(std::FILE* to) {
     std::fprintf(to, "usage: handheld [--screen WxH] [--dpi N] [--root DIR] [--headless] [--script FILE|-]\n"
-                     "                [--scale N] [--build DIR] [--data DIR]\n"
+                     "                [--scale N] [--build DIR] [--data DIR] [--package FILE]\n"
                      "screens: 240x320 (default), 480x640, 320x240, 640x480, 240x240, 480x480\n");
 }
 
@@ -79,6 +79,7 @@ std::filesystem::path DefaultRoot(const device::HandheldOptions& options) {
 
 bool ParseOptions(int argc, char** argv, Options& options) {
     bool rootGiven = false;
+    std::string packageList;
     auto& handheld = options.handheld;
     handheld.package.buildDir = QUILLET_BUILD_DIR;
     handheld.package.dataDir = std::filesystem::path(QUILLET_SOURCE_DIR) / "data";
@@ -128,6 +129,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
                 return false;
             }
             handheld.package.buildDir = text;
+        } else if (option == "--package") {
+            if (!value(packageList)) {
+                return false;
+            }
         } else if (option == "--data") {
             if (!value(text)) {
                 return false;
@@ -138,7 +143,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             return false;
         }
     }
-    handheld.package.packageList = handheld.package.dataDir / "package.list";
+    handheld.package.packageList =
+        packageList.empty() ? handheld.package.dataDir / "package.list" : std::filesystem::path(packageList);
     if (!rootGiven && options.script.empty()) {
         handheld.root = DefaultRoot(handheld);
     }

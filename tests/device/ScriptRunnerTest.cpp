@@ -1,0 +1,71 @@
+#include "device/Handheld.h"
+#include "device/ScriptRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace device;
+
+namespace {
+
+struct Run {
+    int code;
+    std::string out;
+    std::string errors;
+};
+
+Run RunScriptText(Handheld& handheld, const std::string& source) {
+    auto parsed = ParseScript(source);
+    EXPECT_EQ(parsed.error, "");
+    std::ostringstream out, errors;
+    ScriptRunner runner(handheld, out, errors);
+    int code = runner.Run(parsed.commands);
+    return {code, out.str(), errors.str()};
+}
+
+HandheldOptions Options() {
+    HandheldOptions options;
+    options.package.packageList = "/nonexistent/package.list";
+    return options;
+}
+
+} // namespace
+
+TEST(ScriptRunner, TypingAndPrintingReachNotes) {
+    Handheld handheld(Options());
+    std::string note;
+    handheld.Start(note);
+    auto run = RunScriptText(handheld, "type a\"b\nkey Return\ntype c\nprint text\nexpect text \"a\\\"b\\r\\nc\"\n");
+    EXPECT_EQ(run.code, 0) << run.errors;
+    EXPECT_EQ(run.out, "\"a\\\"b\\r\\nc\"\n");
+}
+
+TEST(ScriptRunner, FailuresNameTheirLineAndStopTheRun) {
+    struct Case {
+        const char* source;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"type x\nexpect text \"y\"\ntype z", "line 2: expected the text \"y\" but Notes holds \"x\"\n"},
+        {"run \\windows\\missing.exe", "line 1: cannot start \\windows\\missing.exe\n"},
+        {"install", "line 1: cannot read the package list /nonexistent/package.list\n"},
+        {"expect log \"SendString \\\"x\\\"\"", "line 1: no callback call \"SendString \"x\"\" in the log (0 calls)\n"},
+        {"expect box \"Cannot load Quillet!\"", "line 1: no message box \"Cannot load Quillet!\" was shown\n"},
+        {"sip select {00000000-0000-0000-0000-000000000001}",
+         "line 1: the input method {00000000-0000-0000-0000-000000000001} is not registered\n"},
+        {"sip select nonsense", "line 1: 'nonsense' is not a class identifier\n"},
+        {"shot /etc/passwd/x.png", "line 1: cannot write /etc/passwd/x.png\n"},
+    };
+    for (const auto& c : cases) {
+        Handheld handheld(Options());
+        std::string note;
+        handheld.Start(note);
+        auto run = RunScriptText(handheld, c.source);
+        EXPECT_EQ(run.code, 1) << c.source;
+        EXPECT_EQ(run.errors, c.error) << c.source;
+        if (std::string(c.source).find("type z") != std::string::npos) {
+            EXPECT_EQ(handheld.notes().Text(), u"x") << "the run goes on after a failure";
+        }
+    }
+}
