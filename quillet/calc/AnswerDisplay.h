@@ -11,7 +11,7 @@
 namespace quillet::calc {
 
 class AnswerDisplay {
-public:
+  public:
     // `numberStyle` is the preference text: "European", "US" or anything
     // else for no grouping.
     explicit AnswerDisplay(platform::Text numberStyle = u"European") : numberStyle_(std::move(numberStyle)) {}
@@ -27,7 +27,7 @@ public:
     const platform::Text& numberStyle() const { return numberStyle_; }
     void setNumberStyle(platform::Text style) { numberStyle_ = std::move(style); }
 
-private:
+  private:
     int displayFormat_ = kFixed15;
     platform::Text previousAnswer_ = u"0";
     platform::Text numberStyle_;

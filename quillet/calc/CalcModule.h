@@ -19,7 +19,7 @@ using TickSource = std::uint32_t (*)();
 std::uint32_t SteadyClockTicks();
 
 class CalcModule {
-public:
+  public:
     static CalcModule& Get();
 
     // Back to the state at library load.

@@ -21,30 +21,38 @@ constexpr std::size_t kGroupCapacity = 1024;
 
 // `INV` is listed twice; the duplicate is harmless.
 constexpr std::array<TextView, 51> kKeywordTable = {
-    u"SQRT",  u"SIN",   u"COS",   u"TAN",   u"LOG",  u"LN",   u"CTAN",  u"ASIN",  u"ACOS", u"ATAN",  u"ACTAN",
-    u"AND",   u"NAND",  u"OR",    u"NOR",   u"XOR",  u"EXP",  u"SINH",  u"COSH",  u"TANH", u"CTANH", u"SEC",
-    u"CSC",   u"SECH",  u"CSCH",  u"ACOT",  u"ASINH", u"ACOSH", u"ATANH", u"ACOTH", u"ASEC", u"ACSC",  u"ASECH",
-    u"ACSCH", u"INV",   u"TRANS", u"DET",   u"ROOT", u"RANK", u"EIGL",  u"EIGV",  u"DIAG", u"ORTH",  u"TRI",
-    u"MOD",   u"SHL",   u"SHR",   u"RTL",   u"RTR",  u"INV",  u"CPL"};
+    u"SQRT",  u"SIN",  u"COS",   u"TAN",  u"LOG",   u"LN",    u"CTAN",  u"ASIN",  u"ACOS", u"ATAN",  u"ACTAN",
+    u"AND",   u"NAND", u"OR",    u"NOR",  u"XOR",   u"EXP",   u"SINH",  u"COSH",  u"TANH", u"CTANH", u"SEC",
+    u"CSC",   u"SECH", u"CSCH",  u"ACOT", u"ASINH", u"ACOSH", u"ATANH", u"ACOTH", u"ASEC", u"ACSC",  u"ASECH",
+    u"ACSCH", u"INV",  u"TRANS", u"DET",  u"ROOT",  u"RANK",  u"EIGL",  u"EIGV",  u"DIAG", u"ORTH",  u"TRI",
+    u"MOD",   u"SHL",  u"SHR",   u"RTL",  u"RTR",   u"INV",   u"CPL"};
 
-constexpr std::array<TextView, 16> kBinaryOperators = {u"+",    u"-",   u"*",    u"/",   u"^",   u"and",
-                                                       u"or",   u"nand", u"nor", u"xor", u"root", u"mod",
-                                                       u"shl",  u"shr", u"rtl",  u"rtr"};
+constexpr std::array<TextView, 16> kBinaryOperators = {u"+",   u"-",    u"*",   u"/",   u"^",    u"and",
+                                                       u"or",  u"nand", u"nor", u"xor", u"root", u"mod",
+                                                       u"shl", u"shr",  u"rtl", u"rtr"};
 
 constexpr std::array<TextView, 39> kPrefixFunctions = {
-    u"tanh", u"cosh",  u"sinh",  u"sin",   u"cos",   u"tan",  u"ctan", u"sqrt", u"asin",  u"acos",
-    u"atan", u"actan", u"lg",    u"ln",    u"log",   u"exp",  u"sec",  u"csc",  u"sech",  u"csch",
-    u"ctanh", u"acot", u"asinh", u"acosh", u"atanh", u"acoth", u"asec", u"acsc", u"asech", u"acsch",
-    u"inv",  u"trans", u"det",   u"rank",  u"eigl",  u"eigv", u"diag", u"orth", u"tri"};
+    u"tanh",  u"cosh",  u"sinh",  u"sin",   u"cos",   u"tan",   u"ctan", u"sqrt", u"asin",  u"acos",
+    u"atan",  u"actan", u"lg",    u"ln",    u"log",   u"exp",   u"sec",  u"csc",  u"sech",  u"csch",
+    u"ctanh", u"acot",  u"asinh", u"acosh", u"atanh", u"acoth", u"asec", u"acsc", u"asech", u"acsch",
+    u"inv",   u"trans", u"det",   u"rank",  u"eigl",  u"eigv",  u"diag", u"orth", u"tri"};
 
 template <std::size_t N> bool Contains(const std::array<TextView, N>& table, TextView token) {
     return std::find(table.begin(), table.end(), token) != table.end();
 }
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-bool IsLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
-char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
+bool IsDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+bool IsLetter(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+char16_t Upper(char16_t c) {
+    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
+}
+char16_t Lower(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
 
 // Digits, points and the letters of exponents and of the constants pi, e, i.
 bool IsNumberWord(TextView word) {
@@ -272,8 +280,8 @@ bool ExprEngine::ToPostfix(Text& text) {
                 return false;
             }
             int level = Precedence(token);
-            while (!stack.empty() &&
-                   (Precedence(stack.back()) > level || (Precedence(stack.back()) == level && token != u"^"))) {
+            while (!stack.empty() && (Precedence(stack.back()) > level ||
+                                      (Precedence(stack.back()) == level && token != u"^"))) {
                 output.push_back(stack.back());
                 stack.pop_back();
             }

@@ -17,7 +17,7 @@
 namespace quillet::calc {
 
 class ExprEngine {
-public:
+  public:
     // The longest text the engine works on, before and after macro
     // expansion; a longer one is an "Out of range error".
     static constexpr std::size_t kBufferLength = 1024;

@@ -17,10 +17,10 @@ using platform::Text;
 using platform::TextView;
 
 const std::array<TextView, MacroFunctions::kMacroCount> MacroFunctions::kMacroNames = {
-    u"RT",  u"fnInt", u"fnDeriv", u"fnEval", u"gcd", u"fnRoot", u"lcm", u"module", u"fib", u"ran",
-    u"fnSum", u"fnProduct", u"sum", u"ssq", u"N",  u"avg",  u"sdv", u"ssd", u"min", u"max",
-    u"avd", u"median", u"md",  u"dsq",  u"gm",  u"ncr",  u"npr", u"db",  u"syd", u"sln",
-    u"pv",  u"nper", u"rate", u"pmt",  u"fv",  u"not",  u"cpl"};
+    u"RT",    u"fnInt",     u"fnDeriv", u"fnEval", u"gcd", u"fnRoot", u"lcm", u"module", u"fib", u"ran",
+    u"fnSum", u"fnProduct", u"sum",     u"ssq",    u"N",   u"avg",    u"sdv", u"ssd",    u"min", u"max",
+    u"avd",   u"median",    u"md",      u"dsq",    u"gm",  u"ncr",    u"npr", u"db",     u"syd", u"sln",
+    u"pv",    u"nper",      u"rate",    u"pmt",    u"fv",  u"not",    u"cpl"};
 
 namespace {
 
@@ -50,7 +50,9 @@ enum Macro : int {
     kComplement = 36,
 };
 
-CalcModule& Module() { return CalcModule::Get(); }
+CalcModule& Module() {
+    return CalcModule::Get();
+}
 
 bool IsMissing(const std::vector<Text>& arguments, std::size_t index) {
     return index >= arguments.size() || arguments[index].empty();
@@ -204,7 +206,8 @@ Text Substitute(const Text& expression, const Text& name, double value) {
     Text replacement = Widen(PrintDouble("(%.16lf)", value));
     Text result;
     std::size_t position = 0;
-    for (std::size_t found = expression.find(name); found != Text::npos; found = expression.find(name, position)) {
+    for (std::size_t found = expression.find(name); found != Text::npos;
+         found = expression.find(name, position)) {
         result.append(expression, position, found - position);
         result.append(replacement);
         position = found + name.size();
@@ -299,7 +302,8 @@ double ListStatistic(int number) {
     case kListSum:
         return sum;
     case kListSumOfSquares:
-        return std::accumulate(values.begin(), values.end(), 0.0, [](double t, double v) { return t + v * v; });
+        return std::accumulate(values.begin(), values.end(), 0.0,
+                               [](double t, double v) { return t + v * v; });
     case kListCount:
         return count;
     case kListAverage:

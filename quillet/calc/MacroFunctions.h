@@ -11,7 +11,7 @@
 namespace quillet::calc {
 
 class MacroFunctions {
-public:
+  public:
     static constexpr int kMacroCount = 37;
     static constexpr int kRootMacro = 0; // RT, rewritten rather than computed
     static const std::array<platform::TextView, kMacroCount> kMacroNames;

@@ -24,12 +24,16 @@ std::string PrintDouble(const char* format, double value) {
     return text;
 }
 
-platform::Text Widen(const std::string& ascii) { return platform::Text(ascii.begin(), ascii.end()); }
+platform::Text Widen(const std::string& ascii) {
+    return platform::Text(ascii.begin(), ascii.end());
+}
 
 bool ReadDecimal(platform::TextView token, double& value) {
     std::size_t position = 0;
     std::size_t digits = 0;
-    auto isDigit = [&](std::size_t at) { return at < token.size() && token[at] >= u'0' && token[at] <= u'9'; };
+    auto isDigit = [&](std::size_t at) {
+        return at < token.size() && token[at] >= u'0' && token[at] <= u'9';
+    };
     while (isDigit(position)) {
         ++position;
         ++digits;

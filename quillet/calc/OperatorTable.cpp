@@ -22,10 +22,16 @@ constexpr double kTwoOverPi = 0.6366197723675814;
 constexpr double kOneOverPi = 0.3183098861837907;
 constexpr std::uint32_t kWordMask = 255; // the bit routines' word is 8 bits wide
 
-CalcModule& Module() { return CalcModule::Get(); }
+CalcModule& Module() {
+    return CalcModule::Get();
+}
 
-gsl_complex ToLibrary(CalcValue value) { return gsl_complex_rect(value.real, value.imaginary); }
-CalcValue FromLibrary(gsl_complex z) { return {GSL_REAL(z), GSL_IMAG(z)}; }
+gsl_complex ToLibrary(CalcValue value) {
+    return gsl_complex_rect(value.real, value.imaginary);
+}
+CalcValue FromLibrary(gsl_complex z) {
+    return {GSL_REAL(z), GSL_IMAG(z)};
+}
 
 bool TakeOne(ValueStack& stack, std::size_t base, CalcValue& x) {
     if (stack.Depth() < base + 1) {
@@ -56,8 +62,8 @@ struct ComplexFunction {
     AngleRule angle;
     PoleRule pole;
     bool rounds;
-    int error;            // 0: the routine never fails
-    bool quietsLibrary;   // switches the library's error handler off first
+    int error;          // 0: the routine never fails
+    bool quietsLibrary; // switches the library's error handler off first
 };
 
 bool IsPole(double radians, PoleRule rule) {
@@ -303,7 +309,8 @@ bool TakeWords(ValueStack& stack, std::size_t base, bool (*isWhole)(double), dou
 template <typename Combine> void SignedWordRoutine(ValueStack& stack, std::size_t base, Combine combine) {
     double x, y;
     if (TakeWords(stack, base, IsExact32, x, y)) {
-        stack.Push({static_cast<double>(combine(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y))), 0.0});
+        stack.Push(
+            {static_cast<double>(combine(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y))), 0.0});
     }
 }
 
@@ -375,14 +382,19 @@ void Rotate(ValueStack& stack, std::size_t base, bool left) {
     if (y > 0.0) {
         auto steps = static_cast<std::uint64_t>(y) % 8;
         for (std::uint64_t step = 0; step < steps; ++step) {
-            value = left ? (((value << 1) & kWordMask) | (value >> 7)) : (((value << 7) & kWordMask) | (value >> 1));
+            value = left ? (((value << 1) & kWordMask) | (value >> 7))
+                         : (((value << 7) & kWordMask) | (value >> 1));
         }
     }
     stack.Push({static_cast<double>(value), 0.0});
 }
 
-void RotateLeft(ValueStack& stack, std::size_t base) { Rotate(stack, base, true); }
-void RotateRight(ValueStack& stack, std::size_t base) { Rotate(stack, base, false); }
+void RotateLeft(ValueStack& stack, std::size_t base) {
+    Rotate(stack, base, true);
+}
+void RotateRight(ValueStack& stack, std::size_t base) {
+    Rotate(stack, base, false);
+}
 
 const std::array<OperatorEntry, OperatorTable::kEntryCount> kEntries = {{
     {u"%", Percent},
@@ -444,6 +456,8 @@ OperatorRoutine OperatorTable::Find(platform::TextView name) {
     return nullptr;
 }
 
-const std::array<OperatorEntry, OperatorTable::kEntryCount>& OperatorTable::Entries() { return kEntries; }
+const std::array<OperatorEntry, OperatorTable::kEntryCount>& OperatorTable::Entries() {
+    return kEntries;
+}
 
 } // namespace quillet::calc

@@ -19,7 +19,7 @@ struct OperatorEntry {
 };
 
 class OperatorTable {
-public:
+  public:
     static constexpr std::size_t kEntryCount = 46;
 
     // The routine named exactly `name`, or null.

@@ -11,7 +11,7 @@ namespace quillet::calc {
 enum DisplayFormat : int { kFixed15 = 0, kFixed5Decimals = 1, kScientific = 2 };
 
 class ResultText {
-public:
+  public:
     static constexpr int kMessageCount = 54;
     // Indexed by error code + 54: code -54 first, code -1 last.
     static const std::array<platform::TextView, kMessageCount> kErrorMessages;

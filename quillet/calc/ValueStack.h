@@ -9,7 +9,7 @@
 namespace quillet::calc {
 
 class ValueStack {
-public:
+  public:
     static constexpr std::size_t kCapacity = 1024;
 
     ValueStack() { values_.reserve(kCapacity); }
@@ -31,7 +31,7 @@ public:
     bool Empty() const { return values_.empty(); }
     const CalcValue& Bottom() const { return values_.front(); }
 
-private:
+  private:
     std::vector<CalcValue> values_;
 };
 

@@ -36,7 +36,9 @@ VarSlot* VarTable::Find(platform::TextView name) {
     return index < 0 ? nullptr : &slots_[index];
 }
 
-bool VarTable::IsName(platform::TextView name) { return IndexOf(name) >= 0; }
+bool VarTable::IsName(platform::TextView name) {
+    return IndexOf(name) >= 0;
+}
 
 void VarTable::Clear() {
     for (VarSlot& slot : slots_) {

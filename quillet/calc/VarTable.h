@@ -25,7 +25,7 @@ struct VarSlot {
 };
 
 class VarTable {
-public:
+  public:
     static constexpr int kSlotCount = 30;
     static const std::array<const char*, kSlotCount> kNames;
 
@@ -37,7 +37,7 @@ public:
     static bool IsName(platform::TextView name);
     void Clear();
 
-private:
+  private:
     static int IndexOf(platform::TextView name);
 
     std::array<VarSlot, kSlotCount> slots_{};

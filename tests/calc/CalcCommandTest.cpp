@@ -1,6 +1,7 @@
 // quillet-calc, run in-process.
-#include "CalcTestSupport.h"
 #include "tools/calc/CalcCommand.h"
+
+#include "CalcTestSupport.h"
 
 #include <sstream>
 
@@ -39,7 +40,8 @@ TEST_F(CalcCommandTest, PrintsResultLinesInBothStyles) {
 
 TEST_F(CalcCommandTest, OptionsChooseUnitFormatAndRawOutput) {
     EXPECT_EQ(RunCommand({"--unit", "grad", "--style=US", "tan 50"}).output, "1\n");
-    EXPECT_EQ(RunCommand({"--unit=rad", "--style", "US", "sin(pi/2)", "tan 90"}).output, "1\n-1.995200412208\n");
+    EXPECT_EQ(RunCommand({"--unit=rad", "--style", "US", "sin(pi/2)", "tan 90"}).output,
+              "1\n-1.995200412208\n");
     EXPECT_EQ(RunCommand({"--format", "1", "--style", "US", "1234.5", "2e11", "1"}).output,
               "1,234.50000\n2.0000000000e+11\n1.00000\n");
     EXPECT_EQ(RunCommand({"--format", "2", "1"}).output, "1.0000000000e+00\n");
@@ -57,8 +59,8 @@ TEST_F(CalcCommandTest, ReadsStandardInputWhenNoExpressionIsGiven) {
 
 TEST_F(CalcCommandTest, BadOptionsAreUsageErrors) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--unit", "turns", "1"}, {"--format", "3", "1"}, {"--style", "UK", "1"},
-        {"--bogus", "1"},         {"-2^2"},               {"1", "--unit"},
+        {"--unit", "turns", "1"}, {"--format", "3", "1"}, {"--style", "UK", "1"}, {"--bogus", "1"}, {"-2^2"},
+        {"1", "--unit"},
     };
     for (const auto& arguments : cases) {
         CommandRun run = RunCommand(arguments);

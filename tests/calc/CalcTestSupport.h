@@ -25,7 +25,7 @@ inline Outcome EvaluateIn(const std::string& text, int unit = kDegrees) {
 }
 
 class CalcTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { CalcModule::Get().Reset(); }
     void TearDown() override { CalcModule::Get().Reset(); }
 };

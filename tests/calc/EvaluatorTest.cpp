@@ -134,13 +134,30 @@ TEST_F(EvaluatorTest, AComplexArgumentSwitchesTheRestOfTheEvaluationToRadians) {
 
 TEST_F(EvaluatorTest, BitRoutines) {
     const ValueCase cases[] = {
-        {"6 and 3", 2},       {"5 or 3", 7},         {"5 xor 3", 6},        {"255 nand 15", 240},
-        {"5 nor 2", 248},     {"5 mod 3", 2},        {"(-5) mod 3", 2},     {"5 mod (-3)", 2},
-        {"200 shl 1", 400},   {"255 shl 31", 2147483648.0},                 {"1 shl 40", 0},
-        {"1 shl 257", 2},     {"200 shr 1", 100},    {"4096 shr 1", 0},     {"1 shr 32", 0},
-        {"129 rtl 1", 3},     {"1 rtr 1", 128},      {"1 rtl 9", 2},        {"3 rtl 0", 3},
-        {"300 rtl (-1)", 44}, {"1 rtl 4000000000000000000", 1},            {"(-1) and 7", 7},
-        {"(-1) nand 0", 255}, {"(-2) shr 1", 255},
+        {"6 and 3", 2},
+        {"5 or 3", 7},
+        {"5 xor 3", 6},
+        {"255 nand 15", 240},
+        {"5 nor 2", 248},
+        {"5 mod 3", 2},
+        {"(-5) mod 3", 2},
+        {"5 mod (-3)", 2},
+        {"200 shl 1", 400},
+        {"255 shl 31", 2147483648.0},
+        {"1 shl 40", 0},
+        {"1 shl 257", 2},
+        {"200 shr 1", 100},
+        {"4096 shr 1", 0},
+        {"1 shr 32", 0},
+        {"129 rtl 1", 3},
+        {"1 rtr 1", 128},
+        {"1 rtl 9", 2},
+        {"3 rtl 0", 3},
+        {"300 rtl (-1)", 44},
+        {"1 rtl 4000000000000000000", 1},
+        {"(-1) and 7", 7},
+        {"(-1) nand 0", 255},
+        {"(-2) shr 1", 255},
     };
     for (const ValueCase& item : cases) {
         Outcome outcome = EvaluateIn(item.text);
@@ -200,12 +217,14 @@ TEST_F(EvaluatorTest, ErrorCodesOfTheParserAndTheRoutines) {
 // root of 1 to the 0th is such a value.
 TEST_F(EvaluatorTest, LibraryRoutinesReportResultsThatAreNotNumbers) {
     const std::pair<const char*, int> cases[] = {
-        {"sin", kSinError},       {"cos", kCosError},       {"tan", kTanError},       {"ctan", kCotanError},
-        {"sec", kSecError},       {"csc", kCscError},       {"asin", kArcsinError},   {"acos", kArccosError},
-        {"atan", kArctanError},   {"acot", kArccotError},   {"asec", kArcSecError},   {"acsc", kArcCscError},
-        {"sinh", kSinhError},     {"cosh", kCoshError},     {"tanh", kTanhError},     {"ctanh", kCotanhError},
-        {"sech", kSechError},     {"csch", kCschError},     {"asinh", kArcsinhError}, {"acosh", kArccoshError},
-        {"atanh", kArctanhError}, {"acoth", kArccothError}, {"asech", kArcSechError}, {"acsch", kArcCschError},
+        {"sin", kSinError},       {"cos", kCosError},       {"tan", kTanError},
+        {"ctan", kCotanError},    {"sec", kSecError},       {"csc", kCscError},
+        {"asin", kArcsinError},   {"acos", kArccosError},   {"atan", kArctanError},
+        {"acot", kArccotError},   {"asec", kArcSecError},   {"acsc", kArcCscError},
+        {"sinh", kSinhError},     {"cosh", kCoshError},     {"tanh", kTanhError},
+        {"ctanh", kCotanhError},  {"sech", kSechError},     {"csch", kCschError},
+        {"asinh", kArcsinhError}, {"acosh", kArccoshError}, {"atanh", kArctanhError},
+        {"acoth", kArccothError}, {"asech", kArcSechError}, {"acsch", kArcCschError},
         {"sqrt", kRootError},
     };
     for (const auto& [name, error] : cases) {

@@ -154,11 +154,8 @@ TEST_F(MacroFunctionsTest, StatisticsNeedAOneColumnList) {
 
 TEST_F(MacroFunctionsTest, NamesWithoutAComputationExpandTheirFirstArgument) {
     const MacroCase cases[] = {
-        {"fnInt(x^2,x,0,1)", 0},
-        {"fnRoot(x,x,0)+pv(1,2,3)+module(1)", 0},
-        {"1+db(2)", 1},
-        {"fnInt()", 0, kMacroSyntaxError},
-        {"fnDeriv(gcd(2.5,1),x)", 0, kInvalidTypeError},
+        {"fnInt(x^2,x,0,1)", 0},           {"fnRoot(x,x,0)+pv(1,2,3)+module(1)", 0},        {"1+db(2)", 1},
+        {"fnInt()", 0, kMacroSyntaxError}, {"fnDeriv(gcd(2.5,1),x)", 0, kInvalidTypeError},
     };
     for (const MacroCase& item : cases) {
         Check(item);
@@ -166,7 +163,9 @@ TEST_F(MacroFunctionsTest, NamesWithoutAComputationExpandTheirFirstArgument) {
 }
 
 std::uint32_t fixedTicks = 0;
-std::uint32_t FixedTicks() { return fixedTicks; }
+std::uint32_t FixedTicks() {
+    return fixedTicks;
+}
 
 TEST_F(MacroFunctionsTest, RanIsSeededWithTheTickCountAtEveryCall) {
     CalcModule::Get().tickSource = &FixedTicks;

@@ -129,9 +129,9 @@ TEST_F(ParserTest, ToPostfixFollowsThePrecedenceTable) {
 
 TEST_F(ParserTest, PrecedenceLevels) {
     const std::pair<const char16_t*, int> cases[] = {
-        {u"(", 0},   {u")", 0},   {u"xor", 1}, {u"nand", 1}, {u"-", 2},    {u"rtr", 3},  {u"mod", 3},
-        {u"/", 4},   {u"^", 5},   {u"!", 5},   {u"%", 5},    {u"root", 5}, {u"tanh", 6}, {u"lg", 6},
-        {u"tri", 6}, {u"pi", 7},  {u"12", 7},  {u"va", 7},
+        {u"(", 0},    {u")", 0},  {u"xor", 1}, {u"nand", 1}, {u"-", 2},  {u"rtr", 3},
+        {u"mod", 3},  {u"/", 4},  {u"^", 5},   {u"!", 5},    {u"%", 5},  {u"root", 5},
+        {u"tanh", 6}, {u"lg", 6}, {u"tri", 6}, {u"pi", 7},   {u"12", 7}, {u"va", 7},
     };
     for (const auto& [token, level] : cases) {
         EXPECT_EQ(ExprEngine::Precedence(token), level) << ToUtf8(token);

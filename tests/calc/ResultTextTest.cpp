@@ -1,7 +1,8 @@
 // The result line's texts: messages, the three formats, grouping and the
 // automatic switch to scientific format.
-#include "quillet/calc/AnswerDisplay.h"
 #include "quillet/calc/ResultText.h"
+
+#include "quillet/calc/AnswerDisplay.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -62,8 +63,9 @@ TEST(ResultTextTest, FormatResult) {
     EXPECT_EQ(ToUtf8(ResultText::FormatResult(1234.5, kFixed5Decimals)), "1234.50000");
     EXPECT_EQ(ToUtf8(ResultText::FormatResult(0.00005, kScientific)), "5.0000000000e-05");
     EXPECT_EQ(ToUtf8(ResultText::FormatResult(-2e306, kScientific)), "-2.0000000000e+306");
-    for (double refused : {2e306, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                           std::numeric_limits<double>::quiet_NaN()}) {
+    for (double refused :
+         {2e306, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+          std::numeric_limits<double>::quiet_NaN()}) {
         EXPECT_EQ(ToUtf8(ResultText::FormatResult(refused, kScientific)), "Out of range error") << refused;
     }
 }

@@ -107,8 +107,8 @@ std::string ParseOptions(const std::vector<std::string>& arguments, Options& opt
 
 std::string RawAnswer(int errorCode, const VarSlot& answer) {
     char line[128];
-    std::snprintf(line, sizeof line, "error=%d kind=%d re=%.17g im=%.17g", errorCode, static_cast<int>(answer.kind),
-                  answer.real, answer.imaginary);
+    std::snprintf(line, sizeof line, "error=%d kind=%d re=%.17g im=%.17g", errorCode,
+                  static_cast<int>(answer.kind), answer.real, answer.imaginary);
     return line;
 }
 
