@@ -9,7 +9,6 @@
 #include "platform/Text.h"
 
 #include <cstddef>
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 
