@@ -32,6 +32,7 @@ void MoveFonts(platform::FileSystem& files, const Text& folder) {
         if (entry.attributes & platform::file_attribute::Directory) {
             continue;
         }
+        files.CreateDirectory(kFontFolder);
         Text source = folder + u"\\" + entry.name;
         if (files.CopyFile(source, Text(kFontFolder) + u"\\" + entry.name, false)) {
             files.DeleteFile(source);
