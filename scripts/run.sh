@@ -1,12 +1,26 @@
 #!/usr/bin/env bash
-# Builds everything and runs the handheld.
+# Builds everything and runs the handheld in a window. On first use of its
+# device root the package is installed and the device booted. Without a
+# display the demo script runs headless instead and leaves its screenshots
+# in out/demo/.
+#   scripts/run.sh [handheld options]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build -j "$(nproc)"
-if [ -x build/bin/handheld ]; then
-  exec build/bin/handheld "$@"
+
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  status=0
+  build/bin/handheld "$@" || status=$?
+  # 3: no display could be opened after all; fall through to the demo.
+  [ "$status" -ne 3 ] && exit "$status"
 fi
-# Until the handheld exists, show that the platform layer works.
-exec build/bin/platform_tests
+
+echo "No display here: running the demo script headless."
+out="$PWD/out/demo"
+rm -rf "$out"
+mkdir -p "$out"
+(cd "$out" && "$OLDPWD/build/bin/handheld" --headless --root "$out/root" --script "$OLDPWD/device/demo/demo.script")
+echo "The demo's screenshots are in $out:"
+ls "$out"/*.png
