@@ -326,55 +326,66 @@ void DrawingContext::Ellipse(const Rect& rect) {
     if (r.IsEmpty()) {
         return;
     }
-    int32_t width = r.Width();
-    int32_t height = r.Height();
-    // Span of each row: the pixels whose centres lie inside the ellipse.
-    std::vector<std::pair<int32_t, int32_t>> spans(height);
-    double a = width / 2.0;
-    double b = height / 2.0;
-    for (int32_t j = 0; j < height; ++j) {
-        double dy = (j + 0.5 - b) / b;
+    int64_t width = r.Width();
+    int64_t height = r.Height();
+    double a = static_cast<double>(width) / 2.0;
+    double b = static_cast<double>(height) / 2.0;
+    // The span of row j: the pixels whose centres lie inside the ellipse.
+    // Spans only narrow away from the middle row.
+    auto spanOf = [&](int64_t j) -> std::pair<int64_t, int64_t> {
+        double dy = (static_cast<double>(j) + 0.5 - b) / b;
         double half = a * std::sqrt(std::max(0.0, 1.0 - dy * dy));
-        int32_t first = static_cast<int32_t>(std::ceil(a - half - 0.5));
-        int32_t last = static_cast<int32_t>(std::floor(a + half - 0.5));
-        spans[j] = {std::max(first, 0), std::min(last, width - 1)};
+        auto first = static_cast<int64_t>(std::ceil(a - half - 0.5));
+        auto last = static_cast<int64_t>(std::floor(a + half - 0.5));
+        return {std::max<int64_t>(first, 0), std::min(last, width - 1)};
+    };
+    int64_t penWidth = std::max(1, pen.width);
+    Rect box = ToTarget(r);
+    Rect visible;
+    for (const Rect& part : state_.clip) {
+        visible = visible.Union(part.Intersect(box));
     }
-    int32_t penWidth = std::max(1, pen.width);
-    for (int32_t j = 0; j < height; ++j) {
-        auto [first, last] = spans[j];
+    for (int64_t j = visible.top - box.top; j < visible.bottom - box.top; ++j) {
+        auto [first, last] = spanOf(j);
         if (first > last) {
             continue;
         }
-        // The inside is what stays after taking penWidth pixels off along
-        // the row and the column.
-        int32_t insideFirst = first + (outlined ? penWidth : 0);
-        int32_t insideLast = last - (outlined ? penWidth : 0);
+        int64_t insideFirst = first;
+        int64_t insideLast = last;
         if (outlined) {
-            for (int32_t k = -penWidth; k <= penWidth; ++k) {
-                if (j + k < 0 || j + k >= height) {
-                    insideFirst = 1;
-                    insideLast = 0;
-                    break;
-                }
-                insideFirst = std::max(insideFirst, spans[j + k].first);
-                insideLast = std::min(insideLast, spans[j + k].second);
+            // The inside is what stays after taking penWidth pixels off
+            // along the row and the column; the rows penWidth above and
+            // below are the narrowest of those in between.
+            if (j - penWidth < 0 || j + penWidth >= height) {
+                insideFirst = 1;
+                insideLast = 0;
+            } else {
+                auto above = spanOf(j - penWidth);
+                auto below = spanOf(j + penWidth);
+                insideFirst = std::max({first + penWidth, above.first, below.first});
+                insideLast = std::min({last - penWidth, above.second, below.second});
             }
         }
-        int32_t y = r.top + j;
+        auto y = static_cast<int32_t>(box.top + j);
+        auto fill = [&](int64_t from, int64_t to, Color color) {
+            FillTargetRect(
+                {static_cast<int32_t>(box.left + from), y, static_cast<int32_t>(box.left + to + 1), y + 1},
+                color);
+        };
         if (insideFirst > insideLast) {
             if (outlined) {
-                FillRect({r.left + first, y, r.left + last + 1, y + 1}, pen.color);
+                fill(first, last, pen.color);
             } else if (brush.style == BrushStyle::Solid) {
-                FillRect({r.left + first, y, r.left + last + 1, y + 1}, brush.color);
+                fill(first, last, brush.color);
             }
             continue;
         }
         if (brush.style == BrushStyle::Solid) {
-            FillRect({r.left + insideFirst, y, r.left + insideLast + 1, y + 1}, brush.color);
+            fill(insideFirst, insideLast, brush.color);
         }
         if (outlined) {
-            FillRect({r.left + first, y, r.left + insideFirst, y + 1}, pen.color);
-            FillRect({r.left + insideLast + 1, y, r.left + last + 1, y + 1}, pen.color);
+            fill(first, insideFirst - 1, pen.color);
+            fill(insideLast + 1, last, pen.color);
         }
     }
 }
@@ -568,17 +579,28 @@ bool DrawingContext::Stretch(const Rect& destination, const Bitmap& source, cons
     }
     // Source column and row of each destination column and row; -1 where
     // the source lies outside its bitmap.
-    std::vector<int32_t> columns(destinationWidth);
-    for (int32_t i = 0; i < destinationWidth; ++i) {
-        int32_t x =
-            sourceRect.left + static_cast<int32_t>(static_cast<int64_t>(i) * sourceWidth / destinationWidth);
-        columns[i] = x >= 0 && x < source.Width() ? x : -1;
+    // Source column and row of each visible destination column and row; -1
+    // where the source lies outside its bitmap. Only the visible part is
+    // mapped, however large the destination.
+    Rect target = ToTarget(destination);
+    Rect visible;
+    for (const Rect& part : state_.clip) {
+        visible = visible.Union(part.Intersect(target));
     }
-    std::vector<int32_t> rows(destinationHeight);
-    for (int32_t j = 0; j < destinationHeight; ++j) {
-        int32_t y =
-            sourceRect.top + static_cast<int32_t>(static_cast<int64_t>(j) * sourceHeight / destinationHeight);
-        rows[j] = y >= 0 && y < source.Height() ? y : -1;
+    if (visible.IsEmpty()) {
+        return true;
+    }
+    std::vector<int32_t> columns(visible.Width());
+    for (int32_t x = visible.left; x < visible.right; ++x) {
+        int64_t i = x - target.left;
+        int32_t sourceX = sourceRect.left + static_cast<int32_t>(i * sourceWidth / destinationWidth);
+        columns[x - visible.left] = sourceX >= 0 && sourceX < source.Width() ? sourceX : -1;
+    }
+    std::vector<int32_t> rows(visible.Height());
+    for (int32_t y = visible.top; y < visible.bottom; ++y) {
+        int64_t j = y - target.top;
+        int32_t sourceY = sourceRect.top + static_cast<int32_t>(j * sourceHeight / destinationHeight);
+        rows[y - visible.top] = sourceY >= 0 && sourceY < source.Height() ? sourceY : -1;
     }
     const Bitmap* from = &source;
     std::optional<Bitmap> copy;
@@ -586,21 +608,20 @@ bool DrawingContext::Stretch(const Rect& destination, const Bitmap& source, cons
         copy.emplace(target_);
         from = &*copy;
     }
-    Rect target = ToTarget(destination);
     const uint8_t keyBytes[3] = {key ? BlueOf(*key) : uint8_t{0}, key ? GreenOf(*key) : uint8_t{0},
                                  key ? RedOf(*key) : uint8_t{0}};
     const uint8_t pattern[3] = {BlueOf(state_.brush.color), GreenOf(state_.brush.color),
                                 RedOf(state_.brush.color)};
     ForEachVisiblePart(target, [&](const Rect& part) {
         for (int32_t y = part.top; y < part.bottom; ++y) {
-            int32_t sourceY = rows[y - target.top];
+            int32_t sourceY = rows[y - visible.top];
             if (sourceY < 0) {
                 continue;
             }
             const uint8_t* sourceRow = from->RowFromTop(sourceY);
             uint8_t* out = PixelAt(target_, part.left, y);
             for (int32_t x = part.left; x < part.right; ++x, out += 3) {
-                int32_t sourceX = columns[x - target.left];
+                int32_t sourceX = columns[x - visible.left];
                 if (sourceX < 0) {
                     continue;
                 }

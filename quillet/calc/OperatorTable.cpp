@@ -20,7 +20,9 @@ constexpr double kRadiansToDegrees = 57.29577951308232;
 constexpr double kRadiansToGrads = 63.66197723675814;
 constexpr double kTwoOverPi = 0.6366197723675814;
 constexpr double kOneOverPi = 0.3183098861837907;
-constexpr std::uint32_t kWordMask = 255; // the bit routines' word is 8 bits wide
+// The word size of the bit routines.
+constexpr int kWordBits = 8;
+constexpr std::uint32_t kWordMask = (1u << kWordBits) - 1;
 
 CalcModule& Module() {
     return CalcModule::Get();

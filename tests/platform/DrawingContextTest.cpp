@@ -458,3 +458,21 @@ TEST(DrawingContextCopies, TransparentCopySkipsExactlyTheKeyColour) {
         EXPECT_EQ(bitmap.GetPixel(x, 1), x < 2 ? kPaper : row[x / 2]) << x;
     }
 }
+
+TEST(DrawingContextClip, HugeShapesCostOnlyTheirVisiblePart) {
+    constexpr int32_t far = 1'000'000'000;
+    Bitmap source(1, 1);
+    source.Fill(kInk);
+    Bitmap bitmap = Paper();
+    DrawingContext context(bitmap);
+    ASSERT_TRUE(context.StretchBlt({-far, -far, far, far}, source, {0, 0, 1, 1}, raster_op::SrcCopy));
+    ExpectPixels(bitmap, [](int32_t, int32_t) { return true; });
+
+    // The middle of an ellipse far larger than the bitmap is all brush.
+    Bitmap second = Paper();
+    DrawingContext ellipse(second);
+    ellipse.SetPen({PenStyle::Solid, 3, Rgb(1, 1, 1)});
+    ellipse.SetBrush({BrushStyle::Solid, kInk});
+    ellipse.Ellipse({-far, -far, far, far});
+    ExpectPixels(second, [](int32_t, int32_t) { return true; });
+}
