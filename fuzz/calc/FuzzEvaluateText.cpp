@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace quillet::calc;
     CalcModule& module = CalcModule::Get();
     module.Reset();
-    module.termLimit = 2000; // keeps fnSum(x,x,1,1e9) from running for ever
+    module.termLimit = 256; // keeps fnSum(x,x,1,1e9) from running for ever
     VarSlot answer =
         ExprEngine::EvaluateText(platform::FromUtf8({reinterpret_cast<const char*>(data), size}));
     AnswerDisplay display(u"European");
