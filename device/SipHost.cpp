@@ -82,6 +82,18 @@ void SipHost::Dock() {
     if (window_) {
         Place();
     }
+    if (inputMethod_) {
+        SendSipInfo();
+    }
+}
+
+void SipHost::SendSipInfo() {
+    platform::SIPINFO sipInfo;
+    sipInfo.flags = platform::sip_flag::Docked | (shown_ ? platform::sip_flag::On : 0);
+    const auto& screen = device_.screen();
+    sipInfo.visibleDesktop = {0, 0, screen.Width(), screen.Height() - height_};
+    sipInfo.inputRect = {0, screen.Height() - height_, screen.Width(), screen.Height()};
+    inputMethod_->ReceiveSipInfo(&sipInfo);
 }
 
 bool SipHost::SelectCurrent(std::string& error) {
@@ -152,12 +164,7 @@ bool SipHost::MakeCurrent(const platform::Guid& inputMethod, std::string& error)
         height_ = info_.sipRect.Height();
     }
     inputMethod_->RegisterCallback(&callback_);
-    platform::SIPINFO sipInfo;
-    sipInfo.flags = platform::sip_flag::On | platform::sip_flag::Docked;
-    const auto& screen = device_.screen();
-    sipInfo.visibleDesktop = {0, 0, screen.Width(), screen.Height() - height_};
-    sipInfo.inputRect = {0, screen.Height() - height_, screen.Width(), screen.Height()};
-    inputMethod_->ReceiveSipInfo(&sipInfo);
+    SendSipInfo();
     Place();
     if (shown_) {
         inputMethod_->Showing();

@@ -64,6 +64,8 @@ public:
 private:
     bool EnsureWindow();
     void Place();
+    // Tells the input method where the panel and the desktop are.
+    void SendSipInfo();
 
     platform::Device& device_;
     SipCallback callback_;
