@@ -1,5 +1,7 @@
 #include "device/PackageList.h"
 
+#include "device/Script.h"
+
 #include <algorithm>
 #include <fnmatch.h>
 #include <sstream>
@@ -8,14 +10,6 @@
 namespace device {
 
 namespace {
-
-std::string Trim(const std::string& s) {
-    size_t begin = s.find_first_not_of(" \t\r");
-    if (begin == std::string::npos) {
-        return {};
-    }
-    return s.substr(begin, s.find_last_not_of(" \t\r") - begin + 1);
-}
 
 std::string ReplaceAll(std::string s, const std::string& from, const std::string& to) {
     for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) {
@@ -42,13 +36,13 @@ PackageList ParsePackageList(const std::string& text) {
     };
     while (std::getline(lines, raw)) {
         ++number;
-        std::string line = Trim(raw);
+        std::string line = TrimBlanks(raw);
         if (line.empty() || line[0] == '#') {
             continue;
         }
         size_t space = line.find_first_of(" \t");
         std::string kind = line.substr(0, space);
-        std::string rest = space == std::string::npos ? std::string() : Trim(line.substr(space));
+        std::string rest = space == std::string::npos ? std::string() : TrimBlanks(line.substr(space));
         if (kind == "folder") {
             if (rest.empty() || rest[0] != '\\') {
                 return fail("the installation folder must be a device path");
@@ -67,8 +61,8 @@ PackageList ParsePackageList(const std::string& text) {
             PackageEntry entry;
             entry.line = number;
             entry.many = kind == "files";
-            entry.source = Trim(rest.substr(0, arrow));
-            entry.target = Trim(rest.substr(arrow + 2));
+            entry.source = TrimBlanks(rest.substr(0, arrow));
+            entry.target = TrimBlanks(rest.substr(arrow + 2));
             if (!IsKnownSource(entry.source) || entry.target.empty()) {
                 return fail("expected build:PATH or data:PATH -> DEVICE-PATH");
             }

@@ -1,22 +1,16 @@
 #include "device/Script.h"
 
+#include "platform/Text.h"
+
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <map>
 #include <sstream>
 
 namespace device {
 
 namespace {
-
-std::string Trim(const std::string& s) {
-    size_t begin = s.find_first_not_of(" \t\r");
-    if (begin == std::string::npos) {
-        return {};
-    }
-    size_t end = s.find_last_not_of(" \t\r");
-    return s.substr(begin, end - begin + 1);
-}
 
 std::string Lower(std::string s) {
     for (char& c : s) {
@@ -60,7 +54,7 @@ std::pair<std::string, std::string> SplitWord(const std::string& s) {
     if (space == std::string::npos) {
         return {s, {}};
     }
-    return {s.substr(0, space), Trim(s.substr(space))};
+    return {s.substr(0, space), TrimBlanks(s.substr(space))};
 }
 
 // A text argument: "quoted with escapes" or the raw rest of the line.
@@ -75,6 +69,37 @@ std::optional<std::string> TextArgument(const std::string& rest) {
 }
 
 } // namespace
+
+std::string TrimBlanks(const std::string& text) {
+    size_t begin = text.find_first_not_of(" \t\r");
+    if (begin == std::string::npos) {
+        return {};
+    }
+    size_t end = text.find_last_not_of(" \t\r");
+    return text.substr(begin, end - begin + 1);
+}
+
+std::string EscapeForScript(std::u16string_view text) {
+    std::string out;
+    for (char16_t c : text) {
+        switch (c) {
+        case u'\r': out += "\\r"; break;
+        case u'\n': out += "\\n"; break;
+        case u'\t': out += "\\t"; break;
+        case u'"': out += "\\\""; break;
+        case u'\\': out += "\\\\"; break;
+        default:
+            if (c < 0x20) {
+                char buffer[8];
+                std::snprintf(buffer, sizeof buffer, "\\u%04X", static_cast<unsigned>(c));
+                out += buffer;
+            } else {
+                out += platform::ToUtf8(std::u16string_view(&c, 1));
+            }
+        }
+    }
+    return out;
+}
 
 std::optional<std::string> Unescape(const std::string& quoted) {
     std::string out;
@@ -171,7 +196,7 @@ ParseResult ParseScript(const std::string& source) {
 
     while (std::getline(lines, raw)) {
         ++number;
-        std::string line = Trim(raw);
+        std::string line = TrimBlanks(raw);
         if (line.empty() || line[0] == '#') {
             continue;
         }

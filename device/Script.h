@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace device {
@@ -59,6 +60,13 @@ ParseResult ParseScript(const std::string& source);
 // Resolves the escapes \r \n \t \" \\ and \uXXXX of a quoted text (without
 // its quotes). nullopt for a bad escape.
 std::optional<std::string> Unescape(const std::string& quoted);
+
+// The reverse: a text as a script writes it inside quotes, with \r \n \t
+// \" \\ and \uXXXX for the other control characters.
+std::string EscapeForScript(std::u16string_view text);
+
+// The text without blanks (spaces, tabs, carriage returns) at its ends.
+std::string TrimBlanks(const std::string& text);
 
 // Virtual-key code of a key name ("Left", "Return", "F1", "0x41", ...).
 std::optional<int> VirtualKeyFromName(const std::string& name);

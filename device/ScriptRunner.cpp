@@ -8,37 +8,9 @@
 #include "platform/Sounds.h"
 #include "platform/WindowManager.h"
 
-#include <cstdio>
+#include <functional>
 
 namespace device {
-
-namespace {
-
-std::string Escape(platform::TextView text) { return EscapeForScript(text); }
-
-} // namespace
-
-std::string EscapeForScript(platform::TextView text) {
-    std::string out;
-    for (char16_t c : text) {
-        switch (c) {
-        case u'\r': out += "\\r"; break;
-        case u'\n': out += "\\n"; break;
-        case u'\t': out += "\\t"; break;
-        case u'"': out += "\\\""; break;
-        case u'\\': out += "\\\\"; break;
-        default:
-            if (c < 0x20) {
-                char buffer[8];
-                std::snprintf(buffer, sizeof buffer, "\\u%04X", static_cast<unsigned>(c));
-                out += buffer;
-            } else {
-                out += platform::ToUtf8(platform::TextView(&c, 1));
-            }
-        }
-    }
-    return out;
-}
 
 int ScriptRunner::Run(const std::vector<Command>& commands) {
     for (const Command& command : commands) {
@@ -143,8 +115,8 @@ bool ScriptRunner::Execute(const Command& command, std::string& error) {
     case CommandKind::ExpectText: {
         platform::Text text = handheld_.notes().Text();
         if (text != platform::FromUtf8(command.text)) {
-            error = "expected the text \"" + Escape(platform::FromUtf8(command.text)) + "\" but Notes holds \"" +
-                    Escape(text) + "\"";
+            error = "expected the text \"" + EscapeForScript(platform::FromUtf8(command.text)) + "\" but Notes holds \"" +
+                    EscapeForScript(text) + "\"";
             return false;
         }
         return true;
@@ -188,7 +160,7 @@ bool ScriptRunner::Execute(const Command& command, std::string& error) {
 void ScriptRunner::Print(const std::string& what) {
     platform::Device& device = handheld_.device();
     if (what == "text") {
-        out_ << "\"" << Escape(handheld_.notes().Text()) << "\"\n";
+        out_ << "\"" << EscapeForScript(handheld_.notes().Text()) << "\"\n";
     } else if (what == "log") {
         for (const auto& line : handheld_.sip().Callback().Log()) {
             out_ << line << "\n";
@@ -204,7 +176,7 @@ void ScriptRunner::Print(const std::string& what) {
         }
     } else if (what == "clipboard") {
         auto text = device.clipboard().GetText();
-        out_ << (text ? "\"" + Escape(*text) + "\"" : std::string("(unavailable)")) << "\n";
+        out_ << (text ? "\"" + EscapeForScript(*text) + "\"" : std::string("(unavailable)")) << "\n";
     } else if (what == "windows") {
         auto& windows = device.windows();
         std::function<void(platform::WindowHandle, int)> list = [&](platform::WindowHandle window, int depth) {

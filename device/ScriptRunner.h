@@ -29,7 +29,4 @@ private:
     std::ostream& errors_;
 };
 
-// The Notes text as scripts write it: \r \n \t \" \\ and \uXXXX escapes.
-std::string EscapeForScript(platform::TextView text);
-
 } // namespace device

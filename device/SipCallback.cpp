@@ -1,5 +1,7 @@
 #include "device/SipCallback.h"
 
+#include "device/Script.h"
+
 #include "platform/Device.h"
 #include "platform/EventLoop.h"
 #include "platform/Messages.h"
@@ -21,30 +23,6 @@ std::string CodeUnit(char16_t c) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(c));
     return buffer;
-}
-
-// The log shows texts the way scripts write them: quoted, with escapes for
-// what a line cannot hold.
-std::string Quoted(platform::TextView text) {
-    std::string out = "\"";
-    for (char16_t c : text) {
-        switch (c) {
-        case u'"': out += "\\\""; break;
-        case u'\\': out += "\\\\"; break;
-        case u'\r': out += "\\r"; break;
-        case u'\n': out += "\\n"; break;
-        case u'\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char buffer[8];
-                std::snprintf(buffer, sizeof buffer, "\\u%04X", static_cast<unsigned>(c));
-                out += buffer;
-            } else {
-                out += platform::ToUtf8(platform::TextView(&c, 1));
-            }
-        }
-    }
-    return out + "\"";
 }
 
 // Longer counts than this are not something an input method sends; the
@@ -121,7 +99,7 @@ platform::HRESULT SipCallback::SendString(const char16_t* text, uint32_t count) 
         return platform::E_FAIL;
     }
     platform::TextView view(text, count);
-    log_.push_back("SendString " + Quoted(view));
+    log_.push_back("SendString \"" + EscapeForScript(view) + "\"");
     for (char16_t c : view) {
         PostToFocus(platform::msg::Char, c);
     }
