@@ -1,69 +1,220 @@
 #include "quillet/host/SipWindow.h"
 
+#include "platform/Device.h"
+#include "platform/DrawingContext.h"
 #include "platform/Messages.h"
+#include "platform/Shell.h"
 #include "quillet/host/ModuleState.h"
+#include "quillet/keyboard/AlphabetLayout.h"
+#include "quillet/keyboard/NumpadLayout.h"
+#include "skin/InstallPaths.h"
 #include "skin/SkinFile.h"
 
 namespace quillet {
 
+using platform::Text;
+
 namespace {
 
-constexpr const char16_t* kAlphabetStrips[] = {u"SwitchWnd", u"Arrows", u"CtrlButton"};
+constexpr const char16_t* kPanelStrips[] = {u"SwitchWnd", u"Arrows", u"CtrlButton"};
 constexpr const char16_t* kAlphabetFaces[] = {u"Btn_Alphabet", u"Btn_Func_Alphabet", u"Btn_Enter1",
                                               u"Btn_Enter2"};
+constexpr const char16_t* kNumpadFaces[] = {u"Btn_Digit", u"Btn_Func"};
+
+// Strips, then faces, of the current skin; 1 when every picture loaded.
+template <size_t Faces> int32_t AddPictures(KeyPanel& panel, const char16_t* const (&faces)[Faces]) {
+    const Text& skinName = ModulePreferences().SkinName;
+    int32_t loaded = 1;
+    for (const char16_t* element : kPanelStrips) {
+        int32_t frames = 0;
+        const Text path = skin::SkinPicture(element, skinName, frames);
+        loaded &= panel.AddStrip(path, static_cast<uint8_t>(frames));
+    }
+    for (const char16_t* element : faces) {
+        int32_t frames = 0;
+        loaded &= panel.AddFace(skin::SkinPicture(element, skinName, frames));
+    }
+    return loaded;
+}
+
+// 1000 / RepeatRate; a rate below 1 (a damaged file) counts as 1.
+int32_t RepeatInterval(const skin::Preferences& preferences) {
+    return 1000 / std::max(preferences.RepeatRate, 1);
+}
 
 } // namespace
 
-SipWindow::~SipWindow() = default;
+SipWindow::SipWindow() {
+    alphabet_.SetSwitcher(this);
+    numpad_.SetSwitcher(this);
+}
+
+SipWindow::~SipWindow() {
+    // The panels' windows are children of this one: end them while the
+    // panel objects are still whole.
+    Destroy();
+}
+
+platform::Rect SipWindow::PanelRect() const {
+    const int32_t scale = DisplayScale();
+    return {0, 0, 240 * scale, 80 * scale};
+}
 
 void SipWindow::AttachCallback(platform::IIMCallback* callback) {
     callback_ = callback;
+    if (numpad_.Exists()) {
+        numpad_.AttachCallback(callback);
+    }
+    if (alphabet_.Exists()) {
+        alphabet_.AttachCallback(callback);
+    }
+    if (functionHost_.Exists()) {
+        functionHost_.AttachCallback(callback);
+    }
 }
 
-bool SipWindow::CreateAlphabet() {
-    const platform::Text& skinName = ModulePreferences().SkinName;
-    // A configuration left from a creation that failed starts over.
-    alphabet_.ReleasePictures();
-    alphabet_.SetBackground(skin::SkinColour(u"Alphabet_bkgr", skinName));
-    alphabet_.SetKeyCount(0);
-    int32_t loaded = 1;
-    for (const char16_t* element : kAlphabetStrips) {
-        int32_t frames = 0;
-        platform::Text path = skin::SkinPicture(element, skinName, frames);
-        loaded &= alphabet_.AddStrip(path, static_cast<uint8_t>(frames));
-    }
-    for (const char16_t* element : kAlphabetFaces) {
-        int32_t frames = 0;
-        loaded &= alphabet_.AddFace(skin::SkinPicture(element, skinName, frames));
-    }
+bool SipWindow::CreateAlphabet(bool requireAll) {
     const skin::Preferences& preferences = ModulePreferences();
+    KeyTable& table = alphabet_layout::Table();
+    // A configuration left by a creation that was refused starts over.
+    alphabet_.ReleaseLanguages();
+    alphabet_.ReleasePictures();
+    if (DisplayScale() == 2) {
+        table.DoubleOnce();
+    }
+    table.RestoreStates();
+    alphabet_.SetBackground(skin::SkinColour(u"Alphabet_bkgr", preferences.SkinName));
+    alphabet_.SetKeyCount(alphabet_layout::kKeyCount);
+    alphabet_.SetKeyTable(table.keys());
+    alphabet_.SetGlyphTable(table.glyphs());
+    const int32_t loaded = AddPictures(alphabet_, kAlphabetFaces);
     alphabet_.SetLabelFont(preferences.KeyFontName, preferences.KeyFontSize);
-    if (loaded == 0) {
+    if (preferences.Languages) {
+        for (const Text& name : *preferences.Languages) {
+            alphabet_.AddLanguage(skin::LanguageFilePath(name));
+        }
+    }
+    alphabet_.SelectLanguage(0);
+    alphabet_.SetGestures(preferences.GesturesOn != 0 ? 1 : 0);
+    alphabet_.SetRepeat(preferences.RepeatOn, preferences.RepeatDelay, RepeatInterval(preferences));
+    if (requireAll && loaded == 0) {
+        alphabet_.ReleaseLanguages();
         alphabet_.ReleasePictures();
         return false;
     }
-    const int32_t scale = DisplayScale();
-    return alphabet_.Create(u"", platform::style::Child | platform::style::Visible,
-                            {0, 0, 240 * scale, 80 * scale}, Handle(), kAlphabetId);
+    if (!alphabet_.Create(u"", platform::style::Child | platform::style::Visible, PanelRect(), Handle(),
+                          kAlphabetId)) {
+        alphabet_.ReleaseLanguages();
+        alphabet_.ReleasePictures();
+        return false;
+    }
+    if (callback_ != nullptr) {
+        alphabet_.AttachCallback(callback_);
+    }
+    return loaded == 1;
+}
+
+bool SipWindow::CreateNumpad() {
+    const skin::Preferences& preferences = ModulePreferences();
+    KeyTable& table = numpad_layout::Table();
+    numpad_.ReleasePictures();
+    if (DisplayScale() == 2) {
+        table.DoubleOnce();
+    }
+    table.RestoreStates();
+    numpad_.SetBackground(skin::SkinColour(u"Numpad_bkgr", preferences.SkinName));
+    numpad_.SetKeyCount(numpad_layout::kKeyCount);
+    numpad_.SetKeyTable(table.keys());
+    numpad_.SetGlyphTable(table.glyphs());
+    numpad_.SetLabelTable(numpad_layout::Labels());
+    const int32_t loaded = AddPictures(numpad_, kNumpadFaces);
+    numpad_.SetLabelFont(preferences.KeyFontName, preferences.KeyFontSize);
+    numpad_.SetGestures(preferences.GesturesOn != 0 ? 1 : 0);
+    numpad_.SetRepeat(preferences.RepeatOn != 0 ? 1 : 0, preferences.RepeatDelay,
+                      RepeatInterval(preferences));
+    if (!numpad_.Create(u"", platform::style::Child | platform::style::Visible, PanelRect(), Handle(),
+                        kNumpadId)) {
+        numpad_.ReleasePictures();
+        return false;
+    }
+    if (callback_ != nullptr) {
+        numpad_.AttachCallback(callback_);
+    }
+    return loaded == 1;
+}
+
+bool SipWindow::CreateFunctionHost() {
+    if (!functionHost_.Exists()) {
+        functionHost_.Create(u"TempWnd", platform::style::Child | platform::style::Visible, PanelRect(),
+                             Handle(), kFunctionHostId);
+    }
+    if (callback_ != nullptr) {
+        functionHost_.AttachCallback(callback_);
+    }
+    return true;
+}
+
+void SipWindow::DestroyPanels() {
+    numpad_.Destroy();
+    alphabet_.Destroy();
+    functionHost_.Destroy();
 }
 
 void SipWindow::ShowPanel() {
-    alphabet_.Destroy();
+    DestroyPanels();
     PanelState& panels = State().Panels;
     panels.Recreating = true;
-    if (panels.Mode == panel_mode::Alphabet) {
-        CreateAlphabet();
+    switch (panels.Mode) {
+    case panel_mode::Alphabet:
+        CreateAlphabet(false);
+        break;
+    case panel_mode::Numpad:
+        CreateNumpad();
+        break;
+    case panel_mode::Calculator:
+    case panel_mode::Tip:
+    case panel_mode::Date:
+    case panel_mode::Span:
+        CreateFunctionHost();
+        break;
+    default:
+        break;
     }
     panels.Recreating = false;
 }
 
+void SipWindow::SwitchPanel(int32_t code) {
+    PanelState& panels = State().Panels;
+    panels.Recreating = true;
+    switch (code) {
+    case switch_code::FullScreenKeyboard:
+        StartFullScreenKeyboard();
+        break;
+    case switch_code::FunctionHost:
+    case switch_code::Alphabet:
+    case switch_code::Numpad:
+        panels.Mode = code;
+        ShowPanel();
+        break;
+    default:
+        break;
+    }
+    panels.Recreating = false;
+}
+
+void SipWindow::StartFullScreenKeyboard() {
+    const Text program = skin::WithoutTrailingBackslash(InstallFolder()) + u"\\Plinth\\Plinth.exe";
+    platform::Device::Current().shell().Execute(
+        program, u"", platform::execute_mask::NoCloseProcess | platform::execute_mask::FlagNoUi);
+}
+
 bool SipWindow::OnCreate() {
     State().Panels.Mode = panel_mode::Alphabet;
-    return CreateAlphabet();
+    return CreateAlphabet(true);
 }
 
 void SipWindow::OnDestroy() {
-    alphabet_.Destroy();
+    DestroyPanels();
 }
 
 platform::LResult SipWindow::WindowProcedure(uint32_t message, platform::WParam wParam,
@@ -74,6 +225,10 @@ platform::LResult SipWindow::WindowProcedure(uint32_t message, platform::WParam 
         return 0;
     }
     return Window::WindowProcedure(message, wParam, lParam);
+}
+
+void SipWindow::HostPlaceholder::OnPaint(platform::DrawingContext& context) {
+    context.FillRect(ClientRect(), skin::SkinColour(u"Calc_bkgr", ModulePreferences().SkinName));
 }
 
 } // namespace quillet

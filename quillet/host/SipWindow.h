@@ -1,36 +1,52 @@
 // The window the input method creates inside the soft input panel's window.
-// It fills the panel (240 x 80 times DisplayScale) and shows one panel at a
-// time; it always starts with the alphabet keyboard, and refuses to be
-// created when one of the alphabet's pictures is missing from the skin.
+// It fills the panel (240 x 80 times DisplayScale) and shows one of three
+// panels at a time, each in a child window made anew whenever it is shown:
+// the alphabet keyboard (identifier 0x1112), the keypad (0) or the function
+// host (0x1111, window name "TempWnd"). It always starts with the alphabet
+// and refuses to be created when one of the alphabet's seven pictures is
+// missing from the skin; a picture missing later only leaves it undrawn.
 //
-// This is the window's frame: it keeps the callback the input method hands
-// over and passes it on, reloads the preferences on the registered message
-// "TelecommunicationMessage", and creates the alphabet keyboard from the
-// skin. The alphabet here is the bare skinned panel; the keyboard's own
-// tables and languages come with the alphabet panel.
+// Each panel is configured from the skin and the preferences just before
+// its window is made. The key tables are doubled in place once per library
+// load on a high-resolution screen. Switch keys ask for SwitchPanel (1 the
+// full-screen keyboard, 2 the function host, 3 the alphabet, 4 the keypad);
+// the registered message "TelecommunicationMessage" reloads the preferences
+// and shows the panel of PanelState's Mode again, with the new skin.
+//
+// The function host here is a plain window of the panel's size painted in
+// the calculator's background colour; its panels come with the host itself.
 #pragma once
 
 #include "platform/SoftInputPanel.h"
 #include "platform/Window.h"
-#include "quillet/keyboard/KeyPanel.h"
+#include "quillet/keyboard/AlphabetPanel.h"
+#include "quillet/keyboard/NumpadPanel.h"
+#include "quillet/keyboard/PanelSwitcher.h"
 
 namespace quillet {
 
-class SipWindow : public platform::Window {
+class SipWindow : public platform::Window, public PanelSwitcher {
   public:
+    static constexpr uint32_t kFunctionHostId = 0x1111;
     static constexpr uint32_t kAlphabetId = 0x1112;
+    static constexpr uint32_t kNumpadId = 0;
 
-    SipWindow() = default;
+    SipWindow();
     ~SipWindow() override;
 
-    // Keeps the callback and hands it to the panel shown.
+    // Keeps the callback and hands it to each panel whose window exists.
     void AttachCallback(platform::IIMCallback* callback);
     platform::IIMCallback* callback() const { return callback_; }
 
-    // Shows the panel of PanelState's Mode again, its window made anew.
+    void SwitchPanel(int32_t code) override;
+    // Shows the panel of PanelState's Mode, its window made anew.
     void ShowPanel();
+    // Starts InstallFolder\Plinth\Plinth.exe; a failure is not reported.
+    void StartFullScreenKeyboard();
 
-    const KeyPanel& alphabet() const { return alphabet_; }
+    const AlphabetPanel& alphabet() const { return alphabet_; }
+    const NumpadPanel& numpad() const { return numpad_; }
+    const platform::Window& functionHost() const { return functionHost_; }
 
   protected:
     platform::LResult WindowProcedure(uint32_t message, platform::WParam wParam,
@@ -39,11 +55,29 @@ class SipWindow : public platform::Window {
     void OnDestroy() override;
 
   private:
-    // Configures the alphabet from the skin and creates its window; false
-    // when a picture is missing (nothing is created then).
-    bool CreateAlphabet();
+    // Stands in for the function host: the panel's size in "Calc_bkgr".
+    class HostPlaceholder : public platform::Window {
+      public:
+        void AttachCallback(platform::IIMCallback* callback) { callback_ = callback; }
 
-    KeyPanel alphabet_;
+      protected:
+        void OnPaint(platform::DrawingContext& context) override;
+
+      private:
+        platform::IIMCallback* callback_ = nullptr;
+    };
+
+    // Each returns whether every picture loaded. With `requireAll` a panel
+    // missing a picture is not created.
+    bool CreateAlphabet(bool requireAll);
+    bool CreateNumpad();
+    bool CreateFunctionHost();
+    void DestroyPanels();
+    platform::Rect PanelRect() const;
+
+    AlphabetPanel alphabet_;
+    HostPlaceholder functionHost_;
+    NumpadPanel numpad_;
     platform::IIMCallback* callback_ = nullptr;
 };
 

@@ -1,0 +1,401 @@
+#include "quillet/keyboard/AlphabetPanel.h"
+
+#include "platform/Device.h"
+#include "platform/WindowManager.h"
+#include "quillet/host/ModuleState.h"
+#include "quillet/keyboard/AlphabetLayout.h"
+#include "quillet/keyboard/KeySound.h"
+#include "quillet/keyboard/StrokeGesture.h"
+#include "skin/SkinFile.h"
+
+#include <algorithm>
+
+namespace quillet {
+
+using platform::Point;
+using platform::TextView;
+using namespace alphabet_layout;
+
+namespace {
+
+constexpr uint32_t kNotRepeated =
+    alphabet_flag::Modifier | sender_flag::AlternateSet | sender_flag::Switch | sender_flag::Language;
+
+bool IsReturnKey(int32_t index) {
+    return index == kReturnUpperKey || index == kReturnLowerKey;
+}
+
+platform::WindowManager& Windows() {
+    return platform::Device::Current().windows();
+}
+
+} // namespace
+
+AlphabetPanel::AlphabetPanel() {
+    sender_.SetAutotext(1);
+    sender_.SetControlCodes(ControlCodes(), kKeyCount);
+}
+
+AlphabetPanel::~AlphabetPanel() = default;
+
+void AlphabetPanel::AddLanguage(TextView path) {
+    languagePaths_.emplace_back(path);
+}
+
+bool AlphabetPanel::SelectLanguage(int32_t index) {
+    if (index < 0 || index >= languageCount() || languagePaths_[static_cast<size_t>(index)].empty()) {
+        return false;
+    }
+    currentSet_ = 0;
+    alternateKey_ = -1;
+    if (!labels_) {
+        labels_ = std::make_unique<std::array<const char16_t*, LanguageSet::kMaxKeys>>();
+        labels_->fill(nullptr);
+        SetLabelTable(labels_->data());
+    }
+    language_.LoadLanguage(languagePaths_[static_cast<size_t>(index)]);
+    RefillLabels(0, 0);
+    currentLanguage_ = index;
+    return true;
+}
+
+void AlphabetPanel::SetRepeat(int32_t on, int32_t delay, int32_t interval) {
+    repeatOn_ = on;
+    repeatDelay_ = delay;
+    repeatInterval_ = interval;
+}
+
+void AlphabetPanel::AttachCallback(platform::IIMCallback* callback) {
+    sender_.AttachCallback(callback);
+    sender_.SetAutotext(1);
+}
+
+TextView AlphabetPanel::LabelOf(int32_t index) const {
+    if (labels_ == nullptr || index < 0 || index >= LanguageSet::kMaxKeys || (*labels_)[index] == nullptr) {
+        return {};
+    }
+    return TextView((*labels_)[static_cast<size_t>(index)]);
+}
+
+bool AlphabetPanel::IsLocked(int32_t index) const {
+    return IsKey(index) && (keys()[index].flags & key_flag::Locked) != 0;
+}
+
+int32_t AlphabetPanel::ShiftState() const {
+    return IsLocked(kCapsLockKey) != IsLocked(kShiftKey) ? 1 : 0;
+}
+
+void AlphabetPanel::RefillLabels(int32_t set, int32_t shift) {
+    KeyRecord* table = keys();
+    if (table == nullptr || keyCount() < kKeyCount) {
+        return;
+    }
+    language_.FillLabels(set, shift, labels_ ? labels_->data() : nullptr, table);
+    table[kCapsLockKey].flags |= alphabet_flag::Modifier | alphabet_flag::ShiftType;
+    table[kShiftKey].flags |= alphabet_flag::Modifier | alphabet_flag::ShiftType;
+    table[kControlKey].flags |= alphabet_flag::Modifier;
+}
+
+void AlphabetPanel::FollowShiftWithBackspace() {
+    if (glyphs() != nullptr && keyCount() > kBackspaceKey) {
+        glyphs()[kBackspaceKey].frame = static_cast<uint8_t>(kBackspaceFrame + ShiftState());
+    }
+}
+
+void AlphabetPanel::DrawReturnKey(bool pressed) {
+    if (keyCount() <= kReturnLowerKey) {
+        return;
+    }
+    for (int32_t index : {kReturnUpperKey, kReturnLowerKey}) {
+        if (pressed) {
+            keys()[index].flags |= key_flag::Pressed;
+        } else {
+            keys()[index].flags &= ~key_flag::Pressed;
+        }
+    }
+    RedrawKey(kReturnUpperKey, pressed);
+}
+
+void AlphabetPanel::UnlockOneShotKeys(int32_t except) {
+    for (int32_t i = 0; i < keyCount(); ++i) {
+        KeyRecord& key = keys()[i];
+        if (i == kCapsLockKey || i == except || (key.flags & key_flag::Locked) == 0 ||
+            (key.flags & (alphabet_flag::Modifier | sender_flag::AlternateSet)) == 0) {
+            continue;
+        }
+        key.flags &= ~key_flag::ShownDown;
+        RedrawKey(i, false);
+    }
+}
+
+void AlphabetPanel::StopRepeat() {
+    Windows().KillTimer(Handle(), repeat_timer::FirstDelay);
+    Windows().KillTimer(Handle(), repeat_timer::Repeat);
+}
+
+bool AlphabetPanel::OnCreate() {
+    sender_.SetOwner(Handle());
+    return true;
+}
+
+void AlphabetPanel::ReleaseLanguages() {
+    SetLabelTable(nullptr);
+    labels_.reset();
+    languagePaths_.clear();
+    language_.ClearLanguage();
+    currentSet_ = 0;
+    alternateKey_ = -1;
+    currentLanguage_ = 0;
+}
+
+void AlphabetPanel::OnDestroy() {
+    if (glyphs() != nullptr && keyCount() > kBackspaceKey) {
+        glyphs()[kBackspaceKey].frame = kBackspaceFrame;
+    }
+    ReleaseLanguages();
+    SetPressedKey(kNoKey);
+    KeyPanel::OnDestroy();
+}
+
+void AlphabetPanel::OnPenDown(Point point) {
+    if (PressedKey() != kNoKey) {
+        return;
+    }
+    penDown_ = point;
+    const int32_t index = HitTest(point);
+    if (IsReturnKey(index)) {
+        PlayKeySound();
+        SetPressedKey(index);
+        DrawReturnKey(true);
+        Windows().SetCapture(Handle());
+    } else {
+        KeyPanel::OnPenDown(point);
+    }
+    if (repeatOn_ == 1 && PressedKey() != kNoKey) {
+        Windows().SetTimer(Handle(), repeat_timer::FirstDelay,
+                           static_cast<uint32_t>(std::max(repeatDelay_, 1)));
+    }
+}
+
+void AlphabetPanel::OnPenMove(Point point) {
+    const int32_t index = PressedKey();
+    if (!IsKey(index) || repeatOn_ == 0) {
+        return;
+    }
+    const KeyRecord& key = keys()[index];
+    if (!platform::Rect{key.left, key.top, key.right, key.bottom}.Contains(point)) {
+        StopRepeat();
+    }
+}
+
+void AlphabetPanel::OnTimer(uint32_t id) {
+    if (id == repeat_timer::FirstDelay) {
+        Windows().KillTimer(Handle(), repeat_timer::FirstDelay);
+        Windows().SetTimer(Handle(), repeat_timer::Repeat,
+                           static_cast<uint32_t>(std::max(repeatInterval_, 1)));
+    } else if (id == repeat_timer::Repeat) {
+        const int32_t index = PressedKey();
+        if (IsKey(index) && (keys()[index].flags & kNotRepeated) == 0) {
+            sender_.SendKey(index, LabelOf(index), keys()[index].flags);
+        }
+    }
+}
+
+bool AlphabetPanel::Stroke(int32_t index, Point point) {
+    if (gesturesOn_ == 0) {
+        return false;
+    }
+    const KeyRecord key = keys()[index];
+    const StrokeDirection direction =
+        ClassifyStroke(key, penDown_, point, ModulePreferences().GestureSensitivity);
+    if (direction == StrokeDirection::None) {
+        return false;
+    }
+    if (IsReturnKey(index)) {
+        DrawReturnKey(false);
+    } else {
+        keys()[index].flags &= ~key_flag::Pressed;
+        if ((key.flags & key_flag::Locked) == 0) {
+            RedrawKey(index, false);
+        }
+    }
+    switch (direction) {
+    case StrokeDirection::Up:
+        if ((key.flags & kNotRepeated) == 0) {
+            const TextView up = language_.UpText(index, currentSet_);
+            if (!up.empty()) {
+                sender_.SendText(up.substr(0, 1));
+            }
+        }
+        break;
+    case StrokeDirection::Right:
+        sender_.SendSpace();
+        break;
+    case StrokeDirection::Down:
+        sender_.SendReturn();
+        break;
+    case StrokeDirection::Left:
+        sender_.SendBackspace();
+        break;
+    case StrokeDirection::None:
+        break;
+    }
+    return true;
+}
+
+void AlphabetPanel::OnPenUp(Point point) {
+    StopRepeat();
+    Windows().ReleaseCapture();
+    const int32_t index = PressedKey();
+    if (!IsKey(index)) {
+        return;
+    }
+    if (Stroke(index, point)) {
+        SetPressedKey(kNoKey);
+        return;
+    }
+    const uint32_t flags = keys()[index].flags;
+    sender_.SendKey(index, LabelOf(index), flags);
+    if ((flags & alphabet_flag::Modifier) != 0) {
+        ModifierReleased(index, point);
+    } else if ((flags & sender_flag::AlternateSet) != 0) {
+        AlternateSetReleased(index);
+    } else if ((flags & sender_flag::Language) != 0) {
+        LanguageReleased();
+    } else if ((flags & sender_flag::Switch) != 0) {
+        keys()[index].flags &= ~key_flag::Pressed;
+        Invalidate(false);
+        const TextView label = LabelOf(index);
+        SetPressedKey(kNoKey);
+        if (switcher_ != nullptr && !label.empty()) {
+            // The switch destroys this window: nothing of it is touched after.
+            switcher_->SwitchPanel(label.front());
+        }
+        return;
+    } else {
+        CharacterReleased(index, point);
+    }
+    SetPressedKey(kNoKey);
+}
+
+void AlphabetPanel::ModifierReleased(int32_t index, Point point) {
+    KeyRecord& key = keys()[index];
+    key.flags ^= key_flag::Locked;
+    key.flags &= ~key_flag::Pressed;
+    if (index == kControlKey) {
+        if ((key.flags & key_flag::Locked) == 0) {
+            KeyPanel::OnPenUp(point);
+        }
+        return;
+    }
+    KeyRecord* table = keys();
+    const uint32_t controlFlags = table[kControlKey].flags;
+    const uint32_t shiftFlags = table[kShiftKey].flags;
+    const uint32_t capsFlags = table[kCapsLockKey].flags;
+    uint32_t alternateFlags = 0;
+    const char16_t* alternateLabel = nullptr;
+    if (IsKey(alternateKey_)) {
+        alternateFlags = table[alternateKey_].flags;
+        alternateLabel = labels_ ? (*labels_)[static_cast<size_t>(alternateKey_)] : nullptr;
+    }
+    RefillLabels(currentSet_, ShiftState());
+    table[kControlKey].flags = controlFlags;
+    table[kShiftKey].flags = shiftFlags;
+    table[kCapsLockKey].flags = capsFlags;
+    if (IsKey(alternateKey_)) {
+        table[alternateKey_].flags = alternateFlags;
+        if (labels_) {
+            (*labels_)[static_cast<size_t>(alternateKey_)] = alternateLabel;
+        }
+    }
+    FollowShiftWithBackspace();
+    Invalidate(false);
+}
+
+void AlphabetPanel::AlternateSetReleased(int32_t index) {
+    const int32_t shiftBefore = ShiftState();
+    const bool wasLocked = IsLocked(index);
+    UnlockOneShotKeys(index);
+    if (wasLocked) {
+        currentSet_ = 0;
+        alternateKey_ = -1;
+    } else {
+        currentSet_ = language_.AlternateSet(index, shiftBefore);
+        alternateKey_ = index;
+    }
+    const bool capsLocked = IsLocked(kCapsLockKey);
+    const char16_t* keptLabel = labels_ ? (*labels_)[static_cast<size_t>(index)] : nullptr;
+    RefillLabels(currentSet_, capsLocked ? 1 : 0);
+    KeyRecord& key = keys()[index];
+    if (wasLocked) {
+        key.flags &= ~key_flag::Locked;
+    } else {
+        key.flags |= key_flag::Locked | key_flag::Pressed;
+    }
+    if (capsLocked) {
+        keys()[kCapsLockKey].flags |= key_flag::Locked | key_flag::Pressed;
+    }
+    if (labels_) {
+        (*labels_)[static_cast<size_t>(index)] = keptLabel;
+    }
+    FollowShiftWithBackspace();
+    Invalidate(false);
+}
+
+void AlphabetPanel::LanguageReleased() {
+    if (languageCount() > 0) {
+        const int32_t next = (currentLanguage_ + 1) % languageCount();
+        if (!SelectLanguage(next)) {
+            currentLanguage_ = next;
+        }
+    }
+    FollowShiftWithBackspace();
+    Invalidate(false);
+}
+
+void AlphabetPanel::CharacterReleased(int32_t index, Point point) {
+    const int32_t shiftBefore = ShiftState();
+    if (IsReturnKey(index)) {
+        DrawReturnKey(false);
+    } else {
+        KeyPanel::OnPenUp(point);
+    }
+    UnlockOneShotKeys(-1);
+    const int32_t shift = ShiftState();
+    if (currentSet_ != 0 || shift != shiftBefore) {
+        const bool capsLocked = IsLocked(kCapsLockKey);
+        currentSet_ = 0;
+        alternateKey_ = -1;
+        RefillLabels(0, shift);
+        if (capsLocked) {
+            keys()[kCapsLockKey].flags |= key_flag::Locked | key_flag::Pressed;
+        }
+        Invalidate(false);
+    }
+    FollowShiftWithBackspace();
+}
+
+void AlphabetPanel::DrawKeyLabel(platform::DrawingContext& context, int32_t index) {
+    if (!IsKey(index) || (keys()[index].flags & sender_flag::Language) == 0) {
+        KeyPanel::DrawKeyLabel(context, index);
+        return;
+    }
+    const platform::Text& skinName = ModulePreferences().SkinName;
+    const platform::Color previous = context.SetTextColor(skin::SkinColour(u"Lang_Text_color", skinName));
+    KeyPanel::DrawKeyLabel(context, index);
+    context.SetTextColor(previous);
+}
+
+platform::LResult AlphabetPanel::WindowProcedure(uint32_t message, platform::WParam wParam,
+                                                 platform::LParam lParam) {
+    if (message == kSendTextMessage) {
+        const auto* text = reinterpret_cast<const char16_t*>(wParam);
+        if (text != nullptr) {
+            sender_.SendText(TextView(text));
+        }
+        return DefaultProcedure(message, wParam, lParam);
+    }
+    return KeyPanel::WindowProcedure(message, wParam, lParam);
+}
+
+} // namespace quillet

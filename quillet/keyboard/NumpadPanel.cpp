@@ -1,0 +1,142 @@
+#include "quillet/keyboard/NumpadPanel.h"
+
+#include "platform/Device.h"
+#include "platform/WindowManager.h"
+#include "quillet/host/ModuleState.h"
+#include "quillet/keyboard/AlphabetPanel.h"
+#include "quillet/keyboard/StrokeGesture.h"
+
+#include <algorithm>
+
+namespace quillet {
+
+using platform::Point;
+using platform::TextView;
+
+namespace {
+
+platform::WindowManager& Windows() {
+    return platform::Device::Current().windows();
+}
+
+} // namespace
+
+NumpadPanel::NumpadPanel() {
+    sender_.SetAutotext(0);
+}
+
+NumpadPanel::~NumpadPanel() = default;
+
+void NumpadPanel::SetRepeat(int32_t on, int32_t delay, int32_t interval) {
+    repeatOn_ = on;
+    repeatDelay_ = delay;
+    repeatInterval_ = interval;
+}
+
+void NumpadPanel::AttachCallback(platform::IIMCallback* callback) {
+    sender_.AttachCallback(callback);
+    sender_.SetAutotext(0);
+}
+
+TextView NumpadPanel::LabelOf(int32_t index) const {
+    if (labels() == nullptr || !IsKey(index) || labels()[index] == nullptr) {
+        return {};
+    }
+    return TextView(labels()[index]);
+}
+
+void NumpadPanel::StopRepeat() {
+    Windows().KillTimer(Handle(), repeat_timer::FirstDelay);
+    Windows().KillTimer(Handle(), repeat_timer::Repeat);
+}
+
+bool NumpadPanel::OnCreate() {
+    sender_.SetOwner(Handle());
+    return true;
+}
+
+void NumpadPanel::OnPenDown(Point point) {
+    if (PressedKey() != kNoKey) {
+        return;
+    }
+    penDown_ = point;
+    KeyPanel::OnPenDown(point);
+    if (repeatOn_ != 0 && PressedKey() != kNoKey) {
+        Windows().SetTimer(Handle(), repeat_timer::FirstDelay,
+                           static_cast<uint32_t>(std::max(repeatDelay_, 1)));
+    }
+}
+
+void NumpadPanel::OnDoubleTap(Point point) {
+    KeyPanel::OnPenDown(point);
+}
+
+void NumpadPanel::OnPenMove(Point point) {
+    const int32_t index = PressedKey();
+    if (!IsKey(index) || repeatOn_ == 0) {
+        return;
+    }
+    const KeyRecord& key = keys()[index];
+    if (!platform::Rect{key.left, key.top, key.right, key.bottom}.Contains(point)) {
+        StopRepeat();
+    }
+}
+
+void NumpadPanel::OnTimer(uint32_t id) {
+    if (id == repeat_timer::FirstDelay) {
+        Windows().KillTimer(Handle(), repeat_timer::FirstDelay);
+        Windows().SetTimer(Handle(), repeat_timer::Repeat,
+                           static_cast<uint32_t>(std::max(repeatInterval_, 1)));
+    } else if (id == repeat_timer::Repeat && IsKey(PressedKey())) {
+        Act(PressedKey());
+    }
+}
+
+void NumpadPanel::Act(int32_t index) {
+    const uint32_t flags = keys()[index].flags;
+    if ((flags & sender_flag::Switch) == 0) {
+        sender_.SendKey(index, LabelOf(index), flags);
+        return;
+    }
+    const TextView label = LabelOf(index);
+    keys()[index].flags &= ~key_flag::Pressed;
+    RedrawKey(index, false);
+    SetPressedKey(kNoKey);
+    Windows().ReleaseCapture();
+    if (switcher_ != nullptr && !label.empty()) {
+        // The switch destroys this window: nothing of it is touched after.
+        switcher_->SwitchPanel(label.front());
+    }
+}
+
+void NumpadPanel::OnPenUp(Point point) {
+    const int32_t index = PressedKey();
+    if (!IsKey(index)) {
+        return;
+    }
+    StopRepeat();
+    StrokeDirection direction = StrokeDirection::None;
+    if (gesturesOn_ != 0) {
+        direction = ClassifyStroke(keys()[index], penDown_, point, ModulePreferences().GestureSensitivity);
+    }
+    switch (direction) {
+    case StrokeDirection::Right:
+        sender_.SendSpace();
+        break;
+    case StrokeDirection::Down:
+        sender_.SendReturn();
+        break;
+    case StrokeDirection::Left:
+        sender_.SendBackspace();
+        break;
+    case StrokeDirection::Up:
+    case StrokeDirection::None:
+        Act(index);
+        break;
+    }
+    if (PressedKey() != kNoKey) {
+        KeyPanel::OnPenUp(point);
+    }
+}
+
+} // namespace quillet
