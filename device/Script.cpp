@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 namespace device {
 
@@ -213,12 +214,26 @@ ParseResult ParseScript(const std::string& source) {
                            : verb == "uninstall" ? CommandKind::Uninstall
                            : verb == "boot"      ? CommandKind::Boot
                                                  : CommandKind::Rotate;
-        } else if (verb == "run") {
-            auto [path, parameters] = SplitWord(rest);
-            if (path.empty()) {
-                return fail("'run' needs a device path");
+        } else if (verb == "run" || verb == "delete") {
+            // A path with blanks is written in double quotes.
+            std::string path, parameters;
+            if (!rest.empty() && rest.front() == '"') {
+                size_t close = rest.find('"', 1);
+                if (close == std::string::npos) {
+                    return fail("the path's quotation mark is not closed");
+                }
+                path = rest.substr(1, close - 1);
+                parameters = TrimBlanks(rest.substr(close + 1));
+            } else {
+                std::tie(path, parameters) = SplitWord(rest);
             }
-            command.kind = CommandKind::Run;
+            if (path.empty()) {
+                return fail("'" + verb + "' needs a device path");
+            }
+            if (verb == "delete" && !parameters.empty()) {
+                return fail("'delete' takes one device path");
+            }
+            command.kind = verb == "run" ? CommandKind::Run : CommandKind::Delete;
             command.text = path;
             command.extra = parameters;
         } else if (verb == "sip") {
@@ -309,6 +324,17 @@ ParseResult ParseScript(const std::string& source) {
         } else if (verb == "expect") {
             auto [what, args] = SplitWord(rest);
             what = Lower(what);
+            if (what == "file" || what == "nofile") {
+                // A device path: backslashes are its own, not escapes.
+                bool quoted = args.size() >= 2 && args.front() == '"' && args.back() == '"';
+                command.text = quoted ? args.substr(1, args.size() - 2) : args;
+                if (command.text.empty()) {
+                    return fail("'expect " + what + "' needs a device path");
+                }
+                command.kind = what == "file" ? CommandKind::ExpectFile : CommandKind::ExpectNoFile;
+                result.commands.push_back(std::move(command));
+                continue;
+            }
             if (args.size() < 2 || args.front() != '"' || args.back() != '"') {
                 return fail("'expect " + what + "' needs a quoted text");
             }
@@ -325,6 +351,7 @@ ParseResult ParseScript(const std::string& source) {
                 command.kind = CommandKind::ExpectBox;
             } else if (what == "sound") {
                 command.kind = CommandKind::ExpectSound;
+
             } else {
                 return fail("unknown expectation '" + what + "'");
             }

@@ -15,6 +15,7 @@ enum class CommandKind {
     Uninstall,
     Boot,
     Run,         // run PATH [PARAMETERS]      start a device program through the shell
+    Delete,      // delete PATH                remove a device file
     SipShow,
     SipHide,
     SipSelect,   // sip select {CLSID}         make another input method current
@@ -34,6 +35,8 @@ enum class CommandKind {
     ExpectLog,
     ExpectBox,
     ExpectSound,
+    ExpectFile,   // expect file "PATH"        the device file exists
+    ExpectNoFile, // expect nofile "PATH"      it does not
     ClearLog,
 };
 

@@ -1,6 +1,7 @@
 #include "device/ScriptRunner.h"
 
 #include "platform/Clipboard.h"
+#include "platform/FileSystem.h"
 #include "platform/Shell.h"
 #include "platform/EventLoop.h"
 #include "platform/MessageBoxes.h"
@@ -59,6 +60,21 @@ bool ScriptRunner::Execute(const Command& command, std::string& error) {
             return false;
         }
         return true;
+    case CommandKind::Delete:
+        if (!device.files().DeleteFile(platform::FromUtf8(command.text))) {
+            error = "cannot delete " + command.text;
+            return false;
+        }
+        return true;
+    case CommandKind::ExpectFile:
+    case CommandKind::ExpectNoFile: {
+        bool exists = device.files().Exists(platform::FromUtf8(command.text));
+        if (exists != (command.kind == CommandKind::ExpectFile)) {
+            error = command.text + (exists ? " exists" : " does not exist");
+            return false;
+        }
+        return true;
+    }
     case CommandKind::SipShow: handheld_.sip().Show(); return true;
     case CommandKind::SipHide: handheld_.sip().Hide(); return true;
     case CommandKind::SipSelect: {

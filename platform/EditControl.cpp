@@ -4,6 +4,7 @@
 #include "platform/Device.h"
 #include "platform/DrawingContext.h"
 #include "platform/FontCatalog.h"
+#include "platform/Screen.h"
 #include "platform/Messages.h"
 #include "platform/WindowManager.h"
 
@@ -31,10 +32,12 @@ TextView ZeroTerminated(LParam pointer, size_t limit) {
     return TextView(text, length);
 }
 
+// The system font grows with the screen's pixels per inch, as on the
+// device: 13 pixels at 96 dpi.
 std::shared_ptr<const Font> EditFont() {
     FontSpec spec;
     spec.face = u"Tahoma";
-    spec.height = 13;
+    spec.height = 13 * std::max(96, Device::Current().screen().Dpi()) / 96;
     spec.quality = font_quality::ClearType;
     return Device::Current().fonts().Create(spec);
 }
