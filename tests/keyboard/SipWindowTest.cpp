@@ -1,0 +1,183 @@
+#include "quillet/host/SipWindow.h"
+
+#include "SipTestDevice.h"
+#include "platform/FileSystem.h"
+#include "platform/Screen.h"
+#include "platform/Shell.h"
+#include "skin/PreferencesFile.h"
+#include "skin/SkinFile.h"
+
+namespace quillet {
+namespace {
+
+using platform::WindowHandle;
+
+class SipWindowTest : public testing::SipTestDevice {
+  protected:
+    using SipTestDevice::SipTestDevice;
+
+    std::vector<uint32_t> ChildIds() {
+        std::vector<uint32_t> ids;
+        for (WindowHandle child : windows().GetChildren(sip_.Handle())) {
+            ids.push_back(windows().GetId(child));
+        }
+        return ids;
+    }
+};
+
+TEST_F(SipWindowTest, StartsWithTheAlphabetAndSwitchKeysChangePanels) {
+    State().Panels.Mode = panel_mode::Numpad;
+    ASSERT_TRUE(CreateSip());
+    EXPECT_EQ(ChildIds(), std::vector<uint32_t>{SipWindow::kAlphabetId});
+    EXPECT_EQ(State().Panels.Mode, panel_mode::Alphabet);
+
+    Tap(AlphabetKey(54));
+    EXPECT_EQ(ChildIds(), std::vector<uint32_t>{SipWindow::kNumpadId});
+    EXPECT_EQ(State().Panels.Mode, panel_mode::Numpad);
+    EXPECT_FALSE(State().Panels.Recreating);
+
+    Tap(NumpadKey(12));
+    EXPECT_EQ(ChildIds(), std::vector<uint32_t>{SipWindow::kFunctionHostId});
+    EXPECT_EQ(windows().GetWindowName(sip_.functionHost().Handle()), u"TempWnd");
+    EXPECT_EQ(State().Panels.Mode, panel_mode::Calculator);
+
+    sip_.SwitchPanel(switch_code::Alphabet);
+    EXPECT_EQ(ChildIds(), std::vector<uint32_t>{SipWindow::kAlphabetId});
+    EXPECT_EQ(sip_.alphabet().currentLanguage(), 0);
+    TapAlphabet({55});
+    EXPECT_EQ(ChildIds(), std::vector<uint32_t>{SipWindow::kFunctionHostId});
+    sip_.SwitchPanel(9);
+    EXPECT_EQ(ChildIds(), std::vector<uint32_t>{SipWindow::kFunctionHostId});
+}
+
+TEST_F(SipWindowTest, SwitchCodeOneStartsTheFullScreenKeyboardAndKeepsThePanel) {
+    SetInstallFolder(u"\\Q\\");
+    ASSERT_TRUE(CreateSip());
+    Tap(AlphabetKey(0));
+    ASSERT_EQ(device_.shell().Executions().size(), 1u);
+    EXPECT_EQ(device_.shell().Executions()[0].program, u"\\Q\\Plinth\\Plinth.exe");
+    EXPECT_EQ(device_.shell().Executions()[0].parameters, u"");
+    EXPECT_EQ(device_.shell().Executions()[0].mask, 0x440u);
+    EXPECT_EQ(ChildIds(), std::vector<uint32_t>{SipWindow::kAlphabetId});
+    EXPECT_FALSE(State().Panels.Recreating);
+}
+
+TEST_F(SipWindowTest, AMissingAlphabetPictureRefusesTheWindow) {
+    ASSERT_TRUE(device_.files().DeleteFile(u"\\Q\\SIP\\Skins\\blue_enter2.png"));
+    EXPECT_FALSE(CreateSip());
+    EXPECT_FALSE(sip_.Exists());
+    EXPECT_EQ(sip_.alphabet().faceCount(), 0);
+    EXPECT_EQ(sip_.alphabet().languageCount(), 0);
+    EXPECT_EQ(testing::CountWindows(windows()), 1u) << "only the panel's own window";
+}
+
+TEST_F(SipWindowTest, AMissingPictureLaterOnlyLeavesItUndrawn) {
+    ASSERT_TRUE(CreateSip());
+    ASSERT_TRUE(device_.files().DeleteFile(u"\\Q\\SIP\\Skins\\blue_digit.png"));
+    ASSERT_TRUE(device_.files().DeleteFile(u"\\Q\\SIP\\Skins\\blue_enter1.png"));
+    sip_.SwitchPanel(switch_code::Numpad);
+    EXPECT_TRUE(sip_.numpad().Exists());
+    sip_.SwitchPanel(switch_code::Alphabet);
+    EXPECT_TRUE(sip_.alphabet().Exists());
+    EXPECT_EQ(sip_.alphabet().face(2).bitmap(), nullptr);
+}
+
+TEST_F(SipWindowTest, ThePreferencesMessageShowsThePanelAgainWithTheNewSkin) {
+    ASSERT_TRUE(CreateSip());
+    sip_.SwitchPanel(switch_code::Numpad);
+    const platform::Color blue = skin::SkinColour(u"Numpad_bkgr", u"blue");
+    EXPECT_EQ(sip_.numpad().background(), blue);
+    const WindowHandle before = sip_.numpad().Handle();
+
+    skin::Preferences changed = ModulePreferences();
+    changed.SkinName = u"graphite";
+    changed.GesturesOn = 0;
+    ASSERT_TRUE(skin::PreferencesFile::Write(u"\\Q\\preferences.ini", changed));
+    EXPECT_EQ(windows().Send(sip_.Handle(), TelecommunicationMessage(), 0, 0), 0);
+
+    EXPECT_EQ(ChildIds(), std::vector<uint32_t>{SipWindow::kNumpadId});
+    EXPECT_NE(sip_.numpad().Handle(), before);
+    EXPECT_NE(sip_.numpad().background(), blue);
+    EXPECT_EQ(sip_.numpad().background(), skin::SkinColour(u"Numpad_bkgr", u"graphite"));
+    EXPECT_EQ(sip_.numpad().gesturesOn(), 0);
+    device_.loop().RunUntilIdle();
+    EXPECT_EQ(device_.screen().bitmap().GetPixel(NumpadKey(0).x - 8, NumpadKey(0).y - 9),
+              sip_.numpad().face(1).bitmap()->GetPixel(2, 1))
+        << "the keypad is drawn from graphite's pictures";
+}
+
+TEST_F(SipWindowTest, TheCallbackReachesThePanelShown) {
+    ASSERT_TRUE(CreateSip());
+    testing::RecordingCallback other;
+    sip_.AttachCallback(&other);
+    EXPECT_EQ(sip_.alphabet().sender().callback(), &other);
+    sip_.SwitchPanel(switch_code::Numpad);
+    EXPECT_EQ(sip_.numpad().sender().callback(), &other);
+    Tap(NumpadKey(31));
+    EXPECT_EQ(other.typed, u"1");
+    EXPECT_TRUE(callback_.log.empty());
+}
+
+TEST_F(SipWindowTest, SwitchingAThousandTimesLeaksNothing) {
+    ASSERT_TRUE(CreateSip());
+    const size_t windowCount = testing::CountWindows(windows());
+    const std::shared_ptr<const platform::Font> font = sip_.alphabet().labelFont();
+    ASSERT_TRUE(font);
+    const long fontUsers = font.use_count();
+
+    auto holdsNothing = [](const KeyPanel& panel) {
+        for (int32_t i = 0; i < KeyPanel::kMaxFaces; ++i) {
+            if (panel.face(i).bitmap() != nullptr || panel.strip(i).bitmap() != nullptr) {
+                return false;
+            }
+        }
+        return !panel.labelFont() && panel.faceCount() == 0 && panel.stripCount() == 0 &&
+               panel.keys() == nullptr;
+    };
+    for (int32_t i = 0; i < 1000; ++i) {
+        sip_.SwitchPanel(switch_code::Numpad);
+        ASSERT_TRUE(holdsNothing(sip_.alphabet())) << i;
+        ASSERT_EQ(sip_.alphabet().language().keyCount(), 0);
+        sip_.SwitchPanel(switch_code::FunctionHost);
+        ASSERT_TRUE(holdsNothing(sip_.numpad())) << i;
+        sip_.SwitchPanel(switch_code::Alphabet);
+        ASSERT_TRUE(holdsNothing(sip_.numpad())) << i;
+        ASSERT_EQ(testing::CountWindows(windows()), windowCount) << i;
+        ASSERT_EQ(sip_.alphabet().faceCount(), 4);
+        ASSERT_EQ(sip_.alphabet().languageCount(), 3);
+    }
+    // The panel holds the same cached font again, and nothing else does.
+    EXPECT_EQ(sip_.alphabet().labelFont(), font);
+    EXPECT_EQ(font.use_count(), fontUsers);
+    sip_.Destroy();
+    EXPECT_TRUE(holdsNothing(sip_.alphabet()));
+    EXPECT_EQ(font.use_count(), fontUsers - 1);
+}
+
+class HighResolutionSipWindowTest : public SipWindowTest {
+  protected:
+    HighResolutionSipWindowTest() : SipWindowTest(platform::DeviceConfig{480, 640, 192, {}}) {}
+};
+
+TEST_F(HighResolutionSipWindowTest, KeyTablesAreDoubledOnce) {
+    ASSERT_EQ(DisplayScale(), 2);
+    ASSERT_TRUE(CreateSip());
+    for (int32_t round = 0; round < 2; ++round) {
+        sip_.SwitchPanel(switch_code::Numpad);
+        const KeyRecord& first = numpad_layout::Table().keys()[0];
+        EXPECT_EQ((platform::Rect{first.left, first.top, first.right, first.bottom}),
+                  (platform::Rect{0, 0, 40, 40}));
+        sip_.SwitchPanel(switch_code::Alphabet);
+        const KeyRecord& last = alphabet_layout::Table().keys()[63];
+        EXPECT_EQ((platform::Rect{last.left, last.top, last.right, last.bottom}),
+                  (platform::Rect{446, 128, 478, 158}));
+    }
+    EXPECT_EQ(windows().GetPlacement(sip_.alphabet().Handle()), (platform::Rect{0, 0, 480, 160}));
+    // The "_VGA" pictures are twice as tall.
+    EXPECT_EQ(sip_.alphabet().face(0).height(), 34);
+    TapAlphabet({33, 17});
+    EXPECT_EQ(callback_.typed, u"he");
+}
+
+} // namespace
+} // namespace quillet
