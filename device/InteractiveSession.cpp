@@ -1,8 +1,10 @@
 #include "device/InteractiveSession.h"
 
+#include "device/MessageBoxWindow.h"
 #include "device/SdlDisplay.h"
 #include "platform/Clock.h"
 #include "platform/EventLoop.h"
+#include "platform/MessageBoxes.h"
 #include "platform/Screen.h"
 #include "platform/Sounds.h"
 
@@ -77,21 +79,10 @@ int RunInteractive(const HandheldOptions& options, int scale) {
         device.sounds().SetBackend([&audio](std::string_view bytes, bool) { return audio.Play(bytes); });
     }
 
-    if (!handheld.IsInstalled()) {
-        std::fprintf(stderr, "handheld: installing the package into %s\n", device.root().c_str());
-        if (!handheld.Install(error)) {
-            std::fprintf(stderr, "handheld: installation failed: %s\n", error.c_str());
-        }
-        handheld.Start(error);
-        handheld.Boot(error);
-    } else {
-        if (!handheld.Start(error)) {
-            std::fprintf(stderr, "handheld: %s\n", error.c_str());
-        }
-    }
-
     bool quit = false;
-    while (!quit) {
+    // One turn of the real-time loop: host input in, due work done, the
+    // changed screen out.
+    auto turn = [&]() {
         for (const auto& event : display->PollInput(quit)) {
             using Kind = platform::InputEvent::Kind;
             auto& loop = device.loop();
@@ -115,7 +106,36 @@ int RunInteractive(const HandheldOptions& options, int scale) {
             wait = *due <= now ? 0 : static_cast<int>(std::min<uint64_t>(16, *due - now));
         }
         display->WaitForInput(wait);
+    };
+
+    // A message box waits on the screen for its button, the device running
+    // meanwhile, as the device's own boxes do.
+    device.boxes().SetPresenter([&](const platform::MessageBoxRecord& box) -> int32_t {
+        MessageBoxWindow window(box);
+        if (!window.Open(device.screen().Width(), device.screen().Height(), device.screen().Dpi())) {
+            return 0;
+        }
+        while (!quit && window.Answer() == 0) {
+            turn();
+        }
+        return window.Answer();
+    });
+
+    if (!handheld.IsInstalled()) {
+        std::fprintf(stderr, "handheld: installing the package into %s\n", device.root().c_str());
+        if (!handheld.Install(error)) {
+            std::fprintf(stderr, "handheld: installation failed: %s\n", error.c_str());
+        }
+        handheld.Start(error);
+        handheld.Boot(error);
+    } else if (!handheld.Start(error)) {
+        std::fprintf(stderr, "handheld: %s\n", error.c_str());
     }
+
+    while (!quit) {
+        turn();
+    }
+    device.boxes().SetPresenter(nullptr);
     return 0;
 }
 
