@@ -16,16 +16,12 @@ using platform::Text;
 
 namespace {
 
-constexpr const char16_t* kPanelStrips[] = {u"SwitchWnd", u"Arrows", u"CtrlButton"};
-constexpr const char16_t* kAlphabetFaces[] = {u"Btn_Alphabet", u"Btn_Func_Alphabet", u"Btn_Enter1",
-                                              u"Btn_Enter2"};
-constexpr const char16_t* kNumpadFaces[] = {u"Btn_Digit", u"Btn_Func"};
-
 // Strips, then faces, of the current skin; 1 when every picture loaded.
-template <size_t Faces> int32_t AddPictures(KeyPanel& panel, const char16_t* const (&faces)[Faces]) {
+template <size_t Strips, size_t Faces>
+int32_t AddPictures(KeyPanel& panel, const char16_t* const (&strips)[Strips], const char16_t* const (&faces)[Faces]) {
     const Text& skinName = ModulePreferences().SkinName;
     int32_t loaded = 1;
-    for (const char16_t* element : kPanelStrips) {
+    for (const char16_t* element : strips) {
         int32_t frames = 0;
         const Text path = skin::SkinPicture(element, skinName, frames);
         loaded &= panel.AddStrip(path, static_cast<uint8_t>(frames));
@@ -87,7 +83,7 @@ bool SipWindow::CreateAlphabet(bool requireAll) {
     alphabet_.SetKeyCount(alphabet_layout::kKeyCount);
     alphabet_.SetKeyTable(table.keys());
     alphabet_.SetGlyphTable(table.glyphs());
-    const int32_t loaded = AddPictures(alphabet_, kAlphabetFaces);
+    const int32_t loaded = AddPictures(alphabet_, alphabet_layout::kStripElements, alphabet_layout::kFaceElements);
     alphabet_.SetLabelFont(preferences.KeyFontName, preferences.KeyFontSize);
     if (preferences.Languages) {
         for (const Text& name : *preferences.Languages) {
@@ -127,7 +123,7 @@ bool SipWindow::CreateNumpad() {
     numpad_.SetKeyTable(table.keys());
     numpad_.SetGlyphTable(table.glyphs());
     numpad_.SetLabelTable(numpad_layout::Labels());
-    const int32_t loaded = AddPictures(numpad_, kNumpadFaces);
+    const int32_t loaded = AddPictures(numpad_, numpad_layout::kStripElements, numpad_layout::kFaceElements);
     numpad_.SetLabelFont(preferences.KeyFontName, preferences.KeyFontSize);
     numpad_.SetGestures(preferences.GesturesOn != 0 ? 1 : 0);
     numpad_.SetRepeat(preferences.RepeatOn != 0 ? 1 : 0, preferences.RepeatDelay,

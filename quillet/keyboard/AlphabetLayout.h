@@ -13,6 +13,10 @@ namespace quillet::alphabet_layout {
 
 constexpr int32_t kKeyCount = 64;
 
+// The skin elements of the faces and strips, in index order.
+constexpr const char16_t* kFaceElements[] = {u"Btn_Alphabet", u"Btn_Func_Alphabet", u"Btn_Enter1", u"Btn_Enter2"};
+constexpr const char16_t* kStripElements[] = {u"SwitchWnd", u"Arrows", u"CtrlButton"};
+
 // Keys with fixed roles.
 constexpr int32_t kBackspaceKey = 13;
 constexpr int32_t kCapsLockKey = 27;

@@ -13,6 +13,10 @@ namespace quillet::numpad_layout {
 
 constexpr int32_t kKeyCount = 49;
 
+// The skin elements of the faces and strips, in index order.
+constexpr const char16_t* kFaceElements[] = {u"Btn_Digit", u"Btn_Func"};
+constexpr const char16_t* kStripElements[] = {u"SwitchWnd", u"Arrows", u"CtrlButton"};
+
 // The library's one keypad key table.
 KeyTable& Table();
 const char16_t* const* Labels();

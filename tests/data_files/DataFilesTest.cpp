@@ -182,9 +182,9 @@ TEST_P(SkinTest, EveryColourElementHasThreeComponents) {
 // no key using it is shorter by more than that row. Its halves are wide
 // enough for the three-part stretch.
 TEST_P(SkinTest, FacesFitTheKeysOfTheAlphabetAndKeypad) {
-    auto check = [&](const KeyRow* keys, int count, const char* panel) {
+    auto check = [&](const std::vector<KeyRow>& keys, const char* panel) {
         std::map<std::string, std::pair<int, int>> heights; // face -> drawn heights min, max
-        for (int i = 0; i < count; ++i) {
+        for (size_t i = 0; i < keys.size(); ++i) {
             int drawn = keys[i].bottom - keys[i].top + 1;
             auto [entry, added] = heights.try_emplace(keys[i].face, drawn, drawn);
             entry->second.first = std::min(entry->second.first, drawn);
@@ -198,8 +198,8 @@ TEST_P(SkinTest, FacesFitTheKeysOfTheAlphabetAndKeypad) {
             EXPECT_GE(normal.width / 2, 4) << face;
         }
     };
-    check(kAlphabetKeys, 64, "alphabet");
-    check(kKeypadKeys, 49, "keypad");
+    check(AlphabetKeys(), "alphabet");
+    check(KeypadKeys(), "keypad");
 }
 
 TEST_P(SkinTest, StripsHoldTheirFramesInEqualWidthsAndEveryFrameShowsSomething) {
@@ -231,16 +231,16 @@ TEST_P(SkinTest, GlyphFramesFitInsideTheKeysThatShowThem) {
     for (const auto& [strip, frames] : kStripFrames) {
         counts[strip] = frames;
     }
-    for (const auto& [keys, count] : {std::pair{kAlphabetKeys, 64}, std::pair{kKeypadKeys, 49}}) {
-        for (int i = 0; i < count; ++i) {
-            if (keys[i].strip[0] == '\0') {
+    for (const auto* keys : {&AlphabetKeys(), &KeypadKeys()}) {
+        for (size_t i = 0; i < keys->size(); ++i) {
+            if ((*keys)[i].strip.empty()) {
                 continue;
             }
-            auto [normal, vga] = Pictures(keys[i].strip);
-            int frameWidth = normal.width / counts[keys[i].strip];
-            EXPECT_LT(keys[i].frame, counts[keys[i].strip]) << "key " << i;
-            EXPECT_LE(frameWidth, keys[i].right - keys[i].left + 1) << "key " << i << " " << keys[i].strip;
-            EXPECT_LE(normal.height, keys[i].bottom - keys[i].top + 1) << "key " << i << " " << keys[i].strip;
+            auto [normal, vga] = Pictures((*keys)[i].strip);
+            int frameWidth = normal.width / counts[(*keys)[i].strip];
+            EXPECT_LT((*keys)[i].frame, counts[(*keys)[i].strip]) << "key " << i;
+            EXPECT_LE(frameWidth, (*keys)[i].right - (*keys)[i].left + 1) << "key " << i << " " << (*keys)[i].strip;
+            EXPECT_LE(normal.height, (*keys)[i].bottom - (*keys)[i].top + 1) << "key " << i << " " << (*keys)[i].strip;
         }
     }
 }
@@ -275,7 +275,7 @@ TEST_P(LanguageTest, KeysWithFixedRolesHaveThem) {
     ASSERT_EQ(check_.keys.size(), 64u);
     auto code = [&](int key, int variant = 0) { return check_.keys[key].variants[variant].value; };
     for (int key = 0; key < 64; ++key) {
-        const KeyRow& row = kAlphabetKeys[key];
+        const KeyRow& row = AlphabetKeys()[key];
         KeyKind kind = check_.keys[key].kind;
         if (std::string(row.strip) == "SwitchWnd") {
             ASSERT_EQ(kind, KeyKind::Switch) << "key " << key;
@@ -334,7 +334,7 @@ TEST(UsLanguage, CharactersAgreeWithTheControlCodeTable) {
     const std::map<int, char16_t> punctuation = {{0x00, u'2'}, {0x1E, u'6'},  {0x1F, u'-'}, {0x1B, u'['},
                                                  {0x1D, u']'}, {0x1C, u'\\'}, {0x20, u' '}};
     for (int key = 0; key < 64; ++key) {
-        int control = kAlphabetKeys[key].control;
+        int control = AlphabetKeys()[key].control;
         if (control < 0 || key == 13) { // backspace sends a virtual key, never its 0x7F
             continue;
         }

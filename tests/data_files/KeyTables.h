@@ -1,134 +1,23 @@
-// The alphabet keyboard and keypad key tables in the 240 x 80 design, for checking
-// the shipped pictures and languages against the keys that show them.
+// The alphabet keyboard's and keypad's key tables as the shipped pictures
+// and languages are checked against them: taken from the keyboard library's
+// own layouts, so there is one description of the keys.
 #pragma once
+
+#include <string>
+#include <vector>
 
 namespace data_files {
 
 struct KeyRow {
     int left, top, right, bottom;
-    const char* face;
-    const char* strip; // "" when the key shows its label or nothing
+    std::string face;
+    std::string strip; // "" when the key shows its label or nothing
     int frame;         // -1 label, -2 nothing
     int control;       // the Ctrl code of an alphabet key, -1 none
 };
 
-inline constexpr KeyRow kAlphabetKeys[64] = {
-    {0, 0, 19, 16, "Btn_Func_Alphabet", "SwitchWnd", 0, -1},
-    {19, 0, 36, 16, "Btn_Alphabet", "", -1, -1},
-    {36, 0, 53, 16, "Btn_Alphabet", "", -1, 0x00},
-    {53, 0, 70, 16, "Btn_Alphabet", "", -1, -1},
-    {70, 0, 87, 16, "Btn_Alphabet", "", -1, -1},
-    {87, 0, 104, 16, "Btn_Alphabet", "", -1, -1},
-    {104, 0, 121, 16, "Btn_Alphabet", "", -1, 0x1E},
-    {121, 0, 138, 16, "Btn_Alphabet", "", -1, -1},
-    {138, 0, 155, 16, "Btn_Alphabet", "", -1, -1},
-    {155, 0, 172, 16, "Btn_Alphabet", "", -1, -1},
-    {172, 0, 189, 16, "Btn_Alphabet", "", -1, -1},
-    {189, 0, 205, 16, "Btn_Alphabet", "", -1, 0x1F},
-    {205, 0, 221, 16, "Btn_Alphabet", "", -1, -1},
-    {221, 0, 239, 16, "Btn_Func_Alphabet", "Arrows", 5, 0x7F},
-    {0, 16, 25, 32, "Btn_Func_Alphabet", "CtrlButton", 4, -1},
-    {25, 16, 43, 32, "Btn_Alphabet", "", -1, 0x11},
-    {43, 16, 61, 32, "Btn_Alphabet", "", -1, 0x17},
-    {61, 16, 79, 32, "Btn_Alphabet", "", -1, 0x05},
-    {79, 16, 97, 32, "Btn_Alphabet", "", -1, 0x12},
-    {97, 16, 115, 32, "Btn_Alphabet", "", -1, 0x14},
-    {115, 16, 133, 32, "Btn_Alphabet", "", -1, 0x19},
-    {133, 16, 151, 32, "Btn_Alphabet", "", -1, 0x15},
-    {151, 16, 169, 32, "Btn_Alphabet", "", -1, 0x09},
-    {169, 16, 187, 32, "Btn_Alphabet", "", -1, 0x0F},
-    {187, 16, 205, 32, "Btn_Alphabet", "", -1, 0x10},
-    {205, 16, 222, 32, "Btn_Alphabet", "", -1, 0x1B},
-    {222, 16, 239, 32, "Btn_Alphabet", "", -1, 0x1D},
-    {0, 32, 29, 48, "Btn_Func_Alphabet", "CtrlButton", 0, -1},
-    {29, 32, 47, 48, "Btn_Alphabet", "", -1, 0x01},
-    {47, 32, 65, 48, "Btn_Alphabet", "", -1, 0x13},
-    {65, 32, 83, 48, "Btn_Alphabet", "", -1, 0x04},
-    {83, 32, 101, 48, "Btn_Alphabet", "", -1, 0x06},
-    {101, 32, 119, 48, "Btn_Alphabet", "", -1, 0x07},
-    {119, 32, 137, 48, "Btn_Alphabet", "", -1, 0x08},
-    {137, 32, 155, 48, "Btn_Alphabet", "", -1, 0x0A},
-    {155, 32, 173, 48, "Btn_Alphabet", "", -1, 0x0B},
-    {173, 32, 191, 48, "Btn_Alphabet", "", -1, 0x0C},
-    {191, 32, 209, 48, "Btn_Alphabet", "", -1, -1},
-    {209, 32, 227, 48, "Btn_Alphabet", "", -1, -1},
-    {227, 32, 239, 49, "Btn_Enter1", "", -2, 0x0A},
-    {0, 48, 33, 64, "Btn_Func_Alphabet", "CtrlButton", 1, -1},
-    {33, 48, 51, 64, "Btn_Alphabet", "", -1, 0x1A},
-    {51, 48, 69, 64, "Btn_Alphabet", "", -1, 0x18},
-    {69, 48, 87, 64, "Btn_Alphabet", "", -1, 0x03},
-    {87, 48, 105, 64, "Btn_Alphabet", "", -1, 0x16},
-    {105, 48, 123, 64, "Btn_Alphabet", "", -1, 0x02},
-    {123, 48, 141, 64, "Btn_Alphabet", "", -1, 0x0E},
-    {141, 48, 159, 64, "Btn_Alphabet", "", -1, 0x0D},
-    {159, 48, 177, 64, "Btn_Alphabet", "", -1, -1},
-    {177, 48, 195, 64, "Btn_Alphabet", "", -1, -1},
-    {195, 48, 213, 64, "Btn_Alphabet", "", -1, -1},
-    {213, 48, 239, 64, "Btn_Enter2", "Arrows", 4, 0x0A},
-    {0, 64, 20, 79, "Btn_Func_Alphabet", "CtrlButton", 2, -1},
-    {20, 64, 37, 79, "Btn_Func_Alphabet", "CtrlButton", 3, -1},
-    {37, 64, 56, 79, "Btn_Func_Alphabet", "SwitchWnd", 1, -1},
-    {56, 64, 74, 79, "Btn_Func_Alphabet", "SwitchWnd", 2, -1},
-    {74, 64, 92, 79, "Btn_Alphabet", "", -1, -1},
-    {92, 64, 110, 79, "Btn_Alphabet", "", -1, 0x1C},
-    {110, 64, 157, 79, "Btn_Alphabet", "", -1, 0x20},
-    {157, 64, 175, 79, "Btn_Func_Alphabet", "", -1, -1},
-    {175, 64, 191, 79, "Btn_Func_Alphabet", "Arrows", 0, -1},
-    {191, 64, 207, 79, "Btn_Func_Alphabet", "Arrows", 1, -1},
-    {207, 64, 223, 79, "Btn_Func_Alphabet", "Arrows", 2, -1},
-    {223, 64, 239, 79, "Btn_Func_Alphabet", "Arrows", 3, -1},
-};
-
-inline constexpr KeyRow kKeypadKeys[49] = {
-    {0, 0, 20, 20, "Btn_Func", "SwitchWnd", 0, -1},
-    {37, 0, 54, 20, "Btn_Digit", "", -1, -1},
-    {54, 0, 71, 20, "Btn_Digit", "", -1, -1},
-    {71, 0, 88, 20, "Btn_Digit", "", -1, -1},
-    {88, 0, 105, 20, "Btn_Digit", "", -1, -1},
-    {105, 0, 123, 20, "Btn_Digit", "", -1, -1},
-    {123, 0, 141, 20, "Btn_Digit", "", -1, -1},
-    {141, 0, 159, 20, "Btn_Digit", "", -1, -1},
-    {159, 0, 179, 20, "Btn_Digit", "", -1, -1},
-    {179, 0, 199, 20, "Btn_Digit", "", -1, -1},
-    {199, 0, 219, 20, "Btn_Digit", "", -1, -1},
-    {219, 0, 239, 20, "Btn_Func", "Arrows", 5, -1},
-    {0, 20, 20, 40, "Btn_Func", "SwitchWnd", 2, -1},
-    {20, 20, 37, 40, "Btn_Digit", "", -1, -1},
-    {37, 20, 54, 40, "Btn_Digit", "", -1, -1},
-    {54, 20, 71, 40, "Btn_Digit", "", -1, -1},
-    {71, 20, 88, 40, "Btn_Digit", "", -1, -1},
-    {88, 20, 105, 40, "Btn_Digit", "", -1, -1},
-    {105, 20, 123, 40, "Btn_Digit", "", -1, -1},
-    {123, 20, 141, 40, "Btn_Digit", "", -1, -1},
-    {141, 20, 159, 40, "Btn_Digit", "", -1, -1},
-    {159, 20, 179, 40, "Btn_Digit", "", -1, -1},
-    {179, 20, 199, 40, "Btn_Digit", "", -1, -1},
-    {199, 20, 219, 40, "Btn_Digit", "", -1, -1},
-    {219, 20, 239, 40, "Btn_Digit", "", -1, -1},
-    {0, 40, 20, 60, "Btn_Func", "SwitchWnd", 3, -1},
-    {20, 40, 37, 60, "Btn_Digit", "", -1, -1},
-    {37, 40, 54, 60, "Btn_Digit", "", -1, -1},
-    {54, 40, 71, 60, "Btn_Digit", "", -1, -1},
-    {71, 40, 88, 60, "Btn_Digit", "", -1, -1},
-    {88, 40, 105, 60, "Btn_Digit", "", -1, -1},
-    {105, 40, 123, 60, "Btn_Digit", "", -1, -1},
-    {123, 40, 141, 60, "Btn_Digit", "", -1, -1},
-    {141, 40, 159, 60, "Btn_Digit", "", -1, -1},
-    {159, 40, 179, 60, "Btn_Func", "Arrows", 0, -1},
-    {179, 40, 199, 60, "Btn_Func", "Arrows", 1, -1},
-    {199, 40, 219, 60, "Btn_Func", "Arrows", 2, -1},
-    {219, 40, 239, 60, "Btn_Func", "Arrows", 3, -1},
-    {20, 60, 37, 79, "Btn_Digit", "", -1, -1},
-    {37, 60, 54, 79, "Btn_Digit", "", -1, -1},
-    {54, 60, 71, 79, "Btn_Digit", "", -1, -1},
-    {71, 60, 88, 79, "Btn_Digit", "", -1, -1},
-    {88, 60, 105, 79, "Btn_Digit", "", -1, -1},
-    {105, 60, 123, 79, "Btn_Digit", "", -1, -1},
-    {123, 60, 141, 79, "Btn_Digit", "", -1, -1},
-    {141, 60, 159, 79, "Btn_Digit", "", -1, -1},
-    {159, 60, 183, 79, "Btn_Func", "CtrlButton", 4, -1},
-    {183, 60, 221, 79, "Btn_Func", "CtrlButton", 5, -1},
-    {221, 60, 239, 79, "Btn_Func", "Arrows", 4, -1},
-};
+// In the 240 x 80 design.
+const std::vector<KeyRow>& AlphabetKeys();
+const std::vector<KeyRow>& KeypadKeys();
 
 } // namespace data_files
