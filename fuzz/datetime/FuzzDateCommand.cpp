@@ -21,8 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         start = end + 1;
     }
-    // A whole lunar range can be long; the fuzzer's interest is the parsing.
-    if (!arguments.empty() && arguments[0] == "lunar" && size > 40) {
+    // A lunar range prints a line a day, which can be millions; its dates
+    // go through the same parsing as the single date.
+    if (arguments.size() > 2 && arguments[0] == "lunar") {
         return 0;
     }
     std::ostringstream out, error;
