@@ -79,18 +79,6 @@ bool NumericArguments(const std::vector<Text>& arguments, double& first, double&
     return NumericArgument(arguments, 0, first) && NumericArgument(arguments, 1, second);
 }
 
-bool IsExact32(double value) {
-    return value >= -2147483648.0 && value <= 2147483647.0 && value == std::trunc(value);
-}
-
-bool IsExact64(double value) {
-    return value >= -9223372036854775808.0 && value < 9223372036854775808.0 && value == std::trunc(value);
-}
-
-std::uint32_t Unsigned32(double value) {
-    return static_cast<std::uint32_t>(static_cast<std::int64_t>(value));
-}
-
 // Euclid's algorithm gives what repeated subtraction of the smaller from
 // the larger gives, in far fewer steps.
 double GreatestCommonDivisor(double a, double b) {

@@ -1,5 +1,6 @@
 #include "quillet/calc/NumberText.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -72,6 +73,18 @@ bool ReadDecimal(platform::TextView token, double& value) {
 double RoundTo12Places(double value) {
     std::string text = PrintDouble("%.12lf", value);
     return std::strtod(text.c_str(), nullptr);
+}
+
+bool IsExact32(double value) {
+    return value >= -2147483648.0 && value <= 2147483647.0 && value == std::trunc(value);
+}
+
+bool IsExact64(double value) {
+    return value >= -9223372036854775808.0 && value < 9223372036854775808.0 && value == std::trunc(value);
+}
+
+std::uint32_t Unsigned32(double value) {
+    return static_cast<std::uint32_t>(static_cast<std::int64_t>(value));
 }
 
 } // namespace quillet::calc

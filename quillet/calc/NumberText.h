@@ -1,9 +1,11 @@
 // The number printing and reading that the engine's text rewriting relies
-// on: C-locale printf formats and a strict decimal reader.
+// on: C-locale printf formats and a strict decimal reader, and the
+// whole-number tests of the bit routines and macros.
 #pragma once
 
 #include "platform/Text.h"
 
+#include <cstdint>
 #include <string>
 
 namespace quillet::calc {
@@ -20,5 +22,13 @@ bool ReadDecimal(platform::TextView token, double& value);
 
 // `value` printed with "%.12lf" and read back, which rounds to 12 places.
 double RoundTo12Places(double value);
+
+// Whether `value` equals its conversion to a signed 32-bit or 64-bit integer.
+bool IsExact32(double value);
+bool IsExact64(double value);
+
+// An exact 64-bit `value` as an unsigned 32-bit word; negative values wrap
+// around, as two's complement words do.
+std::uint32_t Unsigned32(double value);
 
 } // namespace quillet::calc

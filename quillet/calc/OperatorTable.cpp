@@ -277,19 +277,6 @@ void Factorial(ValueStack& stack, std::size_t base) {
 
 // ---- Bit routines ---------------------------------------------------------
 
-bool IsExact32(double value) {
-    return value >= -2147483648.0 && value <= 2147483647.0 && value == std::trunc(value);
-}
-
-bool IsExact64(double value) {
-    return value >= -9223372036854775808.0 && value < 9223372036854775808.0 && value == std::trunc(value);
-}
-
-// Negative values wrap around, as two's complement words do.
-std::uint32_t Unsigned32(double value) {
-    return static_cast<std::uint32_t>(static_cast<std::int64_t>(value));
-}
-
 bool TakeWords(ValueStack& stack, std::size_t base, bool (*isWhole)(double), double& x, double& y) {
     CalcValue left, right;
     if (!TakeTwo(stack, base, left, right)) {
