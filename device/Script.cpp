@@ -20,19 +20,6 @@ std::string Lower(std::string s) {
     return s;
 }
 
-void AppendUtf8(std::string& out, unsigned cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
 std::optional<long long> ParseNumber(const std::string& token) {
     long long value = 0;
     const char* first = token.data();
@@ -82,36 +69,57 @@ std::string TrimBlanks(const std::string& text) {
 
 std::string EscapeForScript(std::u16string_view text) {
     std::string out;
-    for (char16_t c : text) {
+    // Plain characters are converted a run at a time, so that a surrogate
+    // pair stays one character.
+    size_t plain = 0;
+    auto flush = [&](size_t end) {
+        out += platform::ToUtf8(text.substr(plain, end - plain));
+        plain = end + 1;
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        char16_t c = text[i];
+        if (c >= 0x20 && c != u'"' && c != u'\\') {
+            continue;
+        }
+        flush(i);
         switch (c) {
         case u'\r': out += "\\r"; break;
         case u'\n': out += "\\n"; break;
         case u'\t': out += "\\t"; break;
         case u'"': out += "\\\""; break;
         case u'\\': out += "\\\\"; break;
-        default:
-            if (c < 0x20) {
-                char buffer[8];
-                std::snprintf(buffer, sizeof buffer, "\\u%04X", static_cast<unsigned>(c));
-                out += buffer;
-            } else {
-                out += platform::ToUtf8(std::u16string_view(&c, 1));
-            }
+        default: {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\u%04X", static_cast<unsigned>(c));
+            out += buffer;
+        }
         }
     }
+    flush(text.size());
     return out;
 }
 
 std::optional<std::string> Unescape(const std::string& quoted) {
     std::string out;
+    // Code units of consecutive \u escapes, converted together so that an
+    // escaped surrogate pair gives its one character.
+    std::u16string units;
+    auto flush = [&] {
+        out += platform::ToUtf8(units);
+        units.clear();
+    };
     for (size_t i = 0; i < quoted.size(); ++i) {
         char c = quoted[i];
         if (c != '\\') {
+            flush();
             out.push_back(c);
             continue;
         }
         if (++i >= quoted.size()) {
             return std::nullopt;
+        }
+        if (quoted[i] != 'u') {
+            flush();
         }
         switch (quoted[i]) {
         case 'r': out.push_back('\r'); break;
@@ -129,13 +137,14 @@ std::optional<std::string> Unescape(const std::string& quoted) {
             if (!code) {
                 return std::nullopt;
             }
-            AppendUtf8(out, static_cast<unsigned>(*code));
+            units.push_back(static_cast<char16_t>(*code));
             i += 4;
             break;
         }
         default: return std::nullopt;
         }
     }
+    flush();
     return out;
 }
 

@@ -65,3 +65,14 @@ TEST(Script, BadLinesNameTheirLine) {
         EXPECT_TRUE(result.commands.empty());
     }
 }
+
+TEST(Script, TextsBeyondTheFirstPlaneSurviveEscaping) {
+    const std::u16string text = u"a\U0001F600b\u00e9";
+    const std::string utf8 = "a\xF0\x9F\x98\x80"
+                             "b\xC3\xA9";
+    EXPECT_EQ(EscapeForScript(text), utf8);
+    EXPECT_EQ(Unescape("a\\uD83D\\uDE00b\\u00e9"), utf8);
+    EXPECT_EQ(Unescape(EscapeForScript(text)), utf8);
+    // A surrogate without its partner stays what the text layer makes of it.
+    EXPECT_EQ(EscapeForScript(std::u16string(1, char16_t(0xD83D)) + u"x"), "\xEF\xBF\xBDx");
+}
