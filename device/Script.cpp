@@ -4,7 +4,9 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <tuple>
@@ -196,7 +198,10 @@ ParseResult ParseScript(const std::string& source) {
         in >> xs >> ys >> more;
         auto x = ParseNumber(xs);
         auto y = ParseNumber(ys);
-        if (!x || !y || !more.empty()) {
+        auto fits = [](std::optional<long long> n) {
+            return n && *n >= std::numeric_limits<int>::min() && *n <= std::numeric_limits<int>::max();
+        };
+        if (!fits(x) || !fits(y) || !more.empty()) {
             return false;
         }
         command.x = static_cast<int>(*x);
@@ -276,7 +281,7 @@ ParseResult ParseScript(const std::string& source) {
             }
         } else if (verb == "wait") {
             auto ms = ParseNumber(rest);
-            if (!ms || *ms < 0) {
+            if (!ms || *ms < 0 || *ms > std::numeric_limits<uint32_t>::max()) {
                 return fail("'wait' needs a number of milliseconds");
             }
             command.kind = CommandKind::Wait;
