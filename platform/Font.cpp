@@ -13,6 +13,10 @@ namespace platform {
 namespace {
 
 constexpr int32_t kDefaultHeight = 16;
+// Heights are taken up to this many pixels either way. Far beyond it the
+// rasteriser refuses the size, so glyphs stop matching the metrics, and a
+// single glyph already takes tens of megabytes at a few thousand pixels.
+constexpr int32_t kMaximumHeight = 2048;
 
 int32_t RotationOf(int32_t escapement) {
     int32_t tenths = ((escapement % 3600) + 3600) % 3600;
@@ -85,7 +89,8 @@ std::u32string CodePointsOf(TextView text) {
 Font::Font(std::shared_ptr<Face> face, const FontSpec& spec, std::filesystem::path file)
     : face_(std::move(face)), spec_(spec), file_(std::move(file)), rotation_(RotationOf(spec.escapement)),
       asciiGlyphs_(128, nullptr) {
-    int32_t requested = spec.height == 0 ? kDefaultHeight : spec.height;
+    int32_t requested =
+        spec.height == 0 ? kDefaultHeight : std::clamp(spec.height, -kMaximumHeight, kMaximumHeight);
     if (!face_) {
         file_.clear();
         int32_t cell = std::abs(requested);

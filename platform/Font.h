@@ -32,7 +32,8 @@ constexpr int32_t ClearType = 5;
 struct FontSpec {
     Text face;
     // Cell height in pixels when positive; character height when negative;
-    // 0 takes the default height of 16.
+    // 0 takes the default height of 16. Heights beyond 2048 pixels either
+    // way are taken as 2048.
     int32_t height = 0;
     int32_t weight = 400;
     bool italic = false;

@@ -60,6 +60,21 @@ TEST_F(FontTest, PositiveHeightsAreCellHeightsNegativeOnesCharacterHeights) {
     }
 }
 
+TEST_F(FontTest, OutlandishHeightsStillGiveGlyphsThatFitTheCell) {
+    for (int32_t height : {100000, -100000, INT32_MAX, INT32_MIN}) {
+        auto font = fonts.Create({u"DejaVu Sans", height});
+        const TextMetrics& m = font->metrics();
+        ASSERT_GT(m.height, 0) << height;
+        EXPECT_EQ(m.ascent + m.descent, m.height) << height;
+        const Glyph& glyph = font->GlyphFor(U'W');
+        EXPECT_LE(glyph.height, m.height) << height;
+        EXPECT_GE(glyph.height, m.height / 4) << height;
+
+        Font faceless(nullptr, {u"", height}, {});
+        EXPECT_GT(faceless.metrics().height, 0) << height;
+    }
+}
+
 TEST_F(FontTest, EqualSpecsShareOneFont) {
     FontSpec spec{u"Tahoma", 13};
     auto first = fonts.Create(spec);
