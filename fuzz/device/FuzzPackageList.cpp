@@ -1,0 +1,19 @@
+// Package lists: parsing arbitrary text; a list that parses names only
+// build: and data: sources.
+#include "device/PackageList.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    device::PackageList list =
+        device::ParsePackageList(std::string(reinterpret_cast<const char*>(data), size));
+    for (const device::PackageEntry& entry : list.entries) {
+        if (entry.source.rfind("build:", 0) != 0 && entry.source.rfind("data:", 0) != 0) {
+            std::abort();
+        }
+    }
+    return 0;
+}
