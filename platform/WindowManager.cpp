@@ -252,15 +252,8 @@ void WindowManager::DestroyTree(WindowHandle window) {
         return;
     }
     RemoveFromParent(*record);
+    // Create refuses a dying parent, so no children are left to destroy.
     Send(window, msg::FinalDestroy, 0, 0);
-    // Children made by the destroy handlers go with the window.
-    record = Find(window);
-    if (record) {
-        std::vector<WindowHandle> late = record->children;
-        for (WindowHandle child : late) {
-            DestroyTree(child);
-        }
-    }
     if (focus_ == window) {
         focus_ = kNoWindow;
     }
@@ -347,9 +340,11 @@ bool WindowManager::Show(WindowHandle window, int command) {
     }
     const bool wasShown = (record->style & style::Visible) != 0;
     const bool show = command != show::Hide;
+    const bool activates = show && command != show::ShowNoActivate &&
+                           command != show::ShowInPlaceNoActivate && record->parent == kNoWindow &&
+                           !(record->exStyle & ex_style::NoActivate);
     if (show == wasShown) {
-        if (show && command != show::ShowNoActivate && command != 8 && record->parent == kNoWindow &&
-            !(record->exStyle & ex_style::NoActivate)) {
+        if (activates) {
             Activate(window, activate::Active);
         }
         return wasShown;
@@ -372,8 +367,7 @@ bool WindowManager::Show(WindowHandle window, int command) {
         InvalidateScreenArea(before);
     }
     if (record->parent == kNoWindow) {
-        if (show && command != show::ShowNoActivate && command != 8 &&
-            !(record->exStyle & ex_style::NoActivate)) {
+        if (activates) {
             Activate(window, activate::Active);
         } else if (!show && foreground_ == window) {
             foreground_ = kNoWindow;

@@ -88,9 +88,13 @@ TEST_F(WindowTest, DestroyingAWindowDestroysItsDescendants) {
     WindowHandle grandchild = MakeWindow(recorder, {0, 0, 10, 10}, child);
     WindowHandle sibling = MakeWindow(recorder, {50, 50, 60, 60}, parent);
     bool childAliveDuringParentDestroy = false;
+    WindowHandle lateChild = 1;
     recorder.react = [&](WindowHandle window, uint32_t message, WParam, LParam) -> std::optional<LResult> {
         if (message == msg::Destroy && window == parent) {
             childAliveDuringParentDestroy = windows().Exists(child);
+        }
+        if (message == msg::FinalDestroy && window == parent) {
+            lateChild = MakeWindow(recorder, {0, 0, 5, 5}, parent); // a dying window takes no children
         }
         return std::nullopt;
     };
@@ -98,6 +102,7 @@ TEST_F(WindowTest, DestroyingAWindowDestroysItsDescendants) {
     ASSERT_TRUE(windows().Destroy(parent));
 
     EXPECT_TRUE(childAliveDuringParentDestroy);
+    EXPECT_EQ(lateChild, kNoWindow);
     EXPECT_EQ(recorder.WindowsGetting(msg::Destroy),
               (std::vector<WindowHandle>{parent, sibling, child, grandchild}));
     EXPECT_EQ(recorder.WindowsGetting(msg::FinalDestroy),
