@@ -83,6 +83,7 @@ namespace show {
 constexpr int Hide = 0;
 constexpr int ShowNoActivate = 4;
 constexpr int Show = 5;
+constexpr int ShowInPlaceNoActivate = 8;
 } // namespace show
 
 namespace vk {

@@ -88,8 +88,9 @@ class WindowManager {
     // Returns the previous user data.
     void* SetUserData(WindowHandle window, void* data);
 
-    // show::Hide hides; show::ShowNoActivate shows without activating; any
-    // other command shows. Returns whether the window was shown before.
+    // show::Hide hides; show::ShowNoActivate and show::ShowInPlaceNoActivate
+    // show without activating; any other command shows. Returns whether the
+    // window was shown before.
     bool Show(WindowHandle window, int command);
     // Shown itself and all its ancestors.
     bool IsVisible(WindowHandle window) const;
