@@ -130,9 +130,7 @@ TEST_F(FontTest, ExtentIsTheSumOfAdvances) {
 
 TEST_F(FontTest, FontsInTheDeviceFolderComeFirst) {
     auto folder = device.files().HostPath(u"\\windows\\fonts");
-    if (!folder) {
-        GTEST_SKIP() << "the device file system maps no folders yet";
-    }
+    ASSERT_TRUE(folder);
     std::filesystem::create_directories(*folder);
     auto before = fonts.Create({u"DejaVu Sans Mono", 13});
     std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", *folder / "mono.TTF");
