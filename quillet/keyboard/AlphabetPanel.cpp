@@ -60,9 +60,7 @@ bool AlphabetPanel::SelectLanguage(int32_t index) {
 }
 
 void AlphabetPanel::SetRepeat(int32_t on, int32_t delay, int32_t interval) {
-    repeatOn_ = on;
-    repeatDelay_ = delay;
-    repeatInterval_ = interval;
+    repeat_.Set(on, delay, interval);
 }
 
 void AlphabetPanel::AttachCallback(platform::IIMCallback* callback) {
@@ -128,11 +126,6 @@ void AlphabetPanel::UnlockOneShotKeys(int32_t except) {
     }
 }
 
-void AlphabetPanel::StopRepeat() {
-    Windows().KillTimer(Handle(), repeat_timer::FirstDelay);
-    Windows().KillTimer(Handle(), repeat_timer::Repeat);
-}
-
 bool AlphabetPanel::OnCreate() {
     sender_.SetOwner(Handle());
     return true;
@@ -171,29 +164,19 @@ void AlphabetPanel::OnPenDown(Point point) {
     } else {
         KeyPanel::OnPenDown(point);
     }
-    if (repeatOn_ == 1 && PressedKey() != kNoKey) {
-        Windows().SetTimer(Handle(), repeat_timer::FirstDelay,
-                           static_cast<uint32_t>(std::max(repeatDelay_, 1)));
+    if (repeat_.on() == 1 && PressedKey() != kNoKey) {
+        repeat_.Start(Handle());
     }
 }
 
 void AlphabetPanel::OnPenMove(Point point) {
-    const int32_t index = PressedKey();
-    if (!IsKey(index) || repeatOn_ == 0) {
-        return;
-    }
-    const KeyRecord& key = keys()[index];
-    if (!platform::Rect{key.left, key.top, key.right, key.bottom}.Contains(point)) {
-        StopRepeat();
+    if (repeat_.on() != 0 && PenOutsidePressedKey(point)) {
+        repeat_.Stop(Handle());
     }
 }
 
 void AlphabetPanel::OnTimer(uint32_t id) {
-    if (id == repeat_timer::FirstDelay) {
-        Windows().KillTimer(Handle(), repeat_timer::FirstDelay);
-        Windows().SetTimer(Handle(), repeat_timer::Repeat,
-                           static_cast<uint32_t>(std::max(repeatInterval_, 1)));
-    } else if (id == repeat_timer::Repeat) {
+    if (repeat_.OnTimer(Handle(), id)) {
         const int32_t index = PressedKey();
         if (IsKey(index) && (keys()[index].flags & kNotRepeated) == 0) {
             sender_.SendKey(index, LabelOf(index), keys()[index].flags);
@@ -244,7 +227,7 @@ bool AlphabetPanel::Stroke(int32_t index, Point point) {
 }
 
 void AlphabetPanel::OnPenUp(Point point) {
-    StopRepeat();
+    repeat_.Stop(Handle());
     Windows().ReleaseCapture();
     const int32_t index = PressedKey();
     if (!IsKey(index)) {

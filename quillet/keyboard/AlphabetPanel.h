@@ -18,6 +18,7 @@
 
 #include "platform/SoftInputPanel.h"
 #include "quillet/keyboard/KeyPanel.h"
+#include "quillet/keyboard/KeyRepeat.h"
 #include "quillet/keyboard/KeySender.h"
 #include "quillet/keyboard/LanguageSet.h"
 #include "quillet/keyboard/PanelSwitcher.h"
@@ -33,11 +34,6 @@ namespace alphabet_flag {
 constexpr uint32_t Modifier = 0x08;
 constexpr uint32_t ShiftType = 0x10;
 } // namespace alphabet_flag
-
-namespace repeat_timer {
-constexpr uint32_t FirstDelay = 4097;
-constexpr uint32_t Repeat = 4098;
-} // namespace repeat_timer
 
 class AlphabetPanel : public KeyPanel {
   public:
@@ -66,9 +62,9 @@ class AlphabetPanel : public KeyPanel {
     int32_t currentLanguage() const { return currentLanguage_; }
     const LanguageSet& language() const { return language_; }
     const KeySender& sender() const { return sender_; }
-    int32_t repeatDelay() const { return repeatDelay_; }
-    int32_t repeatInterval() const { return repeatInterval_; }
-    int32_t repeatOn() const { return repeatOn_; }
+    int32_t repeatDelay() const { return repeat_.delay(); }
+    int32_t repeatInterval() const { return repeat_.interval(); }
+    int32_t repeatOn() const { return repeat_.on(); }
     int32_t gesturesOn() const { return gesturesOn_; }
 
   protected:
@@ -93,7 +89,6 @@ class AlphabetPanel : public KeyPanel {
     // Clears the lock of every locked modifier and alternate-set key but
     // Caps Lock (and `except`).
     void UnlockOneShotKeys(int32_t except);
-    void StopRepeat();
     bool Stroke(int32_t index, platform::Point point);
     void ModifierReleased(int32_t index, platform::Point point);
     void AlternateSetReleased(int32_t index);
@@ -106,9 +101,7 @@ class AlphabetPanel : public KeyPanel {
     std::vector<platform::Text> languagePaths_;
     int32_t currentLanguage_ = 0;
     KeySender sender_;
-    int32_t repeatDelay_ = 150;
-    int32_t repeatInterval_ = 150;
-    int32_t repeatOn_ = 1;
+    KeyRepeat repeat_;
     int32_t gesturesOn_ = 1;
     platform::Point penDown_;
     std::unique_ptr<std::array<const char16_t*, LanguageSet::kMaxKeys>> labels_;

@@ -307,4 +307,13 @@ void KeyPanel::OnDestroy() {
     ReleasePictures();
 }
 
+bool KeyPanel::PenOutsidePressedKey(platform::Point point) const {
+    const int32_t index = PressedKey();
+    if (!IsKey(index)) {
+        return false;
+    }
+    const KeyRecord& key = keys_[index];
+    return !platform::Rect{key.left, key.top, key.right, key.bottom}.Contains(point);
+}
+
 } // namespace quillet

@@ -98,6 +98,8 @@ class KeyPanel : public platform::Window {
     // Selects the label font and colour around DrawKeyLabel calls.
     void BeginLabels(platform::DrawingContext& context);
     bool IsKey(int32_t index) const { return keys_ != nullptr && index >= 0 && index < keyCount_; }
+    // A key is held and the point lies outside its rectangle.
+    bool PenOutsidePressedKey(platform::Point point) const;
 
     void OnPaint(platform::DrawingContext& context) override;
     void OnPenDown(platform::Point point) override;

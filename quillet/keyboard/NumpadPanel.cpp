@@ -28,9 +28,7 @@ NumpadPanel::NumpadPanel() {
 NumpadPanel::~NumpadPanel() = default;
 
 void NumpadPanel::SetRepeat(int32_t on, int32_t delay, int32_t interval) {
-    repeatOn_ = on;
-    repeatDelay_ = delay;
-    repeatInterval_ = interval;
+    repeat_.Set(on, delay, interval);
 }
 
 void NumpadPanel::AttachCallback(platform::IIMCallback* callback) {
@@ -45,11 +43,6 @@ TextView NumpadPanel::LabelOf(int32_t index) const {
     return TextView(labels()[index]);
 }
 
-void NumpadPanel::StopRepeat() {
-    Windows().KillTimer(Handle(), repeat_timer::FirstDelay);
-    Windows().KillTimer(Handle(), repeat_timer::Repeat);
-}
-
 bool NumpadPanel::OnCreate() {
     sender_.SetOwner(Handle());
     return true;
@@ -61,9 +54,8 @@ void NumpadPanel::OnPenDown(Point point) {
     }
     penDown_ = point;
     KeyPanel::OnPenDown(point);
-    if (repeatOn_ != 0 && PressedKey() != kNoKey) {
-        Windows().SetTimer(Handle(), repeat_timer::FirstDelay,
-                           static_cast<uint32_t>(std::max(repeatDelay_, 1)));
+    if (repeat_.on() != 0 && PressedKey() != kNoKey) {
+        repeat_.Start(Handle());
     }
 }
 
@@ -72,22 +64,13 @@ void NumpadPanel::OnDoubleTap(Point point) {
 }
 
 void NumpadPanel::OnPenMove(Point point) {
-    const int32_t index = PressedKey();
-    if (!IsKey(index) || repeatOn_ == 0) {
-        return;
-    }
-    const KeyRecord& key = keys()[index];
-    if (!platform::Rect{key.left, key.top, key.right, key.bottom}.Contains(point)) {
-        StopRepeat();
+    if (repeat_.on() != 0 && PenOutsidePressedKey(point)) {
+        repeat_.Stop(Handle());
     }
 }
 
 void NumpadPanel::OnTimer(uint32_t id) {
-    if (id == repeat_timer::FirstDelay) {
-        Windows().KillTimer(Handle(), repeat_timer::FirstDelay);
-        Windows().SetTimer(Handle(), repeat_timer::Repeat,
-                           static_cast<uint32_t>(std::max(repeatInterval_, 1)));
-    } else if (id == repeat_timer::Repeat && IsKey(PressedKey())) {
+    if (repeat_.OnTimer(Handle(), id) && IsKey(PressedKey())) {
         Act(PressedKey());
     }
 }
@@ -114,7 +97,7 @@ void NumpadPanel::OnPenUp(Point point) {
     if (!IsKey(index)) {
         return;
     }
-    StopRepeat();
+    repeat_.Stop(Handle());
     StrokeDirection direction = StrokeDirection::None;
     if (gesturesOn_ != 0) {
         direction = ClassifyStroke(keys()[index], penDown_, point, ModulePreferences().GestureSensitivity);

@@ -10,6 +10,7 @@
 
 #include "platform/SoftInputPanel.h"
 #include "quillet/keyboard/KeyPanel.h"
+#include "quillet/keyboard/KeyRepeat.h"
 #include "quillet/keyboard/KeySender.h"
 #include "quillet/keyboard/PanelSwitcher.h"
 
@@ -27,9 +28,9 @@ class NumpadPanel : public KeyPanel {
     void SetSwitcher(PanelSwitcher* switcher) { switcher_ = switcher; }
 
     const KeySender& sender() const { return sender_; }
-    int32_t repeatDelay() const { return repeatDelay_; }
-    int32_t repeatInterval() const { return repeatInterval_; }
-    int32_t repeatOn() const { return repeatOn_; }
+    int32_t repeatDelay() const { return repeat_.delay(); }
+    int32_t repeatInterval() const { return repeat_.interval(); }
+    int32_t repeatOn() const { return repeat_.on(); }
     int32_t gesturesOn() const { return gesturesOn_; }
 
   protected:
@@ -42,14 +43,11 @@ class NumpadPanel : public KeyPanel {
 
   private:
     platform::TextView LabelOf(int32_t index) const;
-    void StopRepeat();
     // What a release (or a repeat tick) of the key does.
     void Act(int32_t index);
 
     KeySender sender_;
-    int32_t repeatDelay_ = 150;
-    int32_t repeatInterval_ = 150;
-    int32_t repeatOn_ = 1;
+    KeyRepeat repeat_;
     int32_t gesturesOn_ = 1;
     platform::Point penDown_;
     PanelSwitcher* switcher_ = nullptr;
