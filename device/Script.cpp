@@ -338,6 +338,15 @@ ParseResult ParseScript(const std::string& source) {
         } else if (verb == "expect") {
             auto [what, args] = SplitWord(rest);
             what = Lower(what);
+            if (what == "shot") {
+                if (args.empty() || args.find_first_of("/\\") != std::string::npos || args.find("..") != std::string::npos) {
+                    return fail("'expect shot' needs the file name of a reference screenshot");
+                }
+                command.kind = CommandKind::ExpectShot;
+                command.text = args;
+                result.commands.push_back(std::move(command));
+                continue;
+            }
             if (what == "file" || what == "nofile") {
                 // A device path: backslashes are its own, not escapes.
                 bool quoted = args.size() >= 2 && args.front() == '"' && args.back() == '"';

@@ -35,6 +35,7 @@ enum class CommandKind {
     ExpectLog,
     ExpectBox,
     ExpectSound,
+    ExpectShot,   // expect shot NAME.png      the screen matches the reference screenshot
     ExpectFile,   // expect file "PATH"        the device file exists
     ExpectNoFile, // expect nofile "PATH"      it does not
     ClearLog,

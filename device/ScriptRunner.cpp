@@ -1,6 +1,9 @@
 #include "device/ScriptRunner.h"
 
+#include "device/ScreenshotCheck.h"
+
 #include "platform/Clipboard.h"
+#include "platform/Screen.h"
 #include "platform/FileSystem.h"
 #include "platform/Shell.h"
 #include "platform/EventLoop.h"
@@ -66,6 +69,16 @@ bool ScriptRunner::Execute(const Command& command, std::string& error) {
             return false;
         }
         return true;
+    case CommandKind::ExpectShot: {
+        device.loop().RunUntilIdle();
+        const std::filesystem::path reference = referenceFolder_ / command.text;
+        if (recordReferences_) {
+            return handheld_.Screenshot(reference, error);
+        }
+        ShotCheck check = CheckScreenshot(device.screen().bitmap(), reference, std::filesystem::current_path());
+        error = check.message;
+        return check.matched;
+    }
     case CommandKind::ExpectFile:
     case CommandKind::ExpectNoFile: {
         bool exists = device.files().Exists(platform::FromUtf8(command.text));

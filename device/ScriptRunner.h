@@ -16,6 +16,13 @@ public:
     ScriptRunner(Handheld& handheld, std::ostream& out, std::ostream& errors)
         : handheld_(handheld), out_(out), errors_(errors) {}
 
+    // Where `expect shot` finds its reference screenshots. With recording
+    // on, `expect shot` writes the screen there instead of comparing.
+    void SetReferenceFolder(std::filesystem::path folder, bool record) {
+        referenceFolder_ = std::move(folder);
+        recordReferences_ = record;
+    }
+
     // 0 when every command ran and every expectation held, 1 otherwise.
     int Run(const std::vector<Command>& commands);
 
@@ -27,6 +34,8 @@ private:
     Handheld& handheld_;
     std::ostream& out_;
     std::ostream& errors_;
+    std::filesystem::path referenceFolder_ = "reference";
+    bool recordReferences_ = false;
 };
 
 } // namespace device
