@@ -450,7 +450,9 @@ RegistryResult Registry::Walk(RegistryKey parent, TextView subKey, bool create, 
     if (ShouldFail(create ? RegistryOperation::Create : RegistryOperation::Open, target)) {
         return RegistryResult::Failure;
     }
-    bool added = false;
+    // The first key this call adds, to take back when the file cannot hold it.
+    Node* addedBelow = nullptr;
+    std::shared_ptr<Node> firstAdded;
     for (TextView part : *parts) {
         auto child = node->FindChild(part);
         if (!child) {
@@ -458,16 +460,22 @@ RegistryResult Registry::Walk(RegistryKey parent, TextView subKey, bool create, 
                 return RegistryResult::NotFound;
             }
             child = node->AddChild(part);
-            added = true;
+            if (!firstAdded) {
+                addedBelow = node.get();
+                firstAdded = child;
+            }
         }
         node = child;
     }
+    if (firstAdded && !Persist()) {
+        auto& siblings = addedBelow->children;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), firstAdded));
+        firstAdded->MarkDeleted();
+        return RegistryResult::Failure;
+    }
     *key = NewHandle(node);
     if (created) {
-        *created = added;
-    }
-    if (added) {
-        Persist();
+        *created = firstAdded != nullptr;
     }
     return RegistryResult::Success;
 }
@@ -503,8 +511,18 @@ RegistryResult Registry::SetValue(RegistryKey key, TextView name, uint32_t type,
     if (ShouldFail(RegistryOperation::Set, node->FullPath())) {
         return RegistryResult::Failure;
     }
+    Node::Value* existing = node->FindValue(name);
+    std::optional<Node::Value> previous = existing ? std::optional<Node::Value>(*existing) : std::nullopt;
     node->StoreValue(name, type, std::move(*stored));
-    Persist();
+    if (!Persist()) {
+        // Nothing stays that the file does not hold.
+        if (previous) {
+            node->StoreValue(previous->name, previous->type, std::move(previous->data));
+        } else {
+            node->values.pop_back();
+        }
+        return RegistryResult::Failure;
+    }
     return RegistryResult::Success;
 }
 
@@ -549,8 +567,14 @@ RegistryResult Registry::DeleteValue(RegistryKey key, TextView name) {
     if (!value) {
         return RegistryResult::NotFound;
     }
-    node->values.erase(node->values.begin() + (value - node->values.data()));
-    Persist();
+    const auto at = node->values.begin() + (value - node->values.data());
+    Node::Value removed = std::move(*at);
+    const auto index = at - node->values.begin();
+    node->values.erase(at);
+    if (!Persist()) {
+        node->values.insert(node->values.begin() + index, std::move(removed));
+        return RegistryResult::Failure;
+    }
     return RegistryResult::Success;
 }
 
@@ -569,10 +593,14 @@ RegistryResult Registry::DeleteKey(RegistryKey parent, TextView subKey) {
             return RegistryResult::NotFound;
         }
     }
-    node->MarkDeleted();
     auto& siblings = node->parent->children;
-    siblings.erase(std::find(siblings.begin(), siblings.end(), node));
-    Persist();
+    const auto index = std::find(siblings.begin(), siblings.end(), node) - siblings.begin();
+    siblings.erase(siblings.begin() + index);
+    if (!Persist()) {
+        siblings.insert(siblings.begin() + index, node);
+        return RegistryResult::Failure;
+    }
+    node->MarkDeleted();
     return RegistryResult::Success;
 }
 
@@ -636,11 +664,7 @@ void Registry::ClearInjectedFailures() {
     injections_.clear();
 }
 
-void Registry::Persist() {
-    if (!loading_) {
-        device_.files().WriteFile(kFilePath, SaveText());
-    }
-}
+bool Registry::Persist() { return loading_ || device_.files().WriteFile(kFilePath, SaveText()); }
 
 std::string Registry::SaveText() const {
     std::string out(kFileHeader);

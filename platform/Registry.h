@@ -14,7 +14,8 @@
 // keys every device starts with: HKEY_CLASSES_ROOT\CLSID and the "Software"
 // keys of the two other roots) and written again after every change,
 // through a temporary file renamed over the old one, so a crash while writing
-// leaves the old contents.
+// leaves the old contents. A change that cannot be written is taken back and
+// answers Failure, so the registry never reports what it would lose.
 //
 // String values are texts: setting one keeps the characters up to the first
 // zero, and a query answers them with one terminating zero. Number values
@@ -57,7 +58,7 @@ enum class RegistryResult {
     NoMoreItems,     // enumeration past the end
     InvalidHandle,   // unknown, closed, or its key was deleted
     InvalidArgument, // null pointer, bad name, bad type or size
-    Failure,         // an injected failure
+    Failure,         // an injected failure, or the file could not be written
 };
 
 enum class RegistryOperation { Open, Create, Set };
@@ -123,7 +124,9 @@ class Registry {
     RegistryResult Walk(RegistryKey parent, TextView subKey, bool create, RegistryKey* key, bool* created);
     bool ShouldFail(RegistryOperation operation, const Text& path);
     RegistryKey NewHandle(std::shared_ptr<Node> node);
-    void Persist();
+    // Writes the file; false when it could not be written (the caller then
+    // takes its change back, so memory never holds what the file lacks).
+    bool Persist();
 
     Device& device_;
     std::vector<std::shared_ptr<Node>> roots_;

@@ -274,6 +274,36 @@ TEST_F(RegistryTest, AnInterruptedWriteLeavesTheOldContents) {
     EXPECT_EQ(device->files().FindFiles(u"\\*").size(), 1u);
 }
 
+TEST_F(RegistryTest, AChangeTheFileCannotHoldIsTakenBackAndReported) {
+    RegistryKey key = 0;
+    ASSERT_EQ(registry->CreateKey(registry_root::CurrentUser, u"Kept", &key), RegistryResult::Success);
+    ASSERT_EQ(SetNumber(*registry, key, u"n", 1), RegistryResult::Success);
+    ASSERT_EQ(SetNumber(*registry, key, u"gone", 2), RegistryResult::Success);
+    std::string saved = registry->SaveText();
+    // A folder where the file goes makes every write fail.
+    fs::remove(root / "registry.reg");
+    fs::create_directory(root / "registry.reg");
+
+    RegistryKey added = 0;
+    EXPECT_EQ(registry->CreateKey(registry_root::CurrentUser, u"New\\Deeper", &added), RegistryResult::Failure);
+    EXPECT_EQ(SetNumber(*registry, key, u"n", 5), RegistryResult::Failure);
+    EXPECT_EQ(SetNumber(*registry, key, u"fresh", 3), RegistryResult::Failure);
+    EXPECT_EQ(registry->DeleteValue(key, u"gone"), RegistryResult::Failure);
+    EXPECT_EQ(registry->DeleteKey(registry_root::CurrentUser, u"Kept"), RegistryResult::Failure);
+    EXPECT_EQ(registry->SaveText(), saved);
+    uint32_t type = 0;
+    EXPECT_EQ(Query(*registry, key, u"n", &type), std::vector<uint8_t>({1, 0, 0, 0}));
+    EXPECT_EQ(registry->OpenKey(registry_root::CurrentUser, u"New", &added), RegistryResult::NotFound);
+
+    // Once the file can be written again, changes go through and last.
+    fs::remove(root / "registry.reg");
+    EXPECT_EQ(SetNumber(*registry, key, u"n", 7), RegistryResult::Success);
+    registry->CloseKey(key);
+    Restart();
+    ASSERT_EQ(registry->OpenKey(registry_root::CurrentUser, u"Kept", &key), RegistryResult::Success);
+    EXPECT_EQ(Query(*registry, key, u"n", &type), std::vector<uint8_t>({7, 0, 0, 0}));
+}
+
 TEST_F(RegistryTest, InjectedFailuresHitTheChosenCallOnly) {
     // Every device starts with the CLSID key.
     RegistryKey clsid = 0;
