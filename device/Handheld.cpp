@@ -90,9 +90,7 @@ bool Handheld::Uninstall(std::string& error) {
     return removed;
 }
 
-bool Handheld::IsInstalled() const {
-    return device_->files().Exists(u"\\windows\\Quillet.dll");
-}
+bool Handheld::IsInstalled() const { return Installer(*device_, options_.package).IsInstalled(); }
 
 bool Handheld::Boot(std::string& error) {
     auto folder = device_->shell().SpecialFolderPath(platform::SpecialFolder::StartUp, true);

@@ -129,6 +129,23 @@ bool Installer::Install(std::string& error) {
     return copied;
 }
 
+bool Installer::IsInstalled() const {
+    PackageList list;
+    std::string error;
+    if (!Load(list, error)) {
+        return false;
+    }
+    for (const PackageEntry& entry : list.entries) {
+        for (const auto& [host, target] : Targets(entry, sources_)) {
+            // Fonts move on to \windows\fonts when the installation ends.
+            if (!device_.files().Exists(target) && host.extension() != ".ttf") {
+                return false;
+            }
+        }
+    }
+    return !list.entries.empty();
+}
+
 bool Installer::Uninstall(std::string& error) {
     PackageList list;
     if (!Load(list, error)) {

@@ -34,6 +34,8 @@ public:
     // Install_Exit, so the package is never half registered.
     bool Install(std::string& error);
     bool Uninstall(std::string& error);
+    // Every file of the package is on the device.
+    bool IsInstalled() const;
 
     // The device path the setup library is kept under.
     static std::string SetupLibraryPath(const PackageList& list);
