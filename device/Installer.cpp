@@ -96,12 +96,12 @@ bool Installer::Install(std::string& error) {
     }
 
     bool copied = files.CreateDirectory(folder);
-    for (const PackageEntry& entry : list.entries) {
-        auto targets = Targets(entry, sources_);
-        if (targets.empty() && !entry.many) {
-            copied = false;
-        }
-        for (const auto& [host, target] : targets) {
+    if (!copied) {
+        error = "cannot create the installation folder " + list.installFolder;
+    }
+    for (size_t i = 0; copied && i < list.entries.size(); ++i) {
+        const PackageEntry& entry = list.entries[i];
+        for (const auto& [host, target] : Targets(entry, sources_)) {
             files.CreateDirectory(ParentOf(target));
             if (!files.ImportHostFile(host, target)) {
                 error = "package list line " + std::to_string(entry.line) + ": cannot copy " + host.string() +
@@ -109,12 +109,6 @@ bool Installer::Install(std::string& error) {
                 copied = false;
                 break;
             }
-        }
-        if (!copied) {
-            if (error.empty()) {
-                error = "package list line " + std::to_string(entry.line) + ": " + entry.source + " is missing";
-            }
-            break;
         }
     }
 

@@ -70,7 +70,7 @@ bool ScriptRunner::Execute(const Command& command, std::string& error) {
         }
         return true;
     case CommandKind::ExpectShot: {
-        device.loop().RunUntilIdle();
+        // The loop is idle here: Run lets it settle after every command.
         const std::filesystem::path reference = referenceFolder_ / command.text;
         if (recordReferences_) {
             return handheld_.Screenshot(reference, error);
