@@ -6,6 +6,10 @@
 // their own that live as long as this one.
 #pragma once
 
+#include "quillet/calcpanel/CalcState.h"
+#include "quillet/datepanel/DatePanelState.h"
+#include "quillet/tip/TipState.h"
+
 #include <cstdint>
 
 namespace quillet {
@@ -23,6 +27,10 @@ constexpr int32_t Span = 7;
 struct PanelState {
     bool Recreating = false;
     int32_t Mode = panel_mode::Calculator;
+    CalcState Calc;
+    DatePanelState Date;
+    SpanPanelState Span;
+    TipState Tip;
 };
 
 } // namespace quillet

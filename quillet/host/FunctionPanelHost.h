@@ -1,0 +1,30 @@
+// What a function panel (calculator, tip, date, span) asks of the function
+// host that holds it. The host hands itself to each panel before creating
+// the panel's window (SetHost), so a panel never looks its host up.
+//
+// SetMode(1..7) switches panels or starts the full-screen keyboard; modes 3
+// and 4 destroy the host's window and with it the asking panel's window, so
+// a panel touches nothing of its window after asking for them.
+#pragma once
+
+#include "platform/Text.h"
+
+#include <cstdint>
+
+namespace quillet {
+
+class FunctionPanelHost {
+  public:
+    virtual void SetMode(int32_t mode) = 0;
+    // The whole text through SendString.
+    virtual void SendText(platform::TextView text) = 0;
+    // The key-down / key-up pair of 0x20, 0x0D or 0x08.
+    virtual void SendSpace() = 0;
+    virtual void SendReturn() = 0;
+    virtual void SendBackspace() = 0;
+
+  protected:
+    ~FunctionPanelHost() = default;
+};
+
+} // namespace quillet
