@@ -50,6 +50,10 @@ platform::HRESULT SipCallback::SetImInfo(platform::IMINFO* info) {
 }
 
 void SipCallback::PostToFocus(uint32_t message, uintptr_t wParam) {
+    if (output_) {
+        output_(message, wParam);
+        return;
+    }
     platform::WindowHandle focus = device_.windows().GetFocus();
     if (focus != platform::kNoWindow) {
         device_.loop().PostMessage(focus, message, wParam, 0);

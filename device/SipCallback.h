@@ -7,6 +7,7 @@
 #include "platform/Forward.h"
 #include "platform/SoftInputPanel.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,12 @@ public:
                                      const uint32_t* shiftStates, const char16_t* characters) override;
     platform::HRESULT SendString(const char16_t* text, uint32_t count) override;
 
+    // Where the key-down, character and key-up messages go instead of the
+    // focused window (a desktop that types them into its own programs);
+    // an empty function posts them to the focus again.
+    using Output = std::function<void(uint32_t message, uintptr_t wParam)>;
+    void SetOutput(Output output) { output_ = std::move(output); }
+
     const std::vector<std::string>& Log() const { return log_; }
     void ClearLog() { log_.clear(); }
 
@@ -36,6 +43,7 @@ private:
     platform::Device& device_;
     uint32_t references_ = 1;
     std::vector<std::string> log_;
+    Output output_;
 };
 
 } // namespace device

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libpng-dev zlib1g-dev libgsl-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  libsdl2-dev
+  libsdl2-dev libx11-dev libxtst-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth

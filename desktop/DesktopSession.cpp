@@ -1,0 +1,280 @@
+#include "desktop/DesktopSession.h"
+
+#include "desktop/KeyInjector.h"
+#include "desktop/KeyTranslator.h"
+#include "device/Handheld.h"
+#include "platform/Clock.h"
+#include "platform/EventLoop.h"
+#include "platform/Messages.h"
+#include "platform/Screen.h"
+#include "platform/Shell.h"
+#include "platform/Text.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <poll.h>
+
+namespace desktop {
+
+namespace {
+
+// The running keyboard owns this selection; another invocation finds it
+// through the selection and leaves its settings in this property.
+constexpr const char* kInstanceSelection = "_QUILLET_DESKTOP";
+constexpr const char* kSettingsProperty = "_QUILLET_DESKTOP_SETTINGS";
+constexpr platform::TextView kSettingsProgram = u"\\Norvane Keyboard\\preferences.exe";
+
+// How long a temporary key binding stays for the receiving program to read
+// its key event.
+constexpr std::chrono::milliseconds kBindingLife(150);
+
+std::atomic<bool> stopRequested{false};
+
+void RequestStop(int) {
+    stopRequested = true;
+}
+
+device::HandheldOptions DeviceOptions(const DesktopOptions& options) {
+    device::HandheldOptions handheld;
+    handheld.width = options.vga ? 480 : 240;
+    handheld.height = options.vga ? 640 : 320;
+    handheld.dpi = options.vga ? 192 : 96;
+    handheld.root = options.root;
+    handheld.package.buildDir = options.buildDir;
+    handheld.package.dataDir = options.dataDir;
+    handheld.package.packageList = options.packageList;
+    return handheld;
+}
+
+// Installs the package on the first start and starts the device.
+bool StartDevice(device::Handheld& handheld) {
+    std::string error;
+    if (!handheld.IsInstalled()) {
+        std::fprintf(stderr, "quillet-desktop: installing the keyboard into %s\n",
+                     handheld.device().root().c_str());
+        if (!handheld.Install(error)) {
+            std::fprintf(stderr, "quillet-desktop: installation failed: %s\n", error.c_str());
+            return false;
+        }
+        handheld.Start(error);
+        if (!handheld.Boot(error)) {
+            std::fprintf(stderr, "quillet-desktop: %s\n", error.c_str());
+        }
+    } else if (!handheld.Start(error)) {
+        std::fprintf(stderr, "quillet-desktop: %s\n", error.c_str());
+    }
+    if (handheld.sip().InputMethod() == nullptr) {
+        std::fprintf(stderr, "quillet-desktop: no input method could be selected\n");
+        return false;
+    }
+    return true;
+}
+
+int RunSettingsProgram(device::Handheld& handheld, const std::string& settings) {
+    platform::Device& device = handheld.device();
+    const size_t before = device.shell().Executions().size();
+    device.shell().Execute(kSettingsProgram, platform::FromUtf8(settings), 0);
+    device.loop().RunUntilIdle();
+    const auto& runs = device.shell().Executions();
+    if (runs.size() <= before || !runs.back().started) {
+        std::fprintf(stderr, "quillet-desktop: the settings program cannot be started\n");
+        return 1;
+    }
+    if (runs.back().exitCode.value_or(1) != 0) {
+        std::fprintf(stderr, "quillet-desktop: settings refused: %s\n", settings.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+std::string TakeSettings(Display* display, Window window, Atom property) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    std::string settings;
+    if (XGetWindowProperty(display, window, property, 0, 65536, True, AnyPropertyType, &type, &format, &count,
+                           &remaining, &data) == Success &&
+        data != nullptr) {
+        if (format == 8) {
+            settings.assign(reinterpret_cast<char*>(data), count);
+        }
+        XFree(data);
+    }
+    return settings;
+}
+
+} // namespace
+
+int RunDesktop(const DesktopOptions& options) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::fprintf(stderr, "quillet-desktop: no X display can be opened (is DISPLAY set?)\n");
+        return 3;
+    }
+    const Atom instance = XInternAtom(display, kInstanceSelection, False);
+    if (XGetSelectionOwner(display, instance) != 0) {
+        std::fprintf(stderr, "quillet-desktop: a keyboard already runs on this display\n");
+        XCloseDisplay(display);
+        return 1;
+    }
+    KeyInjector injector(display);
+    if (!injector.Available()) {
+        std::fprintf(stderr, "quillet-desktop: the X server has no XTest extension\n");
+        XCloseDisplay(display);
+        return 3;
+    }
+
+    auto handheld = std::make_unique<device::Handheld>(DeviceOptions(options));
+    platform::Device& device = handheld->device();
+    device.clock().SetRealTime(true);
+    if (!StartDevice(*handheld)) {
+        handheld.reset();
+        XCloseDisplay(display);
+        return 1;
+    }
+
+    KeyTranslator translator;
+    handheld->sip().Callback().SetOutput([&](uint32_t message, uintptr_t wParam) {
+        std::vector<KeyStroke> strokes;
+        if (message == platform::msg::KeyDown) {
+            strokes = translator.KeyDown(static_cast<uint8_t>(wParam));
+        } else if (message == platform::msg::KeyUp) {
+            strokes = translator.KeyUp(static_cast<uint8_t>(wParam));
+        } else if (message == platform::msg::Char) {
+            strokes = translator.Character(static_cast<char16_t>(wParam));
+        }
+        for (const KeyStroke& stroke : strokes) {
+            injector.Play(stroke);
+        }
+    });
+
+    const int32_t panelWidth = device.screen().Width();
+    const int32_t panelHeight = handheld->sip().Height();
+    std::string error;
+    auto window = PanelWindow::Open(display, panelWidth, panelHeight, options.scale, options.edge, error);
+    if (!window) {
+        std::fprintf(stderr, "quillet-desktop: %s\n", error.c_str());
+        handheld.reset();
+        XCloseDisplay(display);
+        return 3;
+    }
+    XSetSelectionOwner(display, instance, window->handle(), CurrentTime);
+    XSelectInput(display, window->handle(),
+                 ExposureMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask |
+                     StructureNotifyMask | PropertyChangeMask);
+    const Atom settingsProperty = XInternAtom(display, kSettingsProperty, False);
+
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+
+    auto present = [&]() {
+        const platform::Point origin = handheld->sip().Origin();
+        const platform::Rect area{origin.x, origin.y, origin.x + panelWidth, origin.y + panelHeight};
+        window->Present(device.screen().bitmap(), area);
+    };
+    device.loop().RunUntilIdle();
+    device.screen().TakeChangedArea();
+    present();
+
+    bool quit = false;
+    while (!quit && !stopRequested) {
+        std::vector<platform::InputEvent> input;
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == MappingNotify) {
+                XRefreshKeyboardMapping(&event.xmapping);
+                injector.RefreshMapping();
+            } else if (event.type == PropertyNotify && event.xproperty.atom == settingsProperty &&
+                       event.xproperty.state == PropertyNewValue) {
+                const std::string settings = TakeSettings(display, window->handle(), settingsProperty);
+                if (!settings.empty()) {
+                    RunSettingsProgram(*handheld, settings);
+                }
+            } else if (event.type == SelectionClear) {
+                quit = true;
+            } else if (event.xany.window == window->handle()) {
+                quit = window->Handle(event, input) || quit;
+            }
+        }
+        const platform::Point origin = handheld->sip().Origin();
+        for (const platform::InputEvent& event : input) {
+            using Kind = platform::InputEvent::Kind;
+            const platform::Point at{origin.x + event.point.x, origin.y + event.point.y};
+            auto& loop = device.loop();
+            switch (event.kind) {
+            case Kind::PenDown:
+                loop.InjectPenDown(at);
+                break;
+            case Kind::PenMove:
+                loop.InjectPenMove(at);
+                break;
+            case Kind::PenUp:
+                loop.InjectPenUp(at);
+                break;
+            case Kind::DoubleTap:
+                loop.InjectDoubleTap(at);
+                break;
+            default:
+                break;
+            }
+        }
+        device.loop().RunUntilIdle();
+        if (!device.screen().TakeChangedArea().IsEmpty()) {
+            present();
+        }
+        injector.RestoreBindings(kBindingLife);
+
+        int wait = 50;
+        if (auto due = device.loop().NextTimerDue()) {
+            const uint64_t now = device.clock().Now();
+            wait = *due <= now ? 0 : static_cast<int>(std::min<uint64_t>(50, *due - now));
+        }
+        if (injector.HasBindings()) {
+            wait = std::min(wait, 20);
+        }
+        if (XPending(display) == 0) {
+            pollfd descriptor{ConnectionNumber(display), POLLIN, 0};
+            poll(&descriptor, 1, wait);
+        }
+    }
+    for (const KeyStroke& stroke : translator.ReleaseAll()) {
+        injector.Play(stroke);
+    }
+    injector.RestoreBindings(std::chrono::milliseconds(0));
+    window.reset();
+    handheld.reset();
+    XCloseDisplay(display);
+    return 0;
+}
+
+int ApplyDesktopSettings(const DesktopOptions& options) {
+    if (Display* display = XOpenDisplay(nullptr)) {
+        const Window owner = XGetSelectionOwner(display, XInternAtom(display, kInstanceSelection, False));
+        if (owner != 0) {
+            XChangeProperty(display, owner, XInternAtom(display, kSettingsProperty, False),
+                            XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(options.settings.data()),
+                            static_cast<int>(options.settings.size()));
+            XSync(display, False);
+            XCloseDisplay(display);
+            return 0;
+        }
+        XCloseDisplay(display);
+    }
+    // No keyboard runs: change the preferences in the device's files; the
+    // keyboard reads them when it starts.
+    device::Handheld handheld(DeviceOptions(options));
+    if (!StartDevice(handheld)) {
+        return 1;
+    }
+    return RunSettingsProgram(handheld, options.settings);
+}
+
+} // namespace desktop

@@ -1,0 +1,33 @@
+// quillet-desktop's running keyboard: one device with the installed package,
+// its soft input panel shown in a docked X11 window, and what the input
+// method sends typed into the focused X11 program through XTest.
+#pragma once
+
+#include "desktop/PanelWindow.h"
+
+#include <filesystem>
+#include <string>
+
+namespace desktop {
+
+struct DesktopOptions {
+    std::filesystem::path root; // the device's files
+    std::filesystem::path buildDir;
+    std::filesystem::path dataDir;
+    std::filesystem::path packageList;
+    double scale = 0; // 0: fit the screen's width
+    bool vga = false; // the high-resolution panel (480 x 160)
+    Edge edge = Edge::Bottom;
+    std::string settings; // NAME=VALUE settings to hand to a running keyboard
+};
+
+// Runs until the window is closed or the process is told to stop. Returns
+// the process exit code: 0, 1 when the device cannot start, 3 with no display.
+int RunDesktop(const DesktopOptions& options);
+
+// Applies NAME=VALUE settings: to the running keyboard when there is one on
+// the display (it reloads), else straight to the preferences in the device's
+// files. Returns the exit code: 0, or 1 when the settings are refused.
+int ApplyDesktopSettings(const DesktopOptions& options);
+
+} // namespace desktop

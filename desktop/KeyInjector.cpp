@@ -1,0 +1,153 @@
+#include "desktop/KeyInjector.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <algorithm>
+
+namespace desktop {
+
+KeyInjector::KeyInjector(_XDisplay* display) : display_(display) {
+    int event = 0, error = 0, major = 0, minor = 0;
+    available_ = display_ != nullptr && XTestQueryExtension(display_, &event, &error, &major, &minor);
+    if (available_) {
+        XDisplayKeycodes(display_, &minCode_, &maxCode_);
+        RefreshMapping();
+    }
+}
+
+KeyInjector::~KeyInjector() {
+    if (available_) {
+        RestoreBindings(std::chrono::milliseconds(0));
+    }
+}
+
+void KeyInjector::RefreshMapping() {
+    const int count = maxCode_ - minCode_ + 1;
+    KeySym* symbols = XGetKeyboardMapping(display_, static_cast<KeyCode>(minCode_), count, &perCode_);
+    mapping_.assign(symbols, symbols + static_cast<size_t>(count) * static_cast<size_t>(perCode_));
+    XFree(symbols);
+    spareCodes_.clear();
+    for (int code = maxCode_; code >= minCode_; --code) {
+        const size_t first = static_cast<size_t>(code - minCode_) * static_cast<size_t>(perCode_);
+        bool empty = std::all_of(mapping_.begin() + static_cast<std::ptrdiff_t>(first),
+                                 mapping_.begin() + static_cast<std::ptrdiff_t>(first + perCode_),
+                                 [](KeySym symbol) { return symbol == NoSymbol; });
+        bool bound = std::any_of(bindings_.begin(), bindings_.end(),
+                                 [code](const Binding& binding) { return binding.code == code; });
+        if (empty || bound) {
+            spareCodes_.push_back(static_cast<KeyCode>(code));
+        }
+        if (spareCodes_.size() == 4) {
+            break;
+        }
+    }
+}
+
+KeyCode KeyInjector::CodeOf(uint32_t symbol) const {
+    return XKeysymToKeycode(display_, symbol);
+}
+
+std::optional<KeyInjector::Location> KeyInjector::Find(uint32_t symbol) const {
+    if (perCode_ <= 0) {
+        return std::nullopt;
+    }
+    // Level one first, then the Shift level, so that 'a' is never typed as
+    // Shift plus something that happens to give it too.
+    for (int level = 0; level < std::min(perCode_, 2); ++level) {
+        for (int code = minCode_; code <= maxCode_; ++code) {
+            const size_t index = static_cast<size_t>(code - minCode_) * static_cast<size_t>(perCode_) +
+                                 static_cast<size_t>(level);
+            if (mapping_[index] == symbol) {
+                bool temporary = std::any_of(bindings_.begin(), bindings_.end(),
+                                             [code](const Binding& binding) { return binding.code == code; });
+                if (!temporary) {
+                    return Location{static_cast<KeyCode>(code), level == 1};
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<KeyInjector::Location> KeyInjector::Bind(uint32_t symbol) {
+    if (spareCodes_.empty()) {
+        return std::nullopt;
+    }
+    const KeyCode code = spareCodes_[nextSpare_ % spareCodes_.size()];
+    ++nextSpare_;
+    // The same symbol on both levels, so Shift held elsewhere changes nothing.
+    KeySym symbols[2] = {symbol, symbol};
+    XChangeKeyboardMapping(display_, code, 2, symbols, 1);
+    XSync(display_, False);
+    std::erase_if(bindings_, [code](const Binding& binding) { return binding.code == code; });
+    bindings_.push_back({code, std::chrono::steady_clock::now()});
+    return Location{code, false};
+}
+
+void KeyInjector::RestoreBindings(std::chrono::milliseconds age) {
+    const auto now = std::chrono::steady_clock::now();
+    bool changed = false;
+    for (auto it = bindings_.begin(); it != bindings_.end();) {
+        if (now - it->when >= age) {
+            KeySym none[2] = {NoSymbol, NoSymbol};
+            XChangeKeyboardMapping(display_, it->code, 2, none, 1);
+            it = bindings_.erase(it);
+            changed = true;
+        } else {
+            ++it;
+        }
+    }
+    if (changed) {
+        XSync(display_, False);
+    }
+}
+
+void KeyInjector::Press(KeyCode code, bool down) {
+    XTestFakeKeyEvent(display_, code, down ? True : False, CurrentTime);
+}
+
+void KeyInjector::Strike(KeyCode code, bool shift) {
+    const KeyCode shiftCode = CodeOf(keysym::ShiftLeft);
+    if (shift && shiftCode != 0) {
+        Press(shiftCode, true);
+    }
+    Press(code, true);
+    Press(code, false);
+    if (shift && shiftCode != 0) {
+        Press(shiftCode, false);
+    }
+    XFlush(display_);
+}
+
+void KeyInjector::Play(const KeyStroke& stroke) {
+    if (!available_) {
+        return;
+    }
+    using Kind = KeyStroke::Kind;
+    switch (stroke.kind) {
+    case Kind::Hold:
+    case Kind::Release: {
+        if (KeyCode code = CodeOf(stroke.symbol); code != 0) {
+            Press(code, stroke.kind == Kind::Hold);
+            XFlush(display_);
+        }
+        break;
+    }
+    case Kind::Strike:
+        if (KeyCode code = CodeOf(stroke.symbol); code != 0) {
+            Strike(code, stroke.shift);
+        } else if (auto bound = Bind(stroke.symbol)) {
+            Strike(bound->code, stroke.shift);
+        }
+        break;
+    case Kind::Type:
+        if (auto location = Find(stroke.symbol)) {
+            Strike(location->code, location->shift);
+        } else if (auto bound = Bind(stroke.symbol)) {
+            Strike(bound->code, false);
+        }
+        break;
+    }
+}
+
+} // namespace desktop

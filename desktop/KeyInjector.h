@@ -1,0 +1,68 @@
+// Plays key strokes into the X server through the XTest extension, so they
+// reach whichever program has the keyboard focus.
+//
+// A character is typed with the key and level (plain or with Shift) that
+// the current keyboard mapping gives its key symbol. A symbol the mapping
+// lacks (an accented letter on a US map, ×, √, a Vietnamese tone mark) is
+// bound for the moment to a spare key code, one that the mapping leaves
+// empty; the binding is undone once the receiving programs have had time to
+// read the key (Flush, or the next binding of that key code).
+#pragma once
+
+#include "desktop/KeyTranslator.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+struct _XDisplay;
+
+namespace desktop {
+
+class KeyInjector {
+  public:
+    // Needs the XTest extension on the display; check Available().
+    explicit KeyInjector(_XDisplay* display);
+    ~KeyInjector();
+    KeyInjector(const KeyInjector&) = delete;
+    KeyInjector& operator=(const KeyInjector&) = delete;
+
+    bool Available() const { return available_; }
+
+    void Play(const KeyStroke& stroke);
+    // Undoes temporary bindings older than `age` (all of them with zero).
+    void RestoreBindings(std::chrono::milliseconds age);
+    bool HasBindings() const { return !bindings_.empty(); }
+    // The keyboard mapping changed (MappingNotify): read it again.
+    void RefreshMapping();
+
+  private:
+    using KeyCode = unsigned char;
+    struct Location {
+        KeyCode code;
+        bool shift;
+    };
+    struct Binding {
+        KeyCode code;
+        std::chrono::steady_clock::time_point when;
+    };
+
+    std::optional<Location> Find(uint32_t symbol) const;
+    std::optional<Location> Bind(uint32_t symbol);
+    void Strike(KeyCode code, bool shift);
+    void Press(KeyCode code, bool down);
+    KeyCode CodeOf(uint32_t symbol) const;
+
+    _XDisplay* display_;
+    bool available_ = false;
+    int minCode_ = 8;
+    int maxCode_ = 255;
+    int perCode_ = 0;
+    std::vector<unsigned long> mapping_;
+    std::vector<KeyCode> spareCodes_;
+    std::vector<Binding> bindings_;
+    size_t nextSpare_ = 0;
+};
+
+} // namespace desktop

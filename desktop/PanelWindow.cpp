@@ -1,0 +1,281 @@
+#include "desktop/PanelWindow.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unistd.h>
+
+namespace desktop {
+
+namespace {
+
+// Two presses this close in time and place are a double tap, as the
+// handheld's own pen driver counts them.
+constexpr unsigned long kDoubleTapMilliseconds = 400;
+constexpr int32_t kDoubleTapDistance = 4;
+
+Atom Intern(Display* display, const char* name) {
+    return XInternAtom(display, name, False);
+}
+
+} // namespace
+
+PanelPlacement PlacePanel(int32_t screenWidth, int32_t screenHeight, int32_t panelWidth, int32_t panelHeight,
+                          double scale, Edge edge) {
+    PanelPlacement placement;
+    if (panelWidth <= 0 || panelHeight <= 0) {
+        return placement;
+    }
+    const double factor = scale > 0 ? scale : static_cast<double>(screenWidth) / panelWidth;
+    placement.width = std::max<int32_t>(1, static_cast<int32_t>(std::lround(panelWidth * factor)));
+    placement.height = std::max<int32_t>(1, static_cast<int32_t>(std::lround(panelHeight * factor)));
+    placement.height = std::min(placement.height, std::max<int32_t>(1, screenHeight));
+    placement.x = std::max<int32_t>(0, (screenWidth - placement.width) / 2);
+    placement.y = edge == Edge::Bottom ? std::max<int32_t>(0, screenHeight - placement.height) : 0;
+    return placement;
+}
+
+std::optional<PanelWindow> PanelWindow::Open(XDisplay* display, int32_t panelWidth, int32_t panelHeight,
+                                             double scale, Edge edge, std::string& error) {
+    const int screen = DefaultScreen(display);
+    Visual* visual = DefaultVisual(display, screen);
+    if (DefaultDepth(display, screen) < 24 || visual->c_class != TrueColor) {
+        error = "the X screen has no 24-bit true-colour visual";
+        return std::nullopt;
+    }
+    const PanelPlacement placement = PlacePanel(DisplayWidth(display, screen), DisplayHeight(display, screen),
+                                                panelWidth, panelHeight, scale, edge);
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = BlackPixel(display, screen);
+    attributes.event_mask =
+        ExposureMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask | StructureNotifyMask;
+    const Window window =
+        XCreateWindow(display, RootWindow(display, screen), placement.x, placement.y,
+                      static_cast<unsigned>(placement.width), static_cast<unsigned>(placement.height), 0,
+                      CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+    if (window == 0) {
+        error = "the panel window cannot be made";
+        return std::nullopt;
+    }
+    PanelWindow panel(display, window, panelWidth, panelHeight, placement, edge);
+    panel.SetProperties();
+    XMapRaised(display, window);
+    // Some window managers ignore the first position of a dock window.
+    XMoveWindow(display, window, placement.x, placement.y);
+    XFlush(display);
+    return panel;
+}
+
+PanelWindow::PanelWindow(XDisplay* display, XWindowId window, int32_t panelWidth, int32_t panelHeight,
+                         PanelPlacement placement, Edge edge)
+    : display_(display), window_(window), panelWidth_(panelWidth), panelHeight_(panelHeight),
+      placement_(placement), edge_(edge) {
+    scaleX_ = static_cast<double>(placement.width) / panelWidth;
+    scaleY_ = static_cast<double>(placement.height) / panelHeight;
+    gc_ = XCreateGC(display_, window_, 0, nullptr);
+    pixels_.assign(static_cast<size_t>(placement.width) * static_cast<size_t>(placement.height) * 4, 0);
+    const int screen = DefaultScreen(display_);
+    image_ = XCreateImage(display_, DefaultVisual(display_, screen),
+                          static_cast<unsigned>(DefaultDepth(display_, screen)), ZPixmap, 0, pixels_.data(),
+                          static_cast<unsigned>(placement.width), static_cast<unsigned>(placement.height), 32,
+                          placement.width * 4);
+}
+
+PanelWindow::PanelWindow(PanelWindow&& other) noexcept
+    : display_(other.display_), window_(other.window_), gc_(other.gc_), image_(other.image_),
+      pixels_(std::move(other.pixels_)), panelWidth_(other.panelWidth_), panelHeight_(other.panelHeight_),
+      placement_(other.placement_), scaleX_(other.scaleX_), scaleY_(other.scaleY_), edge_(other.edge_),
+      deleteWindow_(other.deleteWindow_) {
+    // The image points into the pixel buffer, whose storage moved with it.
+    other.window_ = 0;
+    other.gc_ = nullptr;
+    other.image_ = nullptr;
+}
+
+PanelWindow::~PanelWindow() {
+    if (image_ != nullptr) {
+        image_->data = nullptr; // the pixels are ours, not Xlib's
+        XDestroyImage(image_);
+    }
+    if (gc_ != nullptr) {
+        XFreeGC(display_, gc_);
+    }
+    if (window_ != 0) {
+        XDestroyWindow(display_, window_);
+        XFlush(display_);
+    }
+}
+
+void PanelWindow::SetProperties() {
+    XClassHint classHint{};
+    char name[] = "quillet-desktop";
+    classHint.res_name = name;
+    classHint.res_class = name;
+    XSetClassHint(display_, window_, &classHint);
+
+    XWMHints hints{};
+    hints.flags = InputHint | StateHint;
+    hints.input = False;
+    hints.initial_state = NormalState;
+    XSetWMHints(display_, window_, &hints);
+
+    const char* title = "Quillet keyboard";
+    XStoreName(display_, window_, title);
+    XChangeProperty(display_, window_, Intern(display_, "_NET_WM_NAME"), Intern(display_, "UTF8_STRING"), 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(title),
+                    static_cast<int>(std::strlen(title)));
+
+    const long pid = static_cast<long>(getpid());
+    XChangeProperty(display_, window_, Intern(display_, "_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+
+    const Atom dock = Intern(display_, "_NET_WM_WINDOW_TYPE_DOCK");
+    XChangeProperty(display_, window_, Intern(display_, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&dock), 1);
+
+    const Atom states[] = {Intern(display_, "_NET_WM_STATE_ABOVE"), Intern(display_, "_NET_WM_STATE_STICKY"),
+                           Intern(display_, "_NET_WM_STATE_SKIP_TASKBAR"),
+                           Intern(display_, "_NET_WM_STATE_SKIP_PAGER")};
+    XChangeProperty(display_, window_, Intern(display_, "_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(states), 4);
+
+    // Fixed size: the panel is drawn for exactly this size.
+    XSizeHints size{};
+    size.flags = PPosition | PSize | PMinSize | PMaxSize;
+    size.x = placement_.x;
+    size.y = placement_.y;
+    size.width = size.min_width = size.max_width = placement_.width;
+    size.height = size.min_height = size.max_height = placement_.height;
+    XSetWMNormalHints(display_, window_, &size);
+
+    deleteWindow_ = Intern(display_, "WM_DELETE_WINDOW");
+    Atom protocols[] = {deleteWindow_};
+    XSetWMProtocols(display_, window_, protocols, 1);
+    SetStrut();
+}
+
+void PanelWindow::SetStrut() {
+    // left, right, top, bottom, then start and end of each along its edge.
+    long strut[12] = {};
+    const long start = placement_.x;
+    const long end = placement_.x + placement_.width - 1;
+    if (edge_ == Edge::Bottom) {
+        strut[3] = placement_.height;
+        strut[10] = start;
+        strut[11] = end;
+    } else {
+        strut[2] = placement_.height;
+        strut[8] = start;
+        strut[9] = end;
+    }
+    XChangeProperty(display_, window_, Intern(display_, "_NET_WM_STRUT_PARTIAL"), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 12);
+    XChangeProperty(display_, window_, Intern(display_, "_NET_WM_STRUT"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(strut), 4);
+}
+
+void PanelWindow::MoveTo(Edge edge) {
+    if (edge == edge_) {
+        return;
+    }
+    edge_ = edge;
+    const int screen = DefaultScreen(display_);
+    placement_.y =
+        edge == Edge::Bottom ? std::max(0, DisplayHeight(display_, screen) - placement_.height) : 0;
+    SetStrut();
+    XMoveWindow(display_, window_, placement_.x, placement_.y);
+    XFlush(display_);
+}
+
+void PanelWindow::Present(const platform::Bitmap& source, const platform::Rect& area) {
+    if (image_ == nullptr) {
+        return;
+    }
+    const int32_t width = placement_.width;
+    const int32_t height = placement_.height;
+    std::vector<int32_t> columns(static_cast<size_t>(width));
+    for (int32_t x = 0; x < width; ++x) {
+        columns[static_cast<size_t>(x)] =
+            area.left + std::min(panelWidth_ - 1, static_cast<int32_t>(x / scaleX_));
+    }
+    for (int32_t y = 0; y < height; ++y) {
+        const int32_t sourceY = area.top + std::min(panelHeight_ - 1, static_cast<int32_t>(y / scaleY_));
+        char* out = pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+        if (sourceY < 0 || sourceY >= source.Height()) {
+            std::memset(out, 0, static_cast<size_t>(width) * 4);
+            continue;
+        }
+        const uint8_t* row = source.RowFromTop(sourceY);
+        for (int32_t x = 0; x < width; ++x) {
+            const int32_t sourceX = columns[static_cast<size_t>(x)];
+            const uint8_t* pixel = row + static_cast<size_t>(std::clamp(sourceX, 0, source.Width() - 1)) * 3;
+            // The device's blue, green, red into the server's 32-bit pixel.
+            out[x * 4 + 0] = static_cast<char>(pixel[0]);
+            out[x * 4 + 1] = static_cast<char>(pixel[1]);
+            out[x * 4 + 2] = static_cast<char>(pixel[2]);
+            out[x * 4 + 3] = 0;
+        }
+    }
+    Draw();
+}
+
+void PanelWindow::Draw() {
+    XPutImage(display_, window_, gc_, image_, 0, 0, 0, 0, static_cast<unsigned>(placement_.width),
+              static_cast<unsigned>(placement_.height));
+    XFlush(display_);
+}
+
+platform::Point PanelWindow::ToPanel(int x, int y) const {
+    return {std::clamp(static_cast<int32_t>(x / scaleX_), 0, panelWidth_ - 1),
+            std::clamp(static_cast<int32_t>(y / scaleY_), 0, panelHeight_ - 1)};
+}
+
+bool PanelWindow::Handle(const _XEvent& event, std::vector<platform::InputEvent>& input) {
+    using Kind = platform::InputEvent::Kind;
+    switch (event.type) {
+    case Expose:
+        if (event.xexpose.count == 0) {
+            Draw();
+        }
+        break;
+    case ButtonPress:
+        if (event.xbutton.button == Button3) {
+            // The other button moves the panel to the other edge.
+            MoveTo(edge_ == Edge::Bottom ? Edge::Top : Edge::Bottom);
+        } else if (event.xbutton.button == Button1 && !penDown_) {
+            const platform::Point point = ToPanel(event.xbutton.x, event.xbutton.y);
+            const bool twice = event.xbutton.time - lastPress_ < kDoubleTapMilliseconds &&
+                               std::abs(point.x - lastPressPoint_.x) <= kDoubleTapDistance &&
+                               std::abs(point.y - lastPressPoint_.y) <= kDoubleTapDistance;
+            input.push_back({twice ? Kind::DoubleTap : Kind::PenDown, point, 0});
+            lastPress_ = twice ? 0 : event.xbutton.time;
+            lastPressPoint_ = point;
+            penDown_ = true;
+        }
+        break;
+    case MotionNotify:
+        if (penDown_) {
+            input.push_back({Kind::PenMove, ToPanel(event.xmotion.x, event.xmotion.y), 0});
+        }
+        break;
+    case ButtonRelease:
+        if (event.xbutton.button == Button1 && penDown_) {
+            input.push_back({Kind::PenUp, ToPanel(event.xbutton.x, event.xbutton.y), 0});
+            penDown_ = false;
+        }
+        break;
+    case ClientMessage:
+        if (static_cast<unsigned long>(event.xclient.data.l[0]) == deleteWindow_) {
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+} // namespace desktop

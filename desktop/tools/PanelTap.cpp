@@ -1,0 +1,117 @@
+// quillet-desktop-tap X,Y [X,Y ...]: taps the keyboard's window with the
+// XTest pointer at each point, given in the panel's own pixels (the
+// 240 x 80 design, or 480 x 160 with --vga), so tests need not know the
+// window's place or scale. "X,Y-X2,Y2" drags from one point to the other;
+// "X,Y@MS" holds the pen MS milliseconds. Waits for the window first.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+namespace {
+
+void Pause(long milliseconds) {
+    struct timespec pause {
+        milliseconds / 1000, (milliseconds % 1000) * 1'000'000
+    };
+    nanosleep(&pause, nullptr);
+}
+
+Window FindPanel(Display* display, Window from) {
+    XClassHint hint{};
+    if (XGetClassHint(display, from, &hint)) {
+        const bool found = hint.res_class && std::strcmp(hint.res_class, "quillet-desktop") == 0;
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+        if (found) {
+            return from;
+        }
+    }
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(display, from, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && !found; ++i) {
+            found = FindPanel(display, children[i]);
+        }
+        XFree(children);
+    }
+    return found;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int first = 1;
+    int panelWidth = 240, panelHeight = 80;
+    if (argc > 1 && std::strcmp(argv[1], "--vga") == 0) {
+        panelWidth = 480;
+        panelHeight = 160;
+        first = 2;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "tap: no display\n");
+        return 3;
+    }
+    Window panel = 0;
+    for (int attempt = 0; attempt < 300 && !panel; ++attempt) {
+        panel = FindPanel(display, DefaultRootWindow(display));
+        XWindowAttributes attributes{};
+        if (panel &&
+            (!XGetWindowAttributes(display, panel, &attributes) || attributes.map_state != IsViewable)) {
+            panel = 0;
+        }
+        if (!panel) {
+            Pause(50);
+        }
+    }
+    if (!panel) {
+        std::fprintf(stderr, "tap: no keyboard window\n");
+        return 1;
+    }
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, panel, &attributes);
+    int originX = 0, originY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, panel, DefaultRootWindow(display), 0, 0, &originX, &originY, &child);
+    auto move = [&](int x, int y) {
+        const int screenX = originX + (2 * x + 1) * attributes.width / (2 * panelWidth);
+        const int screenY = originY + (2 * y + 1) * attributes.height / (2 * panelHeight);
+        XTestFakeMotionEvent(display, -1, screenX, screenY, CurrentTime);
+        XFlush(display);
+    };
+    for (int i = first; i < argc; ++i) {
+        int x = 0, y = 0, x2 = 0, y2 = 0;
+        long hold = 30;
+        const char* text = argv[i];
+        const bool drag = std::sscanf(text, "%d,%d-%d,%d", &x, &y, &x2, &y2) == 4;
+        if (!drag && std::sscanf(text, "%d,%d@%ld", &x, &y, &hold) < 2) {
+            std::fprintf(stderr, "tap: bad point '%s'\n", text);
+            return 2;
+        }
+        move(x, y);
+        Pause(20);
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XFlush(display);
+        if (drag) {
+            for (int step = 1; step <= 8; ++step) {
+                Pause(15);
+                move(x + (x2 - x) * step / 8, y + (y2 - y) * step / 8);
+            }
+        } else {
+            Pause(hold);
+        }
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XFlush(display);
+        // Time for the keyboard to type before the next tap.
+        Pause(80);
+    }
+    XSync(display, False);
+    XCloseDisplay(display);
+    return 0;
+}

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Types into a recording X client through quillet-desktop's window: taps go
+# to the keyboard as pointer events, the keys it sends arrive through XTest.
+# Panel pixels are those of the 240 x 80 layout.
+set -euo pipefail
+bin=$1 build=$2 data=$3 work=$4
+rm -rf "$work"
+mkdir -p "$work"
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+pids=("$xvfb")
+cleanup() { kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; }
+trap cleanup EXIT
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.05
+done
+export DISPLAY=":$(head -n1 "$work/display")"
+
+failures=0
+sink_pid=
+start_sink() {
+  [ -n "$sink_pid" ] && kill "$sink_pid" 2>/dev/null && wait "$sink_pid" 2>/dev/null || true
+  "$bin/quillet-desktop-textsink" "$work/typed" 2>"$work/sink.log" &
+  sink_pid=$!
+  pids+=("$sink_pid")
+  for _ in $(seq 100); do
+    grep -q ready "$work/sink.log" 2>/dev/null && return 0
+    sleep 0.05
+  done
+  echo "the recording client did not start" >&2
+  exit 1
+}
+# expect NAME WANT TAPS...: taps, then compares what the client received.
+expect() {
+  local name=$1 want=$2
+  shift 2
+  start_sink
+  "$bin/quillet-desktop-tap" "$@"
+  sleep 0.3
+  local got
+  got=$(cat "$work/typed")
+  if [ "$got" == "$want" ]; then
+    echo "ok: $name"
+  else
+    echo "FAILED: $name: wanted '$want', got '$got'"
+    failures=$((failures + 1))
+  fi
+}
+
+"$bin/quillet-desktop" --root "$work/root" --build "$build" --data "$data" >"$work/keyboard.log" 2>&1 &
+keyboard=$!
+pids+=("$keyboard")
+
+expect "letters" "hello" 128,40 70,24 182,40 182,40 178,24
+expect "Shift for one letter" "Aa" 16,56 38,40 38,40
+expect "Caps Lock stays" "AAa" 14,40 38,40 38,40 14,40 38,40
+expect "Ctrl and c" "C-c" 10,72 78,56
+expect "Ctrl is released after one key" "C-ca" 10,72 78,56 38,40
+expect "autotext" "by the way ," 114,56 106,24 52,24 168,56
+# The keypad: digits, a sign the US map lacks, the Left arrow, then back.
+expect "keypad" "1€°<Left>q" 46,72 114,50 62,70 45,50 209,50 10,50 34,24
+# Settings from the command line reach the running keyboard: French puts
+# é on the second digit key, which the US map lacks too.
+"$bin/quillet-desktop" --root "$work/root" --set Languages=French,US
+sleep 0.5
+expect "accented letter after a settings reload" "éa" 44,8 34,24
+
+if ! kill -0 "$keyboard" 2>/dev/null; then
+  echo "FAILED: the keyboard ended early"; cat "$work/keyboard.log"
+  failures=$((failures + 1))
+fi
+[ "$failures" -eq 0 ]
