@@ -173,14 +173,14 @@ int RunDesktop(const DesktopOptions& options) {
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
 
-    auto present = [&]() {
+    auto present = [&](const platform::Rect* changed) {
         const platform::Point origin = handheld->sip().Origin();
         const platform::Rect area{origin.x, origin.y, origin.x + panelWidth, origin.y + panelHeight};
-        window->Present(device.screen().bitmap(), area);
+        window->Present(device.screen().bitmap(), area, changed);
     };
     device.loop().RunUntilIdle();
     device.screen().TakeChangedArea();
-    present();
+    present(nullptr);
 
     bool quit = false;
     while (!quit && !stopRequested) {
@@ -226,8 +226,8 @@ int RunDesktop(const DesktopOptions& options) {
             }
         }
         device.loop().RunUntilIdle();
-        if (!device.screen().TakeChangedArea().IsEmpty()) {
-            present();
+        if (const platform::Rect changed = device.screen().TakeChangedArea(); !changed.IsEmpty()) {
+            present(&changed);
         }
         injector.RestoreBindings(kBindingLife);
 

@@ -76,30 +76,17 @@ PanelWindow::PanelWindow(XDisplay* display, XWindowId window, int32_t panelWidth
     scaleX_ = static_cast<double>(placement.width) / panelWidth;
     scaleY_ = static_cast<double>(placement.height) / panelHeight;
     gc_ = XCreateGC(display_, window_, 0, nullptr);
-    pixels_.assign(static_cast<size_t>(placement.width) * static_cast<size_t>(placement.height) * 4, 0);
-    const int screen = DefaultScreen(display_);
-    image_ = XCreateImage(display_, DefaultVisual(display_, screen),
-                          static_cast<unsigned>(DefaultDepth(display_, screen)), ZPixmap, 0, pixels_.data(),
-                          static_cast<unsigned>(placement.width), static_cast<unsigned>(placement.height), 32,
-                          placement.width * 4);
 }
 
 PanelWindow::PanelWindow(PanelWindow&& other) noexcept
-    : display_(other.display_), window_(other.window_), gc_(other.gc_), image_(other.image_),
-      pixels_(std::move(other.pixels_)), panelWidth_(other.panelWidth_), panelHeight_(other.panelHeight_),
-      placement_(other.placement_), scaleX_(other.scaleX_), scaleY_(other.scaleY_), edge_(other.edge_),
-      deleteWindow_(other.deleteWindow_) {
-    // The image points into the pixel buffer, whose storage moved with it.
+    : display_(other.display_), window_(other.window_), gc_(other.gc_), picture_(std::move(other.picture_)),
+      panelWidth_(other.panelWidth_), panelHeight_(other.panelHeight_), placement_(other.placement_),
+      scaleX_(other.scaleX_), scaleY_(other.scaleY_), edge_(other.edge_), deleteWindow_(other.deleteWindow_) {
     other.window_ = 0;
     other.gc_ = nullptr;
-    other.image_ = nullptr;
 }
 
 PanelWindow::~PanelWindow() {
-    if (image_ != nullptr) {
-        image_->data = nullptr; // the pixels are ours, not Xlib's
-        XDestroyImage(image_);
-    }
     if (gc_ != nullptr) {
         XFreeGC(display_, gc_);
     }
@@ -190,28 +177,60 @@ void PanelWindow::MoveTo(Edge edge) {
     XFlush(display_);
 }
 
-void PanelWindow::Present(const platform::Bitmap& source, const platform::Rect& area) {
-    if (image_ == nullptr) {
+void PanelWindow::Present(const platform::Bitmap& source, const platform::Rect& area,
+                          const platform::Rect* changed) {
+    // Keep a copy of the panel's part of the source for exposures.
+    if (picture_.Width() != panelWidth_ || picture_.Height() != panelHeight_) {
+        picture_ = platform::Bitmap(panelWidth_, panelHeight_);
+    }
+    platform::Rect dirty{0, 0, panelWidth_, panelHeight_};
+    if (changed != nullptr) {
+        dirty = changed->Offset(-area.left, -area.top).Intersect(dirty);
+        if (dirty.IsEmpty()) {
+            return;
+        }
+    }
+    for (int32_t y = dirty.top; y < dirty.bottom; ++y) {
+        const int32_t sourceY = area.top + y;
+        uint8_t* to = picture_.RowFromTop(y) + static_cast<size_t>(dirty.left) * 3;
+        if (sourceY < 0 || sourceY >= source.Height() || area.left + dirty.right > source.Width() ||
+            area.left < 0) {
+            std::memset(to, 0, static_cast<size_t>(dirty.Width()) * 3);
+            continue;
+        }
+        std::memcpy(to, source.RowFromTop(sourceY) + static_cast<size_t>(area.left + dirty.left) * 3,
+                    static_cast<size_t>(dirty.Width()) * 3);
+    }
+    // The window pixels that show the dirty panel pixels.
+    const int32_t x0 = static_cast<int32_t>(std::floor(dirty.left * scaleX_));
+    const int32_t y0 = static_cast<int32_t>(std::floor(dirty.top * scaleY_));
+    const int32_t x1 = std::min(placement_.width, static_cast<int32_t>(std::ceil(dirty.right * scaleX_)));
+    const int32_t y1 = std::min(placement_.height, static_cast<int32_t>(std::ceil(dirty.bottom * scaleY_)));
+    Draw(picture_, {0, 0, panelWidth_, panelHeight_}, x0, y0, x1, y1);
+}
+
+void PanelWindow::Draw(const platform::Bitmap& source, const platform::Rect& area, int32_t x0, int32_t y0,
+                       int32_t x1, int32_t y1) {
+    if (x1 <= x0 || y1 <= y0 || source.IsEmpty()) {
         return;
     }
-    const int32_t width = placement_.width;
-    const int32_t height = placement_.height;
+    const int32_t width = x1 - x0;
+    const int32_t height = y1 - y0;
+    // A buffer only as large as what is drawn: a press redraws one key, so
+    // nothing window-sized stays in memory.
+    std::vector<char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     std::vector<int32_t> columns(static_cast<size_t>(width));
     for (int32_t x = 0; x < width; ++x) {
         columns[static_cast<size_t>(x)] =
-            area.left + std::min(panelWidth_ - 1, static_cast<int32_t>(x / scaleX_));
+            std::clamp(area.left + static_cast<int32_t>((x0 + x) / scaleX_), 0, source.Width() - 1);
     }
     for (int32_t y = 0; y < height; ++y) {
-        const int32_t sourceY = area.top + std::min(panelHeight_ - 1, static_cast<int32_t>(y / scaleY_));
-        char* out = pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
-        if (sourceY < 0 || sourceY >= source.Height()) {
-            std::memset(out, 0, static_cast<size_t>(width) * 4);
-            continue;
-        }
+        const int32_t sourceY =
+            std::clamp(area.top + static_cast<int32_t>((y0 + y) / scaleY_), 0, source.Height() - 1);
         const uint8_t* row = source.RowFromTop(sourceY);
+        char* out = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
         for (int32_t x = 0; x < width; ++x) {
-            const int32_t sourceX = columns[static_cast<size_t>(x)];
-            const uint8_t* pixel = row + static_cast<size_t>(std::clamp(sourceX, 0, source.Width() - 1)) * 3;
+            const uint8_t* pixel = row + static_cast<size_t>(columns[static_cast<size_t>(x)]) * 3;
             // The device's blue, green, red into the server's 32-bit pixel.
             out[x * 4 + 0] = static_cast<char>(pixel[0]);
             out[x * 4 + 1] = static_cast<char>(pixel[1]);
@@ -219,12 +238,18 @@ void PanelWindow::Present(const platform::Bitmap& source, const platform::Rect& 
             out[x * 4 + 3] = 0;
         }
     }
-    Draw();
-}
-
-void PanelWindow::Draw() {
-    XPutImage(display_, window_, gc_, image_, 0, 0, 0, 0, static_cast<unsigned>(placement_.width),
-              static_cast<unsigned>(placement_.height));
+    const int screen = DefaultScreen(display_);
+    XImage* image =
+        XCreateImage(display_, DefaultVisual(display_, screen),
+                     static_cast<unsigned>(DefaultDepth(display_, screen)), ZPixmap, 0, pixels.data(),
+                     static_cast<unsigned>(width), static_cast<unsigned>(height), 32, width * 4);
+    if (image == nullptr) {
+        return;
+    }
+    XPutImage(display_, window_, gc_, image, 0, 0, x0, y0, static_cast<unsigned>(width),
+              static_cast<unsigned>(height));
+    image->data = nullptr; // the pixels are ours, not Xlib's
+    XDestroyImage(image);
     XFlush(display_);
 }
 
@@ -237,9 +262,9 @@ bool PanelWindow::Handle(const _XEvent& event, std::vector<platform::InputEvent>
     using Kind = platform::InputEvent::Kind;
     switch (event.type) {
     case Expose:
-        if (event.xexpose.count == 0) {
-            Draw();
-        }
+        Draw(picture_, {0, 0, panelWidth_, panelHeight_}, event.xexpose.x, event.xexpose.y,
+             std::min(placement_.width, event.xexpose.x + event.xexpose.width),
+             std::min(placement_.height, event.xexpose.y + event.xexpose.height));
         break;
     case ButtonPress:
         if (event.xbutton.button == Button3) {

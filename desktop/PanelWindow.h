@@ -53,8 +53,10 @@ class PanelWindow {
 
     XWindowId handle() const { return window_; }
     // Copies the panel's pixels (`area` of `source`, in the panel's size)
-    // into the window, scaled.
-    void Present(const platform::Bitmap& source, const platform::Rect& area);
+    // into the window, scaled; only the part of `changed` (in source
+    // pixels) when it is given.
+    void Present(const platform::Bitmap& source, const platform::Rect& area,
+                 const platform::Rect* changed = nullptr);
     // Handles one X event meant for the window; pen events in panel pixels
     // are appended to `input`. Returns true when the window was closed.
     bool Handle(const _XEvent& event, std::vector<platform::InputEvent>& input);
@@ -68,13 +70,17 @@ class PanelWindow {
     void SetProperties();
     void SetStrut();
     platform::Point ToPanel(int x, int y) const;
-    void Draw();
+    // Puts the window's pixels of rows and columns [x0, x1) x [y0, y1) on the
+    // screen, converted from the source on the way.
+    void Draw(const platform::Bitmap& source, const platform::Rect& area, int32_t x0, int32_t y0, int32_t x1,
+              int32_t y1);
 
     XDisplay* display_;
     XWindowId window_;
     _XGC* gc_ = nullptr;
-    _XImage* image_ = nullptr;
-    std::vector<char> pixels_;
+    // The last panel picture, kept for exposures (the device's own copy
+    // may be drawn over meanwhile).
+    platform::Bitmap picture_;
     int32_t panelWidth_;
     int32_t panelHeight_;
     PanelPlacement placement_;

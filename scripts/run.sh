@@ -4,11 +4,17 @@
 # display the demo script runs headless instead and leaves its screenshots
 # in out/demo/.
 #   scripts/run.sh [handheld options]
+#   scripts/run.sh --desktop [quillet-desktop options]   the keyboard on this X desktop
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build -j "$(nproc)"
+
+if [ "${1:-}" = "--desktop" ]; then
+  shift
+  exec build/bin/quillet-desktop "$@"
+fi
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   status=0

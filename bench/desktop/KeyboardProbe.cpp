@@ -2,7 +2,7 @@
 // Starts COMMAND (an on-screen keyboard) on the current X display and
 // prints, as "NAME key value" lines:
 //   map_ms       from the start to a viewable window of the keyboard's
-//                process (found by _NET_WM_PID, or by WM_CLASS NAME);
+//                process (found by _NET_WM_PID, or by NAME as its WM_CLASS or title);
 //   rss_kb       the process's resident memory one second after that;
 //   release_to_key_us (or press_to_key_us for a keyboard that types on the
 //                press) the median over TAPS taps at the fraction FX, FY of
@@ -12,19 +12,18 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <signal.h>
 #include <string>
 #include <strings.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -37,8 +36,8 @@ long PidOf(Display* display, Window window) {
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
     long pid = 0;
-    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
-                           &type, &format, &count, &remaining, &data) == Success &&
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False,
+                           XA_CARDINAL, &type, &format, &count, &remaining, &data) == Success &&
         data) {
         if (count == 1 && format == 32) {
             pid = *reinterpret_cast<long*>(data);
@@ -49,6 +48,14 @@ long PidOf(Display* display, Window window) {
 }
 
 bool ClassIs(Display* display, Window window, const char* name) {
+    char* title = nullptr;
+    if (XFetchName(display, window, &title) && title) {
+        const bool same = strcasecmp(title, name) == 0;
+        XFree(title);
+        if (same) {
+            return true;
+        }
+    }
     XClassHint hint{};
     if (!XGetClassHint(display, window, &hint)) {
         return false;
@@ -150,8 +157,9 @@ int main(int argc, char** argv) {
     XGetWindowAttributes(display, keyboard, &attributes);
     int x = 0, y = 0;
     Window child = 0;
-    XTranslateCoordinates(display, keyboard, DefaultRootWindow(display), static_cast<int>(attributes.width * fx),
-                          static_cast<int>(attributes.height * fy), &x, &y, &child);
+    XTranslateCoordinates(display, keyboard, DefaultRootWindow(display),
+                          static_cast<int>(attributes.width * fx), static_cast<int>(attributes.height * fy),
+                          &x, &y, &child);
     // Each tap: the time from the press to a key event (a keyboard that
     // types on the press) or, when none came within 300 ms, from the
     // release to the key event.

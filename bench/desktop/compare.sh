@@ -27,7 +27,10 @@ export DISPLAY=":$(head -n1 "$work/display")"
 # The first start installs the keyboard's files; the figures are of a later start.
 build/bin/quillet-desktop --root "$work/quillet" --set RepeatOn=1 >/dev/null 2>&1
 "$probe" quillet-desktop 0.53 0.50 "$taps" -- build/bin/quillet-desktop --root "$work/quillet"
-command -v matchbox-keyboard >/dev/null && "$probe" matchbox-keyboard 0.30 0.45 "$taps" -- matchbox-keyboard
-command -v xvkbd >/dev/null && "$probe" xvkbd 0.30 0.45 "$taps" -- xvkbd -no-jump-pointer
-command -v onboard >/dev/null && "$probe" onboard 0.30 0.55 "$taps" -- onboard
-true
+peer() {
+  command -v "$1" >/dev/null || { echo "$1 not installed"; return 0; }
+  "$probe" "$@" 2>&1 | grep -v -e Gtk -e dbind || true
+}
+peer matchbox-keyboard 0.30 0.45 "$taps" -- matchbox-keyboard
+peer xvkbd 0.30 0.45 "$taps" -- xvkbd -no-jump-pointer
+peer onboard 0.30 0.55 "$taps" -- onboard

@@ -3,6 +3,8 @@
 // 240 x 80 design, or 480 x 160 with --vga), so tests need not know the
 // window's place or scale. "X,Y-X2,Y2" drags from one point to the other;
 // "X,Y@MS" holds the pen MS milliseconds. Waits for the window first.
+// --focus CLASS first gives the keyboard focus to the window of that
+// WM_CLASS (on a display without a window manager).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -21,10 +23,11 @@ void Pause(long milliseconds) {
     nanosleep(&pause, nullptr);
 }
 
-Window FindPanel(Display* display, Window from) {
+Window FindClass(Display* display, Window from, const char* name) {
     XClassHint hint{};
     if (XGetClassHint(display, from, &hint)) {
-        const bool found = hint.res_class && std::strcmp(hint.res_class, "quillet-desktop") == 0;
+        const bool found = (hint.res_class && std::strcmp(hint.res_class, name) == 0) ||
+                           (hint.res_name && std::strcmp(hint.res_name, name) == 0);
         XFree(hint.res_name);
         XFree(hint.res_class);
         if (found) {
@@ -36,7 +39,7 @@ Window FindPanel(Display* display, Window from) {
     Window found = 0;
     if (XQueryTree(display, from, &root, &parent, &children, &count)) {
         for (unsigned i = 0; i < count && !found; ++i) {
-            found = FindPanel(display, children[i]);
+            found = FindClass(display, children[i], name);
         }
         XFree(children);
     }
@@ -48,19 +51,37 @@ Window FindPanel(Display* display, Window from) {
 int main(int argc, char** argv) {
     int first = 1;
     int panelWidth = 240, panelHeight = 80;
-    if (argc > 1 && std::strcmp(argv[1], "--vga") == 0) {
-        panelWidth = 480;
-        panelHeight = 160;
-        first = 2;
+    const char* focus = nullptr;
+    while (first < argc && argv[first][0] == '-' && argv[first][1] == '-') {
+        if (std::strcmp(argv[first], "--vga") == 0) {
+            panelWidth = 480;
+            panelHeight = 160;
+            first += 1;
+        } else if (std::strcmp(argv[first], "--focus") == 0 && first + 1 < argc) {
+            focus = argv[first + 1];
+            first += 2;
+        } else {
+            std::fprintf(stderr, "tap: unknown option %s\n", argv[first]);
+            return 2;
+        }
     }
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "tap: no display\n");
         return 3;
     }
+    if (focus != nullptr) {
+        Window target = FindClass(display, DefaultRootWindow(display), focus);
+        if (!target) {
+            std::fprintf(stderr, "tap: no window of class %s\n", focus);
+            return 1;
+        }
+        XSetInputFocus(display, target, RevertToParent, CurrentTime);
+        XSync(display, False);
+    }
     Window panel = 0;
     for (int attempt = 0; attempt < 300 && !panel; ++attempt) {
-        panel = FindPanel(display, DefaultRootWindow(display));
+        panel = FindClass(display, DefaultRootWindow(display), "quillet-desktop");
         XWindowAttributes attributes{};
         if (panel &&
             (!XGetWindowAttributes(display, panel, &attributes) || attributes.map_state != IsViewable)) {
