@@ -215,41 +215,44 @@ void PanelWindow::Draw(const platform::Bitmap& source, const platform::Rect& are
         return;
     }
     const int32_t width = x1 - x0;
-    const int32_t height = y1 - y0;
-    // A buffer only as large as what is drawn: a press redraws one key, so
-    // nothing window-sized stays in memory.
-    std::vector<char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     std::vector<int32_t> columns(static_cast<size_t>(width));
     for (int32_t x = 0; x < width; ++x) {
         columns[static_cast<size_t>(x)] =
             std::clamp(area.left + static_cast<int32_t>((x0 + x) / scaleX_), 0, source.Width() - 1);
     }
-    for (int32_t y = 0; y < height; ++y) {
-        const int32_t sourceY =
-            std::clamp(area.top + static_cast<int32_t>((y0 + y) / scaleY_), 0, source.Height() - 1);
-        const uint8_t* row = source.RowFromTop(sourceY);
-        char* out = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
-        for (int32_t x = 0; x < width; ++x) {
-            const uint8_t* pixel = row + static_cast<size_t>(columns[static_cast<size_t>(x)]) * 3;
-            // The device's blue, green, red into the server's 32-bit pixel.
-            out[x * 4 + 0] = static_cast<char>(pixel[0]);
-            out[x * 4 + 1] = static_cast<char>(pixel[1]);
-            out[x * 4 + 2] = static_cast<char>(pixel[2]);
-            out[x * 4 + 3] = 0;
-        }
-    }
+    // In bands of a few rows, so that no window-sized buffer is ever made:
+    // the allocator would keep one of that size for good.
+    constexpr int32_t kBandRows = 16;
+    std::vector<char> pixels(static_cast<size_t>(width) * kBandRows * 4);
     const int screen = DefaultScreen(display_);
-    XImage* image =
-        XCreateImage(display_, DefaultVisual(display_, screen),
-                     static_cast<unsigned>(DefaultDepth(display_, screen)), ZPixmap, 0, pixels.data(),
-                     static_cast<unsigned>(width), static_cast<unsigned>(height), 32, width * 4);
-    if (image == nullptr) {
-        return;
+    for (int32_t top = y0; top < y1; top += kBandRows) {
+        const int32_t rows = std::min(kBandRows, y1 - top);
+        for (int32_t y = 0; y < rows; ++y) {
+            const int32_t sourceY =
+                std::clamp(area.top + static_cast<int32_t>((top + y) / scaleY_), 0, source.Height() - 1);
+            const uint8_t* row = source.RowFromTop(sourceY);
+            char* out = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+            for (int32_t x = 0; x < width; ++x) {
+                const uint8_t* pixel = row + static_cast<size_t>(columns[static_cast<size_t>(x)]) * 3;
+                // The device's blue, green, red into the server's 32-bit pixel.
+                out[x * 4 + 0] = static_cast<char>(pixel[0]);
+                out[x * 4 + 1] = static_cast<char>(pixel[1]);
+                out[x * 4 + 2] = static_cast<char>(pixel[2]);
+                out[x * 4 + 3] = 0;
+            }
+        }
+        XImage* image =
+            XCreateImage(display_, DefaultVisual(display_, screen),
+                         static_cast<unsigned>(DefaultDepth(display_, screen)), ZPixmap, 0, pixels.data(),
+                         static_cast<unsigned>(width), static_cast<unsigned>(rows), 32, width * 4);
+        if (image == nullptr) {
+            return;
+        }
+        XPutImage(display_, window_, gc_, image, 0, 0, x0, top, static_cast<unsigned>(width),
+                  static_cast<unsigned>(rows));
+        image->data = nullptr; // the pixels are ours, not Xlib's
+        XDestroyImage(image);
     }
-    XPutImage(display_, window_, gc_, image, 0, 0, x0, y0, static_cast<unsigned>(width),
-              static_cast<unsigned>(height));
-    image->data = nullptr; // the pixels are ours, not Xlib's
-    XDestroyImage(image);
     XFlush(display_);
 }
 
