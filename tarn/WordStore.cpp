@@ -66,7 +66,9 @@ bool WordStore::Append(TextView word) {
         if (static_cast<int32_t>(blocks_.size()) == kMaxBlocks) {
             return false;
         }
-        blocks_.push_back(std::make_unique<Block>());
+        // Default-initialised: a word's buffer is read only up to its length,
+        // so the 256 KiB of a block need no clearing.
+        blocks_.push_back(std::unique_ptr<Block>(new Block));
     }
     Block& block = *blocks_.back();
     const auto slot = static_cast<size_t>(block.count);
