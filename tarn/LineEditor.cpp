@@ -150,6 +150,12 @@ void LineEditor::SetPageViewOpen(bool open) {
     }
 }
 
+void LineEditor::HideCaret() {
+    if (Exists()) {
+        Windows().HideCaret(Handle());
+    }
+}
+
 void LineEditor::Repaint() {
     if (Exists()) {
         Invalidate(false);

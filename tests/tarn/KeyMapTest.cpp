@@ -83,6 +83,18 @@ TEST(KeyMapTest, HostileMapsKeepAtMostOneHundredTwentyEightKeysAndDropKeysWithou
     EXPECT_EQ(cut.keys()[0].values, (std::vector<KeyValue>{{0, u'z'}}));
     EXPECT_EQ(cut.EditorRect(), KeyRect{});
     EXPECT_EQ(cut.PageRect(), (KeyRect{0, 0, 1, 1}));
+
+    // A line over 255 bytes is read in pieces: the rest of a long rectangle
+    // line becomes that key's value line.
+    std::string longLine;
+    while (longLine.size() < 300) {
+        longLine += "0 0 9 9 ";
+    }
+    KeyMap split;
+    split.Parse("\n\n" + longLine + "\nq\n");
+    ASSERT_EQ(split.KeyCount(), 1);
+    EXPECT_EQ(split.keys()[0].rects.size(), 32u);
+    EXPECT_EQ(split.keys()[0].values.front(), (KeyValue{0, u'0'}));
 }
 
 TEST(KeyMapTest, TheRightAndBottomEdgesHitOnlyBetweenTheCorners) {

@@ -3,6 +3,7 @@
 #include "TarnTestDevice.h"
 #include "platform/Clipboard.h"
 #include "platform/EventLoop.h"
+#include "platform/FontCatalog.h"
 #include "platform/PngWriter.h"
 #include "platform/Screen.h"
 #include "platform/WindowManager.h"
@@ -209,7 +210,13 @@ TEST_F(LineEditorTest, AShortTextNeverScrollsAndALongOneKeepsTheCaretInView) {
     EXPECT_EQ(editor_.FirstVisible(), 0);
 
     Type(Text(200, u'm'));
+    // n characters of average width fill the field; at most 3n/2 precede
+    // the caret, and the visible ones end at it.
+    platform::FontSpec spec{u"DejaVu Sans", 20, 400, false, 0, platform::font_quality::ClearType};
+    const int32_t average = device_.device().fonts().Create(spec)->metrics().averageCharWidth;
+    const int32_t n = editor_.UsableLength() / average;
     EXPECT_GT(editor_.FirstVisible(), 0);
+    EXPECT_LE(editor_.Caret() - editor_.FirstVisible(), 3 * n / 2);
     EXPECT_LE(editor_.FirstVisible() + editor_.VisibleCount(), editor_.Caret() + 1);
     // The caret stands inside the field.
     const std::optional<Point> caret = device_.device().windows().GetCaretPosition();
