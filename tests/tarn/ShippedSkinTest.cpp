@@ -1,6 +1,7 @@
 // The skins delivered with the full-screen keyboard: every map has the keys
 // the keyboard needs, fits its pictures, and keeps the editor and the main
 // keys inside the square that a square screen shows.
+#include "TarnLayout.h"
 #include "skin/SkinImage.h"
 #include "tarn/KeyMap.h"
 #include "tarn/SkinSet.h"
@@ -99,6 +100,19 @@ TEST(ShippedSkinTest, TheLandscapeSkinStandsUprightAfterTheProgramsTurn) {
     // left arrow points left again.
     EXPECT_EQ(map.keys()[0].rects[0], (KeyRect{80, 32, 107, 63}));
     EXPECT_EQ(map.keys()[4].values[0], (KeyValue{key_flag::VirtualKey, 0x25}));
+}
+
+TEST(ShippedSkinTest, TheShippedMapsAreWhatTheGeneratorMakesFromTheLayout) {
+    const std::filesystem::path folder = std::filesystem::path(QUILLET_DATA_DIR) / "tarn" / "Skins";
+    for (bool landscape : {true, false}) {
+        const std::string name = landscape ? "US_Landscape_Blue" : "US_Portrait_Graphite";
+        for (int32_t scale = 1; scale <= 2; ++scale) {
+            const std::string file = scale == 2 ? "keys_VGA.map" : "keys.map";
+            EXPECT_EQ(ReadHostFile(folder / name / file),
+                      tarnskin::KeyMapText(tarnskin::MakeLayout(landscape), scale))
+                << name << " " << file;
+        }
+    }
 }
 
 } // namespace
