@@ -43,6 +43,18 @@ void BM_LoadFullWordList(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadFullWordList)->Unit(benchmark::kMillisecond);
 
+// The same list already in memory: the store's own share of loading.
+void BM_ParseFullWordList(benchmark::State& state) {
+    const std::string bytes = FullWordList(true);
+    tarn::WordStore store;
+    for (auto _ : state) {
+        store.Parse(bytes);
+        benchmark::DoNotOptimize(store.Count());
+    }
+    state.counters["words"] = store.Count();
+}
+BENCHMARK(BM_ParseFullWordList)->Unit(benchmark::kMillisecond);
+
 void BM_LoadShippedEnglishList(benchmark::State& state) {
     platform::Device device;
     device.MakeCurrent();
