@@ -141,7 +141,6 @@ void TipPanel::Activate(int32_t input) {
     for (int32_t i = People; i <= Bill; ++i) {
         Input(i).SetFocused(i == input ? 1 : 0);
     }
-    Saved().ActiveInput = input;
 }
 
 platform::LResult TipPanel::WindowProcedure(uint32_t message, platform::WParam wParam,
@@ -155,6 +154,7 @@ platform::LResult TipPanel::WindowProcedure(uint32_t message, platform::WParam w
             Activate(i);
         }
     }
+    Saved().ActiveInput = activeInput_;
     return 0;
 }
 
