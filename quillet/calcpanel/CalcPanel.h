@@ -57,6 +57,7 @@ class CalcPanel : public KeyPanel {
     const calc::VarSlot& answer() const { return answer_; }
     uint32_t firstDelay() const { return static_cast<uint32_t>(repeat_.delay()); }
     uint32_t repeatInterval() const { return static_cast<uint32_t>(repeat_.interval()); }
+    const int32_t* keyCodes() const { return keyCodes_; }
     CalcLine& display() { return display_; }
 
     // What a release of the key (or a repeat tick) does.
