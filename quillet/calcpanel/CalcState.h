@@ -18,10 +18,10 @@ struct CalcState {
     uint8_t AngleUnit = 0;
     // The expression in display form, one length digit ("1" to "5") per
     // token, and the caret as a token index.
-    platform::Text Expression;
-    platform::Text TokenLengths;
+    platform::Text Expression{};
+    platform::Text TokenLengths{};
     int32_t Caret = 0;
-    platform::Text ResultText;
+    platform::Text ResultText{};
 };
 
 } // namespace quillet
