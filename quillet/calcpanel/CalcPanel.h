@@ -59,6 +59,7 @@ class CalcPanel : public KeyPanel {
     uint32_t repeatInterval() const { return static_cast<uint32_t>(repeat_.interval()); }
     const int32_t* keyCodes() const { return keyCodes_; }
     CalcLine& display() { return display_; }
+    const CalcLine& display() const { return display_; }
 
     // What a release of the key (or a repeat tick) does.
     void Act(int32_t index);
