@@ -200,6 +200,7 @@ TEST_P(SkinTest, FacesFitTheKeysOfTheAlphabetAndKeypad) {
     };
     check(AlphabetKeys(), "alphabet");
     check(KeypadKeys(), "keypad");
+    check(CalculatorKeys(), "calculator");
 }
 
 TEST_P(SkinTest, StripsHoldTheirFramesInEqualWidthsAndEveryFrameShowsSomething) {
@@ -231,7 +232,7 @@ TEST_P(SkinTest, GlyphFramesFitInsideTheKeysThatShowThem) {
     for (const auto& [strip, frames] : kStripFrames) {
         counts[strip] = frames;
     }
-    for (const auto* keys : {&AlphabetKeys(), &KeypadKeys()}) {
+    for (const auto* keys : {&AlphabetKeys(), &KeypadKeys(), &CalculatorKeys()}) {
         for (size_t i = 0; i < keys->size(); ++i) {
             if ((*keys)[i].strip.empty()) {
                 continue;
