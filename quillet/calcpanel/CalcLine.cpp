@@ -534,6 +534,15 @@ void CalcLine::Draw(DrawingContext& context) {
     UpdateVisibleRange();
     DrawExpression(context);
     context.SetTextColor(kDigitColor);
+    // An answer of fifteen digits with its separators can be wider than
+    // the line: it is drawn smaller rather than cut at the left.
+    const int32_t needed = context.GetTextExtent(result_).cx;
+    if (needed > resultLine.Width()) {
+        platform::FontSpec spec;
+        spec.face = u"Tahoma";
+        spec.height = std::max(6 * DisplayScale(), 13 * DisplayScale() * resultLine.Width() / needed);
+        context.SelectFont(platform::Device::Current().fonts().Create(spec));
+    }
     context.DrawText(result_, resultLine,
                      platform::text_format::Right | platform::text_format::VerticalCenter |
                          platform::text_format::SingleLine | platform::text_format::NoPrefix);
