@@ -96,12 +96,6 @@ class CalcLine : public platform::Window {
     int32_t lastVisible() const { return lastVisible_; }
     int32_t selectedLine() const { return selectedLine_; }
 
-    // Inserts `text` as one token at the caret (at most 9 characters).
-    void Insert(platform::TextView text);
-
-    // The whole display into a context the size of the client area.
-    void Draw(platform::DrawingContext& context);
-
   protected:
     bool OnCreate() override;
     void OnDestroy() override;
@@ -110,6 +104,10 @@ class CalcLine : public platform::Window {
     void OnPenUp(platform::Point point) override;
 
   private:
+    // Inserts `text` as one token at the caret (at most 9 characters).
+    void Insert(platform::TextView text);
+    // The whole display into a context the size of the client area.
+    void Draw(platform::DrawingContext& context);
     void DeleteToken();
     void CaretLeft();
     void CaretRight();

@@ -61,9 +61,6 @@ class CalcPanel : public KeyPanel {
     CalcLine& display() { return display_; }
     const CalcLine& display() const { return display_; }
 
-    // What a release of the key (or a repeat tick) does.
-    void Act(int32_t index);
-
     void DrawPanel(platform::DrawingContext& context) override;
 
   protected:
@@ -73,6 +70,8 @@ class CalcPanel : public KeyPanel {
     void OnTimer(uint32_t id) override;
 
   private:
+    // What a release of the key (or a repeat tick) does.
+    void Act(int32_t index);
     int32_t CodeOf(int32_t index) const;
     void Evaluate();
     void Send();
