@@ -1,8 +1,10 @@
 #include "quillet/calcpanel/CalcPanel.h"
 
 #include "SipTestDevice.h"
+#include "platform/Screen.h"
 #include "quillet/calcpanel/CalcLayout.h"
 #include "quillet/host/FunctionHost.h"
+#include "skin/SkinFile.h"
 
 #include <initializer_list>
 
@@ -54,6 +56,12 @@ TEST_F(CalcPanelTest, TheDisplayIsTheLedChildWithTheSkinsBorder) {
     EXPECT_EQ(windows().GetWindowName(display), u"LED");
     EXPECT_EQ(windows().GetId(display), CalcPanel::kDisplayId);
     EXPECT_EQ(windows().GetPlacement(display), (platform::Rect{20, 0, 132, 33}));
+    // The panel's own lines along the top and under the tip key.
+    const platform::Color line = skin::SkinColour(u"Date_Time_border", u"blue");
+    const platform::Bitmap& screen = device_.screen().bitmap();
+    EXPECT_EQ(screen.GetPixel(origin_.x + 150, origin_.y), line);
+    EXPECT_EQ(screen.GetPixel(origin_.x + 10, origin_.y + 79), line);
+    EXPECT_NE(screen.GetPixel(origin_.x + 180, origin_.y), line) << "the top line ends at 167";
 }
 
 TEST_F(CalcPanelTest, EqualShowsTheAnswerAndTypingEmptiesIt) {
@@ -129,6 +137,7 @@ TEST_F(CalcPanelTest, AnsAfterAScientificAnswer) {
     Keys({k::Five, k::Times, k::PowerOfTen, k::Two, k::Zero, k::Equal});
     EXPECT_EQ(calc().displayFormat(), 2) << "switched to scientific";
     EXPECT_EQ(calc().glyphs()[k::Cycle].frame, 13);
+    EXPECT_EQ(State().Panels.Calc.DisplayFormat, 2) << "kept like a cycled format";
     const Text shown = line().resultText();
     EXPECT_EQ(shown.substr(0, 15), u"5.0000000000e+2");
     EXPECT_EQ(calc().previousAnswer(), shown);
