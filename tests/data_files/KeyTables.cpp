@@ -1,6 +1,7 @@
 #include "KeyTables.h"
 
 #include "platform/Text.h"
+#include "quillet/calcpanel/CalcLayout.h"
 #include "quillet/keyboard/AlphabetLayout.h"
 #include "quillet/keyboard/NumpadLayout.h"
 #include "quillet/tip/TipLayout.h"
@@ -52,6 +53,13 @@ const std::vector<KeyRow>& KeypadKeys() {
 
 const std::vector<KeyRow>& TipKeys() {
     namespace layout = quillet::tip_layout;
+    static const std::vector<KeyRow> rows =
+        Rows(layout::Table(), layout::kFaceElements, layout::kStripElements, nullptr);
+    return rows;
+}
+
+const std::vector<KeyRow>& CalculatorKeys() {
+    namespace layout = quillet::calc_layout;
     static const std::vector<KeyRow> rows =
         Rows(layout::Table(), layout::kFaceElements, layout::kStripElements, nullptr);
     return rows;

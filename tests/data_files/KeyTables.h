@@ -1,4 +1,4 @@
-// The alphabet keyboard's, keypad's and tip panel's key tables as the shipped pictures
+// The alphabet keyboard's, keypad's, tip panel's and calculator's key tables as the shipped pictures
 // and languages are checked against them: taken from the keyboard library's
 // own layouts, so there is one description of the keys.
 #pragma once
@@ -20,5 +20,6 @@ struct KeyRow {
 const std::vector<KeyRow>& AlphabetKeys();
 const std::vector<KeyRow>& KeypadKeys();
 const std::vector<KeyRow>& TipKeys();
+const std::vector<KeyRow>& CalculatorKeys();
 
 } // namespace data_files
