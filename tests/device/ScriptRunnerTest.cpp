@@ -76,7 +76,7 @@ TEST(ScriptRunner, TimeSetsTheDeviceLocalTimeAndTheClockRunsOnFromIt) {
     Handheld handheld(Options());
     std::string note;
     handheld.Start(note);
-    auto run = RunScriptText(handheld, "time 2005-03-01 23:59:59\nwait 1500\n");
+    auto run = RunScriptText(handheld, "time 2005-03-01 23:59:59\nwait 2500\n");
     ASSERT_EQ(run.code, 0) << run.errors;
     const platform::CalendarTime now = handheld.device().clock().LocalTime();
     EXPECT_EQ(now.year, 2005);
