@@ -263,7 +263,10 @@ void DateTimeCtrl::DrawControl(platform::DrawingContext& context) const {
                              selectedBackground_);
         }
         context.SetTextColor(selected ? selectedTextColor_ : textColor_);
-        context.DrawText(texts_[static_cast<size_t>(i)], rect, format);
+        // A separator or unit letter may be wider than its narrow field (the
+        // "m" of a span): it is drawn whole rather than cut.
+        context.DrawText(texts_[static_cast<size_t>(i)], rect,
+                         IsEditable(i) ? format : format | platform::text_format::NoClip);
     }
 }
 
