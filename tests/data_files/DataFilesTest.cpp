@@ -201,6 +201,8 @@ TEST_P(SkinTest, FacesFitTheKeysOfTheAlphabetKeypadAndTipPanel) {
     check(AlphabetKeys(), "alphabet");
     check(KeypadKeys(), "keypad");
     check(TipKeys(), "tip");
+    check(DateKeys(), "date");
+    check(SpanKeys(), "span");
 }
 
 TEST_P(SkinTest, StripsHoldTheirFramesInEqualWidthsAndEveryFrameShowsSomething) {
@@ -232,7 +234,7 @@ TEST_P(SkinTest, GlyphFramesFitInsideTheKeysThatShowThem) {
     for (const auto& [strip, frames] : kStripFrames) {
         counts[strip] = frames;
     }
-    for (const auto* keys : {&AlphabetKeys(), &KeypadKeys(), &TipKeys()}) {
+    for (const auto* keys : {&AlphabetKeys(), &KeypadKeys(), &TipKeys(), &DateKeys(), &SpanKeys()}) {
         for (size_t i = 0; i < keys->size(); ++i) {
             if ((*keys)[i].strip.empty()) {
                 continue;

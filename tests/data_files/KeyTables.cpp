@@ -1,6 +1,8 @@
 #include "KeyTables.h"
 
 #include "platform/Text.h"
+#include "quillet/datepanel/DateLayout.h"
+#include "quillet/datepanel/SpanLayout.h"
 #include "quillet/keyboard/AlphabetLayout.h"
 #include "quillet/keyboard/NumpadLayout.h"
 #include "quillet/tip/TipLayout.h"
@@ -52,6 +54,20 @@ const std::vector<KeyRow>& KeypadKeys() {
 
 const std::vector<KeyRow>& TipKeys() {
     namespace layout = quillet::tip_layout;
+    static const std::vector<KeyRow> rows =
+        Rows(layout::Table(), layout::kFaceElements, layout::kStripElements, nullptr);
+    return rows;
+}
+
+const std::vector<KeyRow>& DateKeys() {
+    namespace layout = quillet::date_layout;
+    static const std::vector<KeyRow> rows =
+        Rows(layout::Table(), layout::kFaceElements, layout::kStripElements, nullptr);
+    return rows;
+}
+
+const std::vector<KeyRow>& SpanKeys() {
+    namespace layout = quillet::span_layout;
     static const std::vector<KeyRow> rows =
         Rows(layout::Table(), layout::kFaceElements, layout::kStripElements, nullptr);
     return rows;

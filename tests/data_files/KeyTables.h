@@ -20,5 +20,7 @@ struct KeyRow {
 const std::vector<KeyRow>& AlphabetKeys();
 const std::vector<KeyRow>& KeypadKeys();
 const std::vector<KeyRow>& TipKeys();
+const std::vector<KeyRow>& DateKeys();
+const std::vector<KeyRow>& SpanKeys();
 
 } // namespace data_files
