@@ -204,3 +204,60 @@ TEST_F(DatePanelTest, ComputingAcrossTheEndsOfTheDateRangeStaysDefined) {
 
 } // namespace
 } // namespace quillet
+
+namespace quillet {
+namespace {
+
+class DatePanelOrderTest : public DatePanelTest {
+  protected:
+    void SetUp() override {
+        ModulePreferences().NumberStyle = u"US";
+        DatePanelTest::SetUp();
+    }
+};
+
+TEST_F(DatePanelOrderTest, TheUsStyleShowsTheMonthFirst) {
+    EXPECT_EQ(panel_.from().order(), DateCtrl::kMonthFirst);
+    EXPECT_EQ(platform::ToUtf8(panel_.to().RowText()), "Sat-03/05/2005-08:07:00");
+}
+
+TEST_F(DatePanelTest, ALunarRowOnAMonthThatDoesNotExistReadsAsNow) {
+    panel_.Destroy();
+    DatePanelState& saved = State().Panels.Date;
+    saved.FromLunar = 1;
+    saved.FromLunarDate = LunarDate(2005, 3, 1, 1); // 2005 has no leap month
+    saved.Interval = TimeSpan(0, 1, 0, 0);
+    State().Panels.Recreating = true;
+    ASSERT_TRUE(Make());
+    State().Panels.Recreating = false;
+    Tap(kComputeTo);
+    EXPECT_EQ(panel_.to().heldDate(), DateTime(2005, 3, 5, 9, 7, 0));
+}
+
+// Any sequence of taps on the keys and the rows, with the sanitizers
+// watching: no crash, no undefined behaviour, every row still readable.
+TEST_F(DatePanelTest, RandomTapsNeverBreakThePanel) {
+    std::vector<Point> points = {kClear,       kSend,         kFromToday,       kFromCalendar,
+                                 kComputeFrom, kIntervalUnit, kComputeInterval, kToToday,
+                                 kToCalendar,  kComputeTo,    {230, 40}};
+    for (Point digit : kDigitKeys) {
+        points.push_back(digit);
+        points.push_back(digit);
+    }
+    for (int32_t y : {kFromY, kIntervalY, kToY}) {
+        for (int32_t x = 22; x < 167; x += 9) {
+            points.push_back({x, y});
+        }
+    }
+    uint32_t state = 12345;
+    for (int i = 0; i < 1500; ++i) {
+        state = state * 1103515245u + 12345u;
+        Tap(points[(state >> 8) % points.size()]);
+    }
+    EXPECT_TRUE(panel_.Exists());
+    EXPECT_FALSE(panel_.from().RowText().empty());
+    EXPECT_FALSE(panel_.interval().RowText().empty());
+}
+
+} // namespace
+} // namespace quillet
