@@ -173,6 +173,10 @@ void FunctionHost::SetMode(int32_t mode) {
     case panel_mode::Tip:
     case panel_mode::Date:
     case panel_mode::Span:
+        if (!Exists()) {
+            // Panel windows live only inside the host's.
+            break;
+        }
         HidePanels();
         ShowFunctionPanel(mode);
         panels.Mode = mode;

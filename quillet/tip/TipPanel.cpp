@@ -6,6 +6,7 @@
 #include "quillet/host/ModuleState.h"
 #include "quillet/tip/TipLayout.h"
 
+#include <charconv>
 #include <cstdio>
 
 namespace quillet {
@@ -27,14 +28,13 @@ Rect Scaled(const Rect& rect) {
     return {rect.left * scale, rect.top * scale, rect.right * scale, rect.bottom * scale};
 }
 
-// The number "%f" reads from the text, or `start` when it reads none.
+// The number at the start of the text, read as "%f" would in the C locale,
+// or `start` when it holds none.
 float ReadNumber(TextView text, float start) {
-    float value = start;
     const std::string bytes = platform::ToUtf8(text);
-    if (std::sscanf(bytes.c_str(), "%f", &value) != 1) {
-        return start;
-    }
-    return value;
+    float value = start;
+    const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
+    return error == std::errc() && end != bytes.data() ? value : start;
 }
 
 Text FormatAmount(const char* format, double value) {
@@ -141,7 +141,6 @@ void TipPanel::Activate(int32_t input) {
     for (int32_t i = People; i <= Bill; ++i) {
         Input(i).SetFocused(i == input ? 1 : 0);
     }
-    Saved().ActiveInput = input;
 }
 
 platform::LResult TipPanel::WindowProcedure(uint32_t message, platform::WParam wParam,
@@ -155,6 +154,7 @@ platform::LResult TipPanel::WindowProcedure(uint32_t message, platform::WParam w
             Activate(i);
         }
     }
+    Saved().ActiveInput = activeInput_;
     return 0;
 }
 

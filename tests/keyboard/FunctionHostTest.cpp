@@ -109,6 +109,11 @@ TEST_F(FunctionHostTest, ModesOfTheSipWindowLeaveTheHost) {
     EXPECT_EQ(host().tip().faceCount(), 0) << "pictures released";
     EXPECT_FALSE(State().Panels.Recreating);
 
+    // Without the host's window there is nothing to show a panel in.
+    host().SetMode(panel_mode::Tip);
+    EXPECT_FALSE(host().tip().Exists());
+    EXPECT_EQ(State().Panels.Mode, panel_mode::Numpad);
+
     sip_.SwitchPanel(switch_code::FunctionHost);
     Tap(LowerLeftKey());
     Tap(TipKey(14));
