@@ -1,10 +1,13 @@
 #include "quillet/datepanel/DatePanel.h"
 
 #include "PanelTestDevice.h"
+#include "platform/Bitmap.h"
+#include "platform/DrawingContext.h"
 #include "quillet/datepanel/DateLayout.h"
 #include "quillet/datetime/LunarCalendar.h"
 
 #include <string>
+#include <tuple>
 
 namespace quillet {
 namespace {
@@ -257,6 +260,41 @@ TEST_F(DatePanelTest, RandomTapsNeverBreakThePanel) {
     EXPECT_TRUE(panel_.Exists());
     EXPECT_FALSE(panel_.from().RowText().empty());
     EXPECT_FALSE(panel_.interval().RowText().empty());
+}
+
+} // namespace
+} // namespace quillet
+
+namespace quillet {
+namespace {
+
+// The panel's own drawing, without its rows on top: the row labels from the
+// "Date_Time_Func" strip, the frame and the five rules in the border colour.
+TEST_F(DatePanelTest, DrawsTheRowLabelsTheFrameAndTheRules) {
+    platform::Bitmap bitmap(240, 80);
+    platform::DrawingContext context(bitmap);
+    panel_.DrawPanel(context);
+    const platform::Color border = platform::Rgb(110, 140, 200);
+    for (int32_t y : {13, 27, 40, 53, 66}) {
+        EXPECT_EQ(bitmap.GetPixel(100, y), border) << "rule at " << y;
+        EXPECT_EQ(bitmap.GetPixel(20, y), border) << "rule at " << y;
+    }
+    for (int32_t y : {5, 30, 50, 78}) {
+        EXPECT_EQ(bitmap.GetPixel(167, y), border) << "frame at " << y;
+    }
+    EXPECT_EQ(bitmap.GetPixel(100, 0), border);
+    EXPECT_EQ(bitmap.GetPixel(10, 79), border);
+    // Each label cell leaves some of its ink between the rules.
+    const platform::Color background = panel_.background();
+    for (auto [top, bottom, right] : {std::tuple{0, 13, 46}, {27, 40, 121}, {53, 66, 46}}) {
+        int32_t inked = 0;
+        for (int32_t y = top + 1; y < bottom; ++y) {
+            for (int32_t x = 22; x <= right; ++x) {
+                inked += bitmap.GetPixel(x, y) != background ? 1 : 0;
+            }
+        }
+        EXPECT_GT(inked, 10) << "label at " << top;
+    }
 }
 
 } // namespace
