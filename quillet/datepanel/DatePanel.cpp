@@ -20,6 +20,11 @@ DatePanelState& Saved() {
     return State().Panels.Date;
 }
 
+// A span's total, negated without overflow.
+int64_t Negated(int64_t seconds) {
+    return seconds == std::numeric_limits<int64_t>::min() ? std::numeric_limits<int64_t>::max() : -seconds;
+}
+
 } // namespace
 
 void MoveDateTime(DateTime& date, int64_t seconds) {
@@ -216,15 +221,6 @@ void DatePanel::Show(DateCtrl& row, bool lunar, const DateTime& date) {
         row.ShowGregorian(date);
     }
 }
-
-namespace {
-
-// The span's total, negated without overflow.
-int64_t Negated(int64_t seconds) {
-    return seconds == std::numeric_limits<int64_t>::min() ? std::numeric_limits<int64_t>::max() : -seconds;
-}
-
-} // namespace
 
 void DatePanel::ComputeFrom() {
     DateTime date = GregorianOf(to_, toLunar_);
