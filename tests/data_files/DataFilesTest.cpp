@@ -202,6 +202,8 @@ TEST_P(SkinTest, FacesFitTheKeysOfTheAlphabetKeypadAndTipPanel) {
     check(KeypadKeys(), "keypad");
     check(TipKeys(), "tip");
     check(CalculatorKeys(), "calculator");
+    check(DateKeys(), "date");
+    check(SpanKeys(), "span");
 }
 
 TEST_P(SkinTest, StripsHoldTheirFramesInEqualWidthsAndEveryFrameShowsSomething) {
@@ -233,7 +235,7 @@ TEST_P(SkinTest, GlyphFramesFitInsideTheKeysThatShowThem) {
     for (const auto& [strip, frames] : kStripFrames) {
         counts[strip] = frames;
     }
-    for (const auto* keys : {&AlphabetKeys(), &KeypadKeys(), &TipKeys(), &CalculatorKeys()}) {
+    for (const auto* keys : {&AlphabetKeys(), &KeypadKeys(), &TipKeys(), &CalculatorKeys(), &DateKeys(), &SpanKeys()}) {
         for (size_t i = 0; i < keys->size(); ++i) {
             if ((*keys)[i].strip.empty()) {
                 continue;

@@ -2,6 +2,8 @@
 
 #include "platform/Text.h"
 #include "quillet/calcpanel/CalcLayout.h"
+#include "quillet/datepanel/DateLayout.h"
+#include "quillet/datepanel/SpanLayout.h"
 #include "quillet/keyboard/AlphabetLayout.h"
 #include "quillet/keyboard/NumpadLayout.h"
 #include "quillet/tip/TipLayout.h"
@@ -60,6 +62,20 @@ const std::vector<KeyRow>& TipKeys() {
 
 const std::vector<KeyRow>& CalculatorKeys() {
     namespace layout = quillet::calc_layout;
+    static const std::vector<KeyRow> rows =
+        Rows(layout::Table(), layout::kFaceElements, layout::kStripElements, nullptr);
+    return rows;
+}
+
+const std::vector<KeyRow>& DateKeys() {
+    namespace layout = quillet::date_layout;
+    static const std::vector<KeyRow> rows =
+        Rows(layout::Table(), layout::kFaceElements, layout::kStripElements, nullptr);
+    return rows;
+}
+
+const std::vector<KeyRow>& SpanKeys() {
+    namespace layout = quillet::span_layout;
     static const std::vector<KeyRow> rows =
         Rows(layout::Table(), layout::kFaceElements, layout::kStripElements, nullptr);
     return rows;

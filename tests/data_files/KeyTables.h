@@ -21,5 +21,7 @@ const std::vector<KeyRow>& AlphabetKeys();
 const std::vector<KeyRow>& KeypadKeys();
 const std::vector<KeyRow>& TipKeys();
 const std::vector<KeyRow>& CalculatorKeys();
+const std::vector<KeyRow>& DateKeys();
+const std::vector<KeyRow>& SpanKeys();
 
 } // namespace data_files
