@@ -150,6 +150,32 @@ std::optional<std::string> Unescape(const std::string& quoted) {
     return out;
 }
 
+std::optional<ScriptTime> ParseScriptTime(const std::string& text) {
+    // Exactly YYYY-MM-DD hh:mm:ss, digits where the pattern has '9'.
+    static constexpr std::string_view kPattern = "9999-99-99 99:99:99";
+    if (text.size() != kPattern.size()) {
+        return std::nullopt;
+    }
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool digit = std::isdigit(static_cast<unsigned char>(text[i])) != 0;
+        if (kPattern[i] == '9' ? !digit : text[i] != kPattern[i]) {
+            return std::nullopt;
+        }
+    }
+    auto number = [&](size_t at, size_t length) { return std::stoi(text.substr(at, length)); };
+    ScriptTime time{number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2), number(17, 2)};
+    static constexpr int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (time.month < 1 || time.month > 12 || time.hour > 23 || time.minute > 59 || time.second > 59) {
+        return std::nullopt;
+    }
+    const bool leap = (time.year % 4 == 0 && time.year % 100 != 0) || time.year % 400 == 0;
+    const int days = kMonthDays[time.month - 1] + (time.month == 2 && leap ? 1 : 0);
+    if (time.day < 1 || time.day > days) {
+        return std::nullopt;
+    }
+    return time;
+}
+
 std::optional<int> VirtualKeyFromName(const std::string& name) {
     static const std::map<std::string, int> kNames = {
         {"backspace", 0x08}, {"tab", 0x09},    {"return", 0x0D}, {"enter", 0x0D}, {"shift", 0x10},
@@ -378,6 +404,12 @@ ParseResult ParseScript(const std::string& source) {
             } else {
                 return fail("unknown expectation '" + what + "'");
             }
+        } else if (verb == "time") {
+            if (!ParseScriptTime(rest)) {
+                return fail("'time' needs a date and time YYYY-MM-DD hh:mm:ss");
+            }
+            command.kind = CommandKind::Time;
+            command.text = rest;
         } else if (verb == "clear") {
             if (Lower(rest) != "log") {
                 return fail("'clear' takes log");

@@ -39,6 +39,7 @@ enum class CommandKind {
     ExpectFile,   // expect file "PATH"        the device file exists
     ExpectNoFile, // expect nofile "PATH"      it does not
     ClearLog,
+    Time,         // time YYYY-MM-DD hh:mm:ss    set the device's local time
 };
 
 enum class PenAction { Tap, Down, Move, Up, DoubleTap };
@@ -71,6 +72,13 @@ std::string EscapeForScript(std::u16string_view text);
 
 // The text without blanks (spaces, tabs, carriage returns) at its ends.
 std::string TrimBlanks(const std::string& text);
+
+// The date and time of a `time` command, "YYYY-MM-DD hh:mm:ss"; nullopt
+// when the text has another shape or names no real date and time.
+struct ScriptTime {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+std::optional<ScriptTime> ParseScriptTime(const std::string& text);
 
 // Virtual-key code of a key name ("Left", "Return", "F1", "0x41", ...).
 std::optional<int> VirtualKeyFromName(const std::string& name);

@@ -3,6 +3,7 @@
 #include "device/ScreenshotCheck.h"
 
 #include "platform/Clipboard.h"
+#include "platform/Clock.h"
 #include "platform/Screen.h"
 #include "platform/FileSystem.h"
 #include "platform/Shell.h"
@@ -181,6 +182,18 @@ bool ScriptRunner::Execute(const Command& command, std::string& error) {
         return false;
     }
     case CommandKind::ClearLog: handheld_.sip().Callback().ClearLog(); return true;
+    case CommandKind::Time: {
+        const std::optional<ScriptTime> time = ParseScriptTime(command.text);
+        platform::CalendarTime local;
+        if (time) {
+            local = {time->year, time->month, time->day, time->hour, time->minute, time->second, 0, 0};
+        }
+        if (!time || !device.clock().SetLocalTime(local)) {
+            error = "the device does not take the time " + command.text;
+            return false;
+        }
+        return true;
+    }
     }
     error = "unknown command";
     return false;

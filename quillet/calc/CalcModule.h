@@ -17,6 +17,8 @@ enum AngleUnit : int { kDegrees = 0, kRadians = 1, kGrads = 2 };
 using TickSource = std::uint32_t (*)();
 
 std::uint32_t SteadyClockTicks();
+// The current device's tick count, or the steady clock without a device.
+std::uint32_t DeviceTicks();
 
 class CalcModule {
   public:
@@ -36,7 +38,7 @@ class CalcModule {
     int errorCode = 0;
     int angleUnit = kDegrees;
     VarTable variables;
-    TickSource tickSource = &SteadyClockTicks;
+    TickSource tickSource = &DeviceTicks;
 
     // Upper bound on the fnSum and fnProduct terms of one EvaluateText, over
     // all its loops; 0 means none. Only harnesses that feed arbitrary text

@@ -1,5 +1,8 @@
 #include "quillet/datetime/LocalClock.h"
 
+#include "platform/Clock.h"
+#include "platform/Device.h"
+
 #include <ctime>
 
 namespace quillet {
@@ -15,7 +18,16 @@ void LocalClock::SetSource(LocalTimeSource source) {
 }
 
 LocalTime LocalClock::Now() {
-    return currentSource != nullptr ? currentSource() : HostLocalTime();
+    return currentSource != nullptr ? currentSource() : DeviceLocalTime();
+}
+
+LocalTime LocalClock::DeviceLocalTime() {
+    platform::Device* device = platform::Device::CurrentOrNull();
+    if (device == nullptr) {
+        return HostLocalTime();
+    }
+    const platform::CalendarTime now = device->clock().LocalTime();
+    return LocalTime{now.year, now.month, now.day, now.hour, now.minute, now.second};
 }
 
 LocalTime LocalClock::HostLocalTime() {

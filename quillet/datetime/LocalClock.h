@@ -1,6 +1,7 @@
-// Where the date code reads "now". The source is a plain function pointer so
-// that the device clock can be plugged in later; until then, and whenever the
-// source is reset, the host's local time is used.
+// Where the date code reads "now": the local time of the current device's
+// clock (which scripts and tests set), or the host's local time when no
+// device is current. A test may plug in a source of its own; a null source
+// goes back to the device clock.
 #pragma once
 
 #include <cstdint>
@@ -20,9 +21,11 @@ using LocalTimeSource = LocalTime (*)();
 
 class LocalClock {
   public:
-    // A null source restores the host's local time.
+    // A null source restores the device clock.
     static void SetSource(LocalTimeSource source);
     static LocalTime Now();
+    // The current device's local time, or the host's without a device.
+    static LocalTime DeviceLocalTime();
     static LocalTime HostLocalTime();
 };
 

@@ -1,10 +1,10 @@
 #include "quillet/host/SipWindow.h"
 
 #include "platform/Device.h"
-#include "platform/DrawingContext.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
 #include "quillet/host/ModuleState.h"
+#include "quillet/host/PanelPictures.h"
 #include "quillet/keyboard/AlphabetLayout.h"
 #include "quillet/keyboard/NumpadLayout.h"
 #include "skin/InstallPaths.h"
@@ -14,34 +14,9 @@ namespace quillet {
 
 using platform::Text;
 
-namespace {
-
-// Strips, then faces, of the current skin; 1 when every picture loaded.
-template <size_t Strips, size_t Faces>
-int32_t AddPictures(KeyPanel& panel, const char16_t* const (&strips)[Strips], const char16_t* const (&faces)[Faces]) {
-    const Text& skinName = ModulePreferences().SkinName;
-    int32_t loaded = 1;
-    for (const char16_t* element : strips) {
-        int32_t frames = 0;
-        const Text path = skin::SkinPicture(element, skinName, frames);
-        loaded &= panel.AddStrip(path, static_cast<uint8_t>(frames));
-    }
-    for (const char16_t* element : faces) {
-        int32_t frames = 0;
-        loaded &= panel.AddFace(skin::SkinPicture(element, skinName, frames));
-    }
-    return loaded;
-}
-
-// 1000 / RepeatRate; a rate below 1 (a damaged file) counts as 1.
-int32_t RepeatInterval(const skin::Preferences& preferences) {
-    return 1000 / std::max(preferences.RepeatRate, 1);
-}
-
-} // namespace
-
 SipWindow::SipWindow() {
     alphabet_.SetSwitcher(this);
+    functionHost_.SetSwitcher(this);
     numpad_.SetSwitcher(this);
 }
 
@@ -83,7 +58,8 @@ bool SipWindow::CreateAlphabet(bool requireAll) {
     alphabet_.SetKeyCount(alphabet_layout::kKeyCount);
     alphabet_.SetKeyTable(table.keys());
     alphabet_.SetGlyphTable(table.glyphs());
-    const int32_t loaded = AddPictures(alphabet_, alphabet_layout::kStripElements, alphabet_layout::kFaceElements);
+    const int32_t loaded =
+        AddPanelPictures(alphabet_, alphabet_layout::kStripElements, alphabet_layout::kFaceElements);
     alphabet_.SetLabelFont(preferences.KeyFontName, preferences.KeyFontSize);
     if (preferences.Languages) {
         for (const Text& name : *preferences.Languages) {
@@ -123,7 +99,8 @@ bool SipWindow::CreateNumpad() {
     numpad_.SetKeyTable(table.keys());
     numpad_.SetGlyphTable(table.glyphs());
     numpad_.SetLabelTable(numpad_layout::Labels());
-    const int32_t loaded = AddPictures(numpad_, numpad_layout::kStripElements, numpad_layout::kFaceElements);
+    const int32_t loaded =
+        AddPanelPictures(numpad_, numpad_layout::kStripElements, numpad_layout::kFaceElements);
     numpad_.SetLabelFont(preferences.KeyFontName, preferences.KeyFontSize);
     numpad_.SetGestures(preferences.GesturesOn != 0 ? 1 : 0);
     numpad_.SetRepeat(preferences.RepeatOn != 0 ? 1 : 0, preferences.RepeatDelay,
@@ -221,10 +198,6 @@ platform::LResult SipWindow::WindowProcedure(uint32_t message, platform::WParam 
         return 0;
     }
     return Window::WindowProcedure(message, wParam, lParam);
-}
-
-void SipWindow::HostPlaceholder::OnPaint(platform::DrawingContext& context) {
-    context.FillRect(ClientRect(), skin::SkinColour(u"Calc_bkgr", ModulePreferences().SkinName));
 }
 
 } // namespace quillet

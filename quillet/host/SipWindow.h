@@ -12,13 +12,11 @@
 // full-screen keyboard, 2 the function host, 3 the alphabet, 4 the keypad);
 // the registered message "TelecommunicationMessage" reloads the preferences
 // and shows the panel of PanelState's Mode again, with the new skin.
-//
-// The function host here is a plain window of the panel's size painted in
-// the calculator's background colour; its panels come with the host itself.
 #pragma once
 
 #include "platform/SoftInputPanel.h"
 #include "platform/Window.h"
+#include "quillet/host/FunctionHost.h"
 #include "quillet/keyboard/AlphabetPanel.h"
 #include "quillet/keyboard/NumpadPanel.h"
 #include "quillet/keyboard/PanelSwitcher.h"
@@ -46,7 +44,8 @@ class SipWindow : public platform::Window, public PanelSwitcher {
 
     const AlphabetPanel& alphabet() const { return alphabet_; }
     const NumpadPanel& numpad() const { return numpad_; }
-    const platform::Window& functionHost() const { return functionHost_; }
+    const FunctionHost& functionHost() const { return functionHost_; }
+    FunctionHost& functionHost() { return functionHost_; }
 
   protected:
     platform::LResult WindowProcedure(uint32_t message, platform::WParam wParam,
@@ -55,18 +54,6 @@ class SipWindow : public platform::Window, public PanelSwitcher {
     void OnDestroy() override;
 
   private:
-    // Stands in for the function host: the panel's size in "Calc_bkgr".
-    class HostPlaceholder : public platform::Window {
-      public:
-        void AttachCallback(platform::IIMCallback* callback) { callback_ = callback; }
-
-      protected:
-        void OnPaint(platform::DrawingContext& context) override;
-
-      private:
-        platform::IIMCallback* callback_ = nullptr;
-    };
-
     // Each returns whether every picture loaded. With `requireAll` a panel
     // missing a picture is not created.
     bool CreateAlphabet(bool requireAll);
@@ -76,7 +63,7 @@ class SipWindow : public platform::Window, public PanelSwitcher {
     platform::Rect PanelRect() const;
 
     AlphabetPanel alphabet_;
-    HostPlaceholder functionHost_;
+    FunctionHost functionHost_;
     NumpadPanel numpad_;
     platform::IIMCallback* callback_ = nullptr;
 };

@@ -1,6 +1,9 @@
 // The macros, through whole expressions.
 #include "CalcTestSupport.h"
 #include "quillet/calc/ErrorCodes.h"
+#include "platform/Clock.h"
+#include "platform/Device.h"
+#include "platform/EventLoop.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -165,6 +168,16 @@ TEST_F(MacroFunctionsTest, NamesWithoutAComputationExpandTheirFirstArgument) {
 std::uint32_t fixedTicks = 0;
 std::uint32_t FixedTicks() {
     return fixedTicks;
+}
+
+TEST_F(MacroFunctionsTest, RanTakesTheTickCountOfTheCurrentDevice) {
+    platform::Device device;
+    device.MakeCurrent();
+    device.loop().RunFor(1234);
+    ASSERT_EQ(device.clock().TickCount(), 1234u);
+    const double value = EvaluateIn("ran(1,5)").answer.real;
+    std::srand(1234);
+    EXPECT_DOUBLE_EQ(value, 1.0 + 4.0 * std::fabs(std::sin(static_cast<double>(std::rand()))));
 }
 
 TEST_F(MacroFunctionsTest, RanIsSeededWithTheTickCountAtEveryCall) {

@@ -181,7 +181,7 @@ TEST_P(SkinTest, EveryColourElementHasThreeComponents) {
 // Every face is as tall as the tallest key that uses it, plus one row, and
 // no key using it is shorter by more than that row. Its halves are wide
 // enough for the three-part stretch.
-TEST_P(SkinTest, FacesFitTheKeysOfTheAlphabetAndKeypad) {
+TEST_P(SkinTest, FacesFitTheKeysOfTheAlphabetKeypadAndTipPanel) {
     auto check = [&](const std::vector<KeyRow>& keys, const char* panel) {
         std::map<std::string, std::pair<int, int>> heights; // face -> drawn heights min, max
         for (size_t i = 0; i < keys.size(); ++i) {
@@ -200,6 +200,10 @@ TEST_P(SkinTest, FacesFitTheKeysOfTheAlphabetAndKeypad) {
     };
     check(AlphabetKeys(), "alphabet");
     check(KeypadKeys(), "keypad");
+    check(TipKeys(), "tip");
+    check(CalculatorKeys(), "calculator");
+    check(DateKeys(), "date");
+    check(SpanKeys(), "span");
 }
 
 TEST_P(SkinTest, StripsHoldTheirFramesInEqualWidthsAndEveryFrameShowsSomething) {
@@ -231,7 +235,7 @@ TEST_P(SkinTest, GlyphFramesFitInsideTheKeysThatShowThem) {
     for (const auto& [strip, frames] : kStripFrames) {
         counts[strip] = frames;
     }
-    for (const auto* keys : {&AlphabetKeys(), &KeypadKeys()}) {
+    for (const auto* keys : {&AlphabetKeys(), &KeypadKeys(), &TipKeys(), &CalculatorKeys(), &DateKeys(), &SpanKeys()}) {
         for (size_t i = 0; i < keys->size(); ++i) {
             if ((*keys)[i].strip.empty()) {
                 continue;
@@ -239,8 +243,10 @@ TEST_P(SkinTest, GlyphFramesFitInsideTheKeysThatShowThem) {
             auto [normal, vga] = Pictures((*keys)[i].strip);
             int frameWidth = normal.width / counts[(*keys)[i].strip];
             EXPECT_LT((*keys)[i].frame, counts[(*keys)[i].strip]) << "key " << i;
-            EXPECT_LE(frameWidth, (*keys)[i].right - (*keys)[i].left + 1) << "key " << i << " " << (*keys)[i].strip;
-            EXPECT_LE(normal.height, (*keys)[i].bottom - (*keys)[i].top + 1) << "key " << i << " " << (*keys)[i].strip;
+            EXPECT_LE(frameWidth, (*keys)[i].right - (*keys)[i].left + 1)
+                << "key " << i << " " << (*keys)[i].strip;
+            EXPECT_LE(normal.height, (*keys)[i].bottom - (*keys)[i].top + 1)
+                << "key " << i << " " << (*keys)[i].strip;
         }
     }
 }

@@ -1,8 +1,12 @@
 #include "KeyTables.h"
 
 #include "platform/Text.h"
+#include "quillet/calcpanel/CalcLayout.h"
+#include "quillet/datepanel/DateLayout.h"
+#include "quillet/datepanel/SpanLayout.h"
 #include "quillet/keyboard/AlphabetLayout.h"
 #include "quillet/keyboard/NumpadLayout.h"
+#include "quillet/tip/TipLayout.h"
 
 #include <span>
 
@@ -17,7 +21,8 @@ std::vector<KeyRow> Rows(quillet::KeyTable& table, std::span<const char16_t* con
     for (int32_t i = 0; i < table.count(); ++i) {
         const quillet::KeyRecord& key = table.keys()[i];
         const quillet::GlyphRef& glyph = table.glyphs()[i];
-        KeyRow row{key.left, key.top, key.right, key.bottom, platform::ToUtf8(faces[key.face & 0xFF]), "", 0, -1};
+        KeyRow row{key.left, key.top, key.right, key.bottom, platform::ToUtf8(faces[key.face & 0xFF]),
+                   "",       0,       -1};
         if (glyph.strip == quillet::kLabelGlyph) {
             row.frame = -1;
         } else if (glyph.strip >= strips.size()) {
@@ -43,6 +48,34 @@ const std::vector<KeyRow>& AlphabetKeys() {
 
 const std::vector<KeyRow>& KeypadKeys() {
     namespace layout = quillet::numpad_layout;
+    static const std::vector<KeyRow> rows =
+        Rows(layout::Table(), layout::kFaceElements, layout::kStripElements, nullptr);
+    return rows;
+}
+
+const std::vector<KeyRow>& TipKeys() {
+    namespace layout = quillet::tip_layout;
+    static const std::vector<KeyRow> rows =
+        Rows(layout::Table(), layout::kFaceElements, layout::kStripElements, nullptr);
+    return rows;
+}
+
+const std::vector<KeyRow>& CalculatorKeys() {
+    namespace layout = quillet::calc_layout;
+    static const std::vector<KeyRow> rows =
+        Rows(layout::Table(), layout::kFaceElements, layout::kStripElements, nullptr);
+    return rows;
+}
+
+const std::vector<KeyRow>& DateKeys() {
+    namespace layout = quillet::date_layout;
+    static const std::vector<KeyRow> rows =
+        Rows(layout::Table(), layout::kFaceElements, layout::kStripElements, nullptr);
+    return rows;
+}
+
+const std::vector<KeyRow>& SpanKeys() {
+    namespace layout = quillet::span_layout;
     static const std::vector<KeyRow> rows =
         Rows(layout::Table(), layout::kFaceElements, layout::kStripElements, nullptr);
     return rows;

@@ -1,4 +1,4 @@
-// The alphabet keyboard's and keypad's key tables as the shipped pictures
+// The alphabet keyboard's, keypad's, tip panel's and calculator's key tables as the shipped pictures
 // and languages are checked against them: taken from the keyboard library's
 // own layouts, so there is one description of the keys.
 #pragma once
@@ -19,5 +19,9 @@ struct KeyRow {
 // In the 240 x 80 design.
 const std::vector<KeyRow>& AlphabetKeys();
 const std::vector<KeyRow>& KeypadKeys();
+const std::vector<KeyRow>& TipKeys();
+const std::vector<KeyRow>& CalculatorKeys();
+const std::vector<KeyRow>& DateKeys();
+const std::vector<KeyRow>& SpanKeys();
 
 } // namespace data_files

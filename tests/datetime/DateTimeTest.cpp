@@ -1,6 +1,9 @@
 #include "quillet/datetime/DateTime.h"
 
 #include "quillet/datetime/LocalClock.h"
+#include "platform/Clock.h"
+#include "platform/Device.h"
+#include "platform/EventLoop.h"
 
 #include <climits>
 #include <cstdint>
@@ -267,6 +270,15 @@ TEST(DateTimeClock, TakesNowFromTheSourceWithReset) {
     ExpectFields(DateTime(), {2005, 3, 5, 8, 7, 0});
     LocalClock::SetSource([] { return LocalTime{2005, 2, 30, 24, 7, 61}; });
     ExpectFields(DateTime(), {2005, 2, 1, 0, 7, 0});
+}
+
+TEST(DateTimeClock, NowIsTheLocalTimeOfTheCurrentDevice) {
+    platform::Device device;
+    device.MakeCurrent();
+    ASSERT_TRUE(device.clock().SetLocalTime({2005, 3, 5, 8, 7, 0}));
+    ExpectFields(DateTime(), {2005, 3, 5, 8, 7, 0});
+    device.loop().RunFor(61000);
+    ExpectFields(DateTime(), {2005, 3, 5, 8, 8, 1});
 }
 
 TEST(DateTimeClock, HostTimeIsInRange) {

@@ -1,5 +1,7 @@
 #include "device/Handheld.h"
 #include "device/ScriptRunner.h"
+#include "platform/Clock.h"
+#include "platform/Device.h"
 
 #include <gtest/gtest.h>
 
@@ -68,4 +70,24 @@ TEST(ScriptRunner, FailuresNameTheirLineAndStopTheRun) {
             EXPECT_EQ(handheld.notes().Text(), u"x") << "the run goes on after a failure";
         }
     }
+}
+
+TEST(ScriptRunner, TimeSetsTheDeviceLocalTimeAndTheClockRunsOnFromIt) {
+    Handheld handheld(Options());
+    std::string note;
+    handheld.Start(note);
+    auto run = RunScriptText(handheld, "time 2005-03-01 23:59:59\nwait 2500\n");
+    ASSERT_EQ(run.code, 0) << run.errors;
+    const platform::CalendarTime now = handheld.device().clock().LocalTime();
+    EXPECT_EQ(now.year, 2005);
+    EXPECT_EQ(now.month, 3);
+    EXPECT_EQ(now.day, 2);
+    EXPECT_EQ(now.hour, 0);
+    EXPECT_EQ(now.minute, 0);
+    EXPECT_EQ(now.second, 1);
+    EXPECT_EQ(now.weekday, 3) << "2 March 2005 is a Wednesday";
+    // A date the device's clock cannot hold fails the run at that line.
+    run = RunScriptText(handheld, "time 1600-01-01 00:00:00\n");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.errors, "line 1: the device does not take the time 1600-01-01 00:00:00\n");
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace device;
 
 TEST(Script, ParsesEveryCommandShape) {
@@ -62,12 +64,27 @@ TEST(Script, BadLinesNameTheirLine) {
         {"answer maybe", "line 1: 'answer' takes ok, yes, no or cancel"},
         {"boot now", "line 1: 'boot' takes no arguments"},
         {"expect shot ../elsewhere.png", "line 1: 'expect shot' needs the file name of a reference screenshot"},
+        {"time 2005-02-29 10:00:00", "line 1: 'time' needs a date and time YYYY-MM-DD hh:mm:ss"},
+        {"time 2005-03-01 24:00:00", "line 1: 'time' needs a date and time YYYY-MM-DD hh:mm:ss"},
+        {"time 2005-3-1 10:00:00", "line 1: 'time' needs a date and time YYYY-MM-DD hh:mm:ss"},
+        {"time 2005-03-01", "line 1: 'time' needs a date and time YYYY-MM-DD hh:mm:ss"},
     };
     for (const auto& c : cases) {
         auto result = ParseScript(c.source);
         EXPECT_EQ(result.error, c.error) << c.source;
         EXPECT_TRUE(result.commands.empty());
     }
+}
+
+TEST(Script, TimeTakesADateAndATimeOfDay) {
+    auto result = ParseScript("time 2004-02-29 23:05:09\n");
+    ASSERT_EQ(result.error, "");
+    ASSERT_EQ(result.commands.size(), 1u);
+    EXPECT_EQ(result.commands[0].kind, CommandKind::Time);
+    auto time = ParseScriptTime(result.commands[0].text);
+    ASSERT_TRUE(time.has_value());
+    EXPECT_EQ(std::make_tuple(time->year, time->month, time->day, time->hour, time->minute, time->second),
+              std::make_tuple(2004, 2, 29, 23, 5, 9));
 }
 
 TEST(Script, TextsBeyondTheFirstPlaneSurviveEscaping) {

@@ -9,10 +9,14 @@
 #include "platform/EventLoop.h"
 #include "platform/Messages.h"
 #include "platform/WindowManager.h"
+#include "quillet/calcpanel/CalcLayout.h"
+#include "quillet/datepanel/DateLayout.h"
+#include "quillet/datepanel/SpanLayout.h"
 #include "quillet/host/ModuleState.h"
 #include "quillet/host/SipWindow.h"
 #include "quillet/keyboard/AlphabetLayout.h"
 #include "quillet/keyboard/NumpadLayout.h"
+#include "quillet/tip/TipLayout.h"
 #include "skin/ModuleValues.h"
 
 #include <filesystem>
@@ -52,13 +56,20 @@ inline size_t CountWindows(platform::WindowManager& windows) {
     return count;
 }
 
+// Every panel's key table as designed and not doubled, as at library load.
+inline void ResetKeyTables() {
+    for (KeyTable* table : {&alphabet_layout::Table(), &numpad_layout::Table(), &calc_layout::Table(),
+                            &tip_layout::Table(), &date_layout::Table(), &span_layout::Table()}) {
+        table->Reset();
+    }
+}
+
 class SipTestDevice : public ::testing::Test {
   protected:
     explicit SipTestDevice(platform::DeviceConfig config = {}) : device_(config) {
         device_.MakeCurrent();
         ResetModuleState();
-        alphabet_layout::Table().Reset();
-        numpad_layout::Table().Reset();
+        ResetKeyTables();
         skin::Module().SetScreen(config.screenHeight, config.dpi);
         SetInstallFolder(u"\\Q");
         InstallShippedData(device_, "Q");
@@ -72,8 +83,7 @@ class SipTestDevice : public ::testing::Test {
     ~SipTestDevice() override {
         sip_.Destroy();
         panel_.Destroy();
-        alphabet_layout::Table().Reset();
-        numpad_layout::Table().Reset();
+        ResetKeyTables();
     }
 
     bool CreateSip() {
@@ -100,6 +110,7 @@ class SipTestDevice : public ::testing::Test {
         return Centre(alphabet_layout::Table().keys()[index]);
     }
     platform::Point NumpadKey(int32_t index) const { return Centre(numpad_layout::Table().keys()[index]); }
+    platform::Point TipKey(int32_t index) const { return Centre(tip_layout::Table().keys()[index]); }
 
     void Down(platform::Point point) {
         device_.loop().InjectPenDown(point);

@@ -1,0 +1,149 @@
+// The calculator's two-line display: an expression line that the keys fill
+// token by token, with a caret that moves by whole tokens, and a result
+// line below it, right-aligned, with an "=" mark in front after the equal
+// key. The expression is kept in display form (see EngineText) together
+// with one length digit per token, so a token of up to five characters
+// ("asin(", "[ans]") is inserted, deleted and stepped over as one.
+//
+// Only the tokens that fit the line are drawn: the first and last visible
+// token follow the caret, measured with the widths of their characters. The
+// pen picks a token for the caret or selects the result line, whose text
+// the send key then sends.
+//
+// The display owns the memory register. Every text is empty each time its
+// window is created; while the panel state is kept (the panel state's
+// `Recreating` flag), creation takes the expression, token lengths, caret
+// and result text back from CalcState, and destruction stores them there.
+#pragma once
+
+#include "platform/Color.h"
+#include "platform/Font.h"
+#include "platform/Text.h"
+#include "platform/Window.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace quillet {
+
+// The codes the calculator's keys hand to the display.
+namespace calc_code {
+constexpr int32_t None = -1;
+constexpr int32_t OpenParenthesis = 9;
+constexpr int32_t CloseParenthesis = 10;
+constexpr int32_t Delete = 12;
+constexpr int32_t CaretLeft = 13;
+constexpr int32_t CaretRight = 14;
+constexpr int32_t Digit0 = 17; // to Digit0 + 9 for "9"
+constexpr int32_t Negative = 27;
+constexpr int32_t Point = 28;
+constexpr int32_t Times = 29;
+constexpr int32_t Divide = 30;
+constexpr int32_t Minus = 31;
+constexpr int32_t Plus = 32;
+constexpr int32_t MemoryStore = 33;
+constexpr int32_t MemoryRecall = 34;
+constexpr int32_t MemoryClear = 35;
+constexpr int32_t Equal = 36;
+constexpr int32_t Answer = 37;
+constexpr int32_t ClearAll = 38;
+constexpr int32_t Reciprocal = 39;
+constexpr int32_t Log = 40;
+constexpr int32_t PowerOfTen = 41;
+constexpr int32_t NaturalLog = 42;
+constexpr int32_t PowerOfE = 43;
+constexpr int32_t Square = 44;
+constexpr int32_t SquareRoot = 45;
+constexpr int32_t Power = 46;
+constexpr int32_t Root = 47;
+constexpr int32_t Factorial = 48;
+constexpr int32_t Percent = 49;
+constexpr int32_t Sine = 50; // 50 to 59: sin asin cos acos tan atan csc acsc sec asec
+constexpr int32_t Pi = 60;
+} // namespace calc_code
+
+class CalcLine : public platform::Window {
+  public:
+    // Lines are selected by the pen.
+    enum Line : int32_t { ExpressionLine = 0, ResultLine = 1 };
+
+    CalcLine();
+    ~CalcLine() override;
+
+    // Every text empty, no tokens, the expression line selected.
+    void Initialise();
+    void SetBorderColor(platform::Color color) { border_ = color; }
+
+    // Clears the "=" mark, acts on the code and repaints; unknown codes
+    // only repaint.
+    void KeyCode(int32_t code);
+    // The result line (and the result copy of CalcState) become `text`.
+    void SetResult(platform::TextView text);
+
+    // The expression as the engine reads it, also kept as the engine text.
+    const platform::Text& EngineText();
+
+    bool equalMark() const { return equalMark_; }
+    const platform::Text& resultText() const { return result_; }
+    const platform::Text& expression() const { return expression_; }
+    const platform::Text& tokenLengths() const { return tokenLengths_; }
+    const platform::Text& memoryText() const { return memory_; }
+    int32_t tokenCount() const { return static_cast<int32_t>(tokenLengths_.size()); }
+    int32_t caret() const { return caret_; }
+    int32_t firstVisible() const { return firstVisible_; }
+    int32_t lastVisible() const { return lastVisible_; }
+    int32_t selectedLine() const { return selectedLine_; }
+
+  protected:
+    bool OnCreate() override;
+    void OnDestroy() override;
+    void OnPaint(platform::DrawingContext& context) override;
+    bool OnEraseBackground(platform::DrawingContext& context) override;
+    void OnPenUp(platform::Point point) override;
+
+  private:
+    // Inserts `text` as one token at the caret (at most 9 characters).
+    void Insert(platform::TextView text);
+    // The whole display into a context the size of the client area.
+    void Draw(platform::DrawingContext& context);
+    void DeleteToken();
+    void CaretLeft();
+    void CaretRight();
+    void ClearAll();
+    void RecallMemory();
+    // Character offset of the token `index`.
+    size_t OffsetOf(int32_t index) const;
+    int32_t LengthOf(int32_t index) const { return tokenLengths_[static_cast<size_t>(index)] - u'0'; }
+    // Measures every token with the expression font; needs the font selected.
+    void MeasureTokens(platform::DrawingContext& context);
+    int32_t WidthOf(platform::DrawingContext& context, char16_t c);
+    // The visible range for the current widths, as a paint sets it.
+    void UpdateVisibleRange();
+    void DrawExpression(platform::DrawingContext& context);
+    platform::Rect Scaled(int32_t left, int32_t top, int32_t right, int32_t bottom) const;
+
+    bool equalMark_ = false;
+    platform::Text result_;
+    platform::Text expression_;
+    std::vector<uint8_t> widths_;
+    platform::Text tokenLengths_;
+    platform::Text engineText_;
+    platform::Text memory_;
+    platform::Color border_;
+    int32_t firstVisible_ = 0;
+    int32_t lastVisible_ = -1;
+    int32_t caret_ = 0;
+    int32_t scrollRequest_ = 0;
+    int32_t selectedLine_ = ExpressionLine;
+
+    std::shared_ptr<const platform::Font> markFont_;
+    std::shared_ptr<const platform::Font> textFont_;
+    // Character widths of the text font, measured once per window (0 means
+    // not yet measured; a measured width of 0 is kept as 0x8000).
+    std::array<uint16_t, 0x100> latinWidths_{};
+    std::vector<std::pair<char16_t, int32_t>> otherWidths_;
+};
+
+} // namespace quillet

@@ -1,0 +1,49 @@
+// The date panel's fixed layout: 27 keys around the From, Interval and To
+// rows, with their faces (0 "Btn_Digit", 1 "Btn_Func", 2 "Btn_Func_Date",
+// 3 "Btn_Equal", 4 "Btn_Clear", 5 "Btn_Switch_Calc"), the strips drawn on
+// them (0 "SwitchWnd", 1 "Operators", 2 "Date_Time"; 3 "Date_Time_Func"
+// holds the row labels the panel draws) and the digit labels.
+#pragma once
+
+#include "quillet/keyboard/KeyTable.h"
+
+#include <cstdint>
+
+namespace quillet::date_layout {
+
+constexpr int32_t kKeyCount = 27;
+
+constexpr const char16_t* kFaceElements[] = {u"Btn_Digit", u"Btn_Func",  u"Btn_Func_Date",
+                                             u"Btn_Equal", u"Btn_Clear", u"Btn_Switch_Calc"};
+constexpr const char16_t* kStripElements[] = {u"SwitchWnd", u"Operators", u"Date_Time", u"Date_Time_Func"};
+
+// The keys by what they do.
+namespace key {
+constexpr int32_t FullScreenKeyboard = 0;
+constexpr int32_t Clear = 4;
+constexpr int32_t Numpad = 5;
+constexpr int32_t OtherPanel = 9; // the span panel
+constexpr int32_t Alphabet = 10;
+constexpr int32_t Calculator = 14;
+constexpr int32_t PlusMinus = 16;
+constexpr int32_t Point = 17;
+constexpr int32_t Send = 18;
+constexpr int32_t FromToday = 19;
+constexpr int32_t FromCalendar = 20;
+constexpr int32_t ComputeFrom = 21;
+constexpr int32_t IntervalUnit = 22;
+constexpr int32_t ComputeInterval = 23;
+constexpr int32_t ToToday = 24;
+constexpr int32_t ToCalendar = 25;
+constexpr int32_t ComputeTo = 26;
+} // namespace key
+
+// The frames of the "Date_Time" strip that the calendar keys show.
+constexpr uint8_t kLunarImage = 1;
+constexpr uint8_t kGregorianImage = 2;
+
+// The library's one date panel key table.
+KeyTable& Table();
+const char16_t* const* Labels();
+
+} // namespace quillet::date_layout

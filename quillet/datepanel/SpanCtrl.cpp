@@ -1,0 +1,116 @@
+#include "quillet/datepanel/SpanCtrl.h"
+
+#include <array>
+#include <string>
+
+namespace quillet {
+
+using platform::Text;
+using platform::TextView;
+
+namespace {
+
+Text Decimal(int64_t value) {
+    const std::string digits = std::to_string(value);
+    return Text(digits.begin(), digits.end());
+}
+
+// Field i * 2 holds amount i: 0 days, 1 hours, 2 minutes, 3 seconds.
+std::array<int64_t, 4> AmountsOf(const TimeSpan& span) {
+    return {span.Days(), span.Hours(), span.Minutes(), span.Seconds()};
+}
+
+} // namespace
+
+SpanCtrl::SpanCtrl() = default;
+SpanCtrl::~SpanCtrl() = default;
+
+bool SpanCtrl::CreateRow(const platform::Rect& rect, platform::WindowHandle parent, uint32_t id,
+                         int32_t scale, platform::Color border) {
+    const std::array<int32_t, kFieldCount> widths = {30 * scale, 6 * scale, 30 * scale, 6 * scale,
+                                                     30 * scale, 8 * scale, 30 * scale, 6 * scale};
+    static constexpr std::array<uint8_t, kFieldCount> kEditable = {1, 0, 1, 0, 1, 0, 1, 0};
+    static constexpr std::array<int32_t, kFieldCount> kCapacities = {5, 5, 5, 5, 5, 5, 5, 5};
+    static constexpr std::array<const char16_t*, kFieldCount> kTexts = {u"0", u"d", u"0", u"h",
+                                                                        u"0", u"m", u"0", u"s"};
+    SetBorderColor(border);
+    SetBorderWidth(scale);
+    SetFont(u"Tahoma", 13 * scale);
+    SetWidths(widths);
+    SetEditable(kEditable);
+    SetCapacities(kCapacities);
+    SetAlignment(kRightAligned);
+    SetPadOnLeave(false);
+    SetFirstFieldStep(2);
+    for (int32_t i = 0; i < kFieldCount; ++i) {
+        SetFieldText(i, kTexts[static_cast<size_t>(i)]);
+    }
+    ResetSelection();
+    span_ = TimeSpan();
+    return CreateControl(rect, parent, id);
+}
+
+void SpanCtrl::SetValue(const TimeSpan& span) {
+    TimeSpan shown(0, 0, 0, 0, span_.UnitMode());
+    shown.SetAmounts(span.Days(), span.Hours(), span.Minutes(), span.Seconds());
+    shown.Resplit();
+    span_ = shown;
+    const std::array<int64_t, 4> amounts = AmountsOf(span_);
+    for (size_t i = 0; i < amounts.size(); ++i) {
+        SetFieldText(static_cast<int32_t>(2 * i), Decimal(amounts[i]));
+    }
+    RedrawAll();
+}
+
+TimeSpan SpanCtrl::GetValue() {
+    std::array<int64_t, 4> amounts = AmountsOf(span_);
+    for (size_t i = 0; i < amounts.size(); ++i) {
+        if (auto value = ReadFieldNumber(FieldText(static_cast<int32_t>(2 * i)))) {
+            amounts[i] = *value;
+        }
+    }
+    span_ = TimeSpan(amounts[0], amounts[1], amounts[2], amounts[3], span_.UnitMode());
+    return span_;
+}
+
+void SpanCtrl::NextUnit() {
+    span_.NextUnitMode();
+    SetValue(span_);
+    AdvanceFirstField();
+}
+
+void SpanCtrl::AddDigit(TextView key) {
+    if (key.size() != 1 || key[0] < u'0' || key[0] > u'9' || !IsCurrentEditable()) {
+        return;
+    }
+    const int32_t field = currentField();
+    if (field != 0 && fresh()) {
+        SetFieldText(field, u"");
+        SetFresh(false);
+    }
+    Text text = FieldText(field);
+    if (text.empty() || text == u"0") {
+        text = Text(key);
+    } else if (static_cast<int32_t>(text.size()) < Capacity(field)) {
+        text += key;
+    } else {
+        return;
+    }
+    SetFieldText(field, text);
+    std::array<int64_t, 4> amounts = AmountsOf(span_);
+    amounts[static_cast<size_t>(field / 2)] = ReadFieldNumber(text).value_or(0);
+    span_ = TimeSpan(amounts[0], amounts[1], amounts[2], amounts[3], span_.UnitMode());
+    RedrawField(field);
+}
+
+Text SpanCtrl::RowText() const {
+    Text text;
+    for (int32_t field = firstShownField(); field + 1 < fieldCount(); field += 2) {
+        const Text& number = FieldText(field);
+        text += number;
+        text += TimeSpan::UnitWord(field / 2, ReadFieldNumber(number).value_or(0));
+    }
+    return text;
+}
+
+} // namespace quillet

@@ -1,0 +1,231 @@
+#include "quillet/host/FunctionHost.h"
+
+#include "platform/Device.h"
+#include "platform/Messages.h"
+#include "platform/WindowManager.h"
+#include "quillet/calcpanel/CalcLayout.h"
+#include "quillet/datepanel/DateLayout.h"
+#include "quillet/datepanel/SpanLayout.h"
+#include "quillet/host/ModuleState.h"
+#include "quillet/host/PanelPictures.h"
+#include "quillet/tip/TipLayout.h"
+#include "skin/SkinFile.h"
+
+#include <algorithm>
+
+namespace quillet {
+
+namespace {
+
+// The steps every function panel's layout shares: the key table doubled
+// once on a high-resolution screen and its key states as designed, the
+// background colour, the tables and the pictures; 1 when all loaded.
+int32_t ConfigureKeys(KeyPanel& panel, KeyTable& table, int32_t keyCount, const char16_t* background,
+                      std::span<const char16_t* const> strips, std::span<const char16_t* const> faces) {
+    if (DisplayScale() == 2) {
+        table.DoubleOnce();
+    }
+    table.RestoreStates();
+    panel.SetBackground(skin::SkinColour(background, ModulePreferences().SkinName));
+    panel.SetKeyCount(keyCount);
+    panel.SetKeyTable(table.keys());
+    panel.SetGlyphTable(table.glyphs());
+    return AddPanelPictures(panel, strips, faces);
+}
+
+void ConfigureLabels(KeyPanel& panel, const char16_t* const* labels) {
+    const skin::Preferences& preferences = ModulePreferences();
+    panel.SetLabelTable(labels);
+    panel.SetLabelFont(preferences.KeyFontName, preferences.KeyFontSize);
+}
+
+platform::Color SkinColour(const char16_t* element) {
+    return skin::SkinColour(element, ModulePreferences().SkinName);
+}
+
+} // namespace
+
+FunctionHost::FunctionHost() {
+    span_.SetHost(this);
+    date_.SetHost(this);
+    tip_.SetHost(this);
+    calc_.SetHost(this);
+}
+
+FunctionHost::~FunctionHost() {
+    // The panels' windows are children of this one: end them while the
+    // panel objects are still whole.
+    Destroy();
+}
+
+bool FunctionHost::CreatePanelWindow(KeyPanel& panel) {
+    const int32_t scale = DisplayScale();
+    if (panel.Create(u"", platform::style::Child | platform::style::Visible, {0, 0, 240 * scale, 80 * scale},
+                     Handle(), kPanelId)) {
+        return true;
+    }
+    panel.ReleasePictures();
+    return false;
+}
+
+int32_t FunctionHost::CreateCalc() {
+    namespace layout = calc_layout;
+    const skin::Preferences& preferences = ModulePreferences();
+    int32_t loaded = ConfigureKeys(calc_, layout::Table(), layout::kKeyCount, u"Calc_bkgr",
+                                   layout::kStripElements, layout::kFaceElements);
+    CalcState& saved = State().Panels.Calc;
+    if (State().Panels.Recreating) {
+        calc_.SetDisplayFormat(saved.DisplayFormat);
+        calc_.SetAngleUnit(saved.AngleUnit);
+    } else {
+        calc_.SetDisplayFormat(0);
+        calc_.SetAngleUnit(0);
+        saved.DisplayFormat = 0;
+        saved.AngleUnit = 0;
+    }
+    calc_.SetRepeat(static_cast<uint32_t>(std::max(preferences.RepeatDelay, 0)),
+                    static_cast<uint32_t>(RepeatInterval(preferences)));
+    calc_.SetKeyCodes(layout::KeyCodes());
+    ConfigureLabels(calc_, layout::Labels());
+    return CreatePanelWindow(calc_) ? loaded : 0;
+}
+
+int32_t FunctionHost::CreateTip() {
+    namespace layout = tip_layout;
+    int32_t loaded = ConfigureKeys(tip_, layout::Table(), layout::kKeyCount, u"Tip_bkgr",
+                                   layout::kStripElements, layout::kFaceElements);
+    tip_.SetBorder(SkinColour(u"Tip_border"));
+    ConfigureLabels(tip_, layout::Labels());
+    return CreatePanelWindow(tip_) ? loaded : 0;
+}
+
+int32_t FunctionHost::CreateDate() {
+    namespace layout = date_layout;
+    int32_t loaded = ConfigureKeys(date_, layout::Table(), layout::kKeyCount, u"Date_Time_bkgr",
+                                   layout::kStripElements, layout::kFaceElements);
+    date_.SetBorder(SkinColour(u"Date_Time_border"));
+    ConfigureLabels(date_, layout::Labels());
+    return CreatePanelWindow(date_) ? loaded : 0;
+}
+
+int32_t FunctionHost::CreateSpan() {
+    namespace layout = span_layout;
+    int32_t loaded = ConfigureKeys(span_, layout::Table(), layout::kKeyCount, u"Date_Time_bkgr",
+                                   layout::kStripElements, layout::kFaceElements);
+    span_.SetBorder(SkinColour(u"Date_Time_border"));
+    ConfigureLabels(span_, layout::Labels());
+    return CreatePanelWindow(span_) ? loaded : 0;
+}
+
+int32_t FunctionHost::ShowFunctionPanel(int32_t mode) {
+    KeyPanel* panel = nullptr;
+    int32_t (FunctionHost::*create)() = nullptr;
+    switch (mode) {
+    case panel_mode::Calculator:
+        panel = &calc_;
+        create = &FunctionHost::CreateCalc;
+        break;
+    case panel_mode::Tip:
+        panel = &tip_;
+        create = &FunctionHost::CreateTip;
+        break;
+    case panel_mode::Date:
+        panel = &date_;
+        create = &FunctionHost::CreateDate;
+        break;
+    case panel_mode::Span:
+        panel = &span_;
+        create = &FunctionHost::CreateSpan;
+        break;
+    default:
+        return 0;
+    }
+    if (panel->Exists()) {
+        platform::WindowManager& windows = platform::Device::Current().windows();
+        if (!windows.IsVisible(panel->Handle())) {
+            panel->Show(true);
+        }
+        return 1;
+    }
+    return (this->*create)();
+}
+
+void FunctionHost::HidePanels() {
+    platform::WindowManager& windows = platform::Device::Current().windows();
+    for (KeyPanel* panel : std::initializer_list<KeyPanel*>{&calc_, &tip_, &date_, &span_}) {
+        if (panel->Exists() && windows.IsVisible(panel->Handle())) {
+            panel->Show(false);
+        }
+    }
+}
+
+void FunctionHost::SetMode(int32_t mode) {
+    PanelState& panels = State().Panels;
+    switch (mode) {
+    case panel_mode::FullScreenKeyboard:
+        panels.Recreating = true;
+        if (switcher_ != nullptr) {
+            switcher_->SwitchPanel(switch_code::FullScreenKeyboard);
+        }
+        panels.Recreating = false;
+        break;
+    case panel_mode::Calculator:
+    case panel_mode::Tip:
+    case panel_mode::Date:
+    case panel_mode::Span:
+        if (!Exists()) {
+            // Panel windows live only inside the host's.
+            break;
+        }
+        HidePanels();
+        ShowFunctionPanel(mode);
+        panels.Mode = mode;
+        break;
+    case panel_mode::Alphabet:
+    case panel_mode::Numpad:
+        // This destroys the host's window and the asking panel's with it.
+        panels.Recreating = true;
+        panels.Mode = mode;
+        if (switcher_ != nullptr) {
+            switcher_->SwitchPanel(mode);
+        }
+        panels.Recreating = false;
+        break;
+    default:
+        break;
+    }
+}
+
+void FunctionHost::SendText(platform::TextView text) {
+    if (callback_ != nullptr) {
+        callback_->SendString(text.data(), static_cast<uint32_t>(text.size()));
+    }
+}
+
+void FunctionHost::SendPair(char16_t code) {
+    if (callback_ == nullptr) {
+        return;
+    }
+    uint32_t shift = platform::key_state::Down;
+    callback_->SendCharEvents(code, 0, 1, &shift, &code);
+    shift = platform::key_state::NoCharacter;
+    callback_->SendCharEvents(code, platform::key_state::WasDown, 1, &shift, &code);
+}
+
+bool FunctionHost::OnCreate() {
+    const PanelState& panels = State().Panels;
+    const bool restoresOther =
+        panels.Recreating && (panels.Mode == panel_mode::Tip || panels.Mode == panel_mode::Date ||
+                              panels.Mode == panel_mode::Span);
+    ShowFunctionPanel(restoresOther ? panels.Mode : panel_mode::Calculator);
+    return true;
+}
+
+void FunctionHost::OnDestroy() {
+    calc_.Destroy();
+    tip_.Destroy();
+    date_.Destroy();
+    span_.Destroy();
+}
+
+} // namespace quillet

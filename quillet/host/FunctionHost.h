@@ -1,0 +1,82 @@
+// The SIP window's function host (identifier 0x1111, window name
+// "TempWnd"): a plain window of the panel's size that holds the four
+// function panels, the calculator (mode 2), the tip calculator (5), the date
+// calculator (6) and the span calculator (7), and shows one of them.
+//
+// Each panel window is configured from the skin and the preferences and
+// created the first time its mode is shown while the host's window exists;
+// switching among the four only hides and shows their windows, so a panel
+// keeps its values until the host's window is destroyed (which destroys the
+// four). A panel created while PanelState's Recreating is set restores its
+// values from the panel state; one created by SetMode starts afresh. The
+// host's window itself is made only by the SIP window, which sets Mode and
+// Recreating first: it then shows the tip, date or span panel when Mode
+// names one, else the calculator.
+//
+// Modes 1, 3 and 4 go to the SIP window: 1 starts the full-screen keyboard,
+// 3 and 4 show the alphabet or the keypad and so destroy the host's window.
+// The panels' results reach the application through the callback the SIP
+// window hands over, which is never reference-counted.
+#pragma once
+
+#include "platform/SoftInputPanel.h"
+#include "platform/Window.h"
+#include "quillet/calcpanel/CalcPanel.h"
+#include "quillet/datepanel/DatePanel.h"
+#include "quillet/datepanel/SpanPanel.h"
+#include "quillet/host/FunctionPanelHost.h"
+#include "quillet/keyboard/PanelSwitcher.h"
+#include "quillet/tip/TipPanel.h"
+
+#include <cstdint>
+
+namespace quillet {
+
+class FunctionHost : public platform::Window, public FunctionPanelHost {
+  public:
+    static constexpr uint32_t kPanelId = 0x1111;
+
+    FunctionHost();
+    ~FunctionHost() override;
+
+    // The SIP window, asked for modes 1, 3 and 4.
+    void SetSwitcher(PanelSwitcher* switcher) { switcher_ = switcher; }
+    void AttachCallback(platform::IIMCallback* callback) { callback_ = callback; }
+    platform::IIMCallback* callback() const { return callback_; }
+
+    void SetMode(int32_t mode) override;
+    void SendText(platform::TextView text) override;
+    void SendSpace() override { SendPair(0x20); }
+    void SendReturn() override { SendPair(0x0D); }
+    void SendBackspace() override { SendPair(0x08); }
+
+    const SpanPanel& span() const { return span_; }
+    const DatePanel& date() const { return date_; }
+    const TipPanel& tip() const { return tip_; }
+    const CalcPanel& calc() const { return calc_; }
+
+  protected:
+    bool OnCreate() override;
+    void OnDestroy() override;
+
+  private:
+    // Shows the panel of a mode of 2, 5, 6 or 7, creating its window when
+    // it has none; 1 when every picture loaded (0 for other modes).
+    int32_t ShowFunctionPanel(int32_t mode);
+    int32_t CreateCalc();
+    int32_t CreateTip();
+    int32_t CreateDate();
+    int32_t CreateSpan();
+    bool CreatePanelWindow(KeyPanel& panel);
+    void HidePanels();
+    void SendPair(char16_t code);
+
+    SpanPanel span_;
+    DatePanel date_;
+    TipPanel tip_;
+    CalcPanel calc_;
+    platform::IIMCallback* callback_ = nullptr;
+    PanelSwitcher* switcher_ = nullptr;
+};
+
+} // namespace quillet
