@@ -39,8 +39,15 @@ expect() {
   shift 2
   start_sink
   "$bin/quillet-desktop-tap" "$@"
-  sleep 0.3
+  # The keys may still be on their way on a busy machine: wait up to five
+  # seconds for the text to settle on what is wanted.
   local got
+  for _ in $(seq 100); do
+    got=$(cat "$work/typed")
+    [ "$got" == "$want" ] && break
+    sleep 0.05
+  done
+  sleep 0.2
   got=$(cat "$work/typed")
   if [ "$got" == "$want" ]; then
     echo "ok: $name"
@@ -62,6 +69,9 @@ expect "Ctrl is released after one key" "C-ca" 10,72 78,56 38,40
 expect "autotext" "by the way ," 114,56 106,24 52,24 168,56
 # The keypad: digits, a sign the US map lacks, the Left arrow, then back.
 expect "keypad" "1€°<Left>q" 46,72 114,50 62,70 45,50 209,50 10,50 34,24
+# The calculator: 2 + 3 =, the result line selected and sent, then back
+# to the alphabet.
+expect "calculator result sent" "=5q" 65,72 158,50 194,69 176,50 230,40 80,25 230,69 10,50 34,24
 # Settings from the command line reach the running keyboard: French puts
 # é on the second digit key, which the US map lacks too.
 "$bin/quillet-desktop" --root "$work/root" --set Languages=French,US
