@@ -1,0 +1,67 @@
+// The word list of a full-screen keyboard skin and its completion lookup.
+//
+// The .dic file is UTF-16 little-endian text, one word a line, every line
+// ended by CR LF; the most frequent words come first, because the first hit
+// wins. Words keep the file's order in blocks of 2048, at most 128 blocks
+// (262,144 words; further words are dropped). A word holds at most 63
+// characters: a longer line is dropped whole rather than cut into pieces.
+// A byte-order mark is skipped, a last line without its line end is kept,
+// a line that ends in a line feed alone loses only that, and a last odd
+// byte is ignored.
+#pragma once
+
+#include "platform/Text.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace tarn {
+
+class WordStore {
+  public:
+    static constexpr int32_t kBlockSize = 2048;
+    static constexpr int32_t kMaxBlocks = 128;
+    static constexpr int32_t kMaxWords = kBlockSize * kMaxBlocks;
+    // Characters of text a word holds; its buffer has one more for the zero.
+    static constexpr int32_t kMaxWordLength = 63;
+
+    // Clears the store and reads the device file; a missing or unreadable
+    // file leaves it empty.
+    void Load(platform::TextView path);
+    // The same over the file's bytes.
+    void Parse(std::string_view bytes);
+    void Clear();
+    // Appends one word (cut to kMaxWordLength); false when the store is full
+    // or the word is empty.
+    bool Append(platform::TextView word);
+
+    int32_t Count() const;
+    std::optional<platform::TextView> WordAt(int32_t index) const;
+    // The first word, in file order, longer than the prefix whose first
+    // characters equal it without regard to case; in capitals when the
+    // prefix has no small letters. Empty when none.
+    platform::Text Complete(platform::TextView prefix) const;
+
+    // The path given to the last Load.
+    const platform::Text& path() const { return path_; }
+
+  private:
+    // A block keeps each word's length and its first character folded
+    // beside the 64-character buffers, so a lookup that finds nothing
+    // reads a few bytes per word instead of each word's buffer.
+    struct Block {
+        std::array<std::array<char16_t, kMaxWordLength + 1>, kBlockSize> words;
+        std::array<uint8_t, kBlockSize> lengths;
+        std::array<char16_t, kBlockSize> foldedFirst;
+        int32_t count = 0;
+    };
+
+    std::vector<std::unique_ptr<Block>> blocks_;
+    platform::Text path_;
+};
+
+} // namespace tarn

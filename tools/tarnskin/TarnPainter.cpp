@@ -1,0 +1,163 @@
+#include "TarnPainter.h"
+
+#include "CoverageMask.h"
+
+#include <algorithm>
+
+namespace tarnskin {
+
+using skingen::Canvas;
+using skingen::CoverageMask;
+using skingen::Mix;
+using skingen::Rgb;
+
+namespace {
+
+void FillGradient(Canvas& canvas, int left, int top, int width, int height, Rgb from, Rgb to) {
+    for (int y = 0; y < height; ++y) {
+        const Rgb colour = Mix(from, to, height > 1 ? static_cast<double>(y) / (height - 1) : 0.0);
+        for (int x = 0; x < width; ++x) {
+            canvas.Set(left + x, top + y, colour);
+        }
+    }
+}
+
+// A key face with a border of `scale` pixels.
+void PaintFace(Canvas& canvas, int left, int top, int width, int height, int scale, Rgb topColour,
+               Rgb bottomColour, Rgb border) {
+    FillGradient(canvas, left, top, width, height, topColour, bottomColour);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool edge = x < scale || y < scale || x >= width - scale || y >= height - scale;
+            if (edge) {
+                canvas.Set(left + x, top + y, border);
+            }
+        }
+    }
+}
+
+void Blend(Canvas& canvas, const CoverageMask& mask, int left, int top, Rgb ink) {
+    for (int y = 0; y < mask.Height(); ++y) {
+        for (int x = 0; x < mask.Width(); ++x) {
+            const float amount = mask.Get(x, y);
+            if (amount > 0) {
+                canvas.Set(left + x, top + y, Mix(canvas.Get(left + x, top + y), ink, amount));
+            }
+        }
+    }
+}
+
+std::string DrawLabel(skingen::TextPainter& text, Canvas& canvas, const std::string& label, int left, int top,
+                      int width, int height, int size, int scale, Rgb ink) {
+    if (label.empty() || width <= 0 || height <= 0) {
+        return {};
+    }
+    CoverageMask mask(width, height);
+    std::string error = text.Draw(label, mask, size, scale, false);
+    if (!error.empty()) {
+        return "label \"" + label + "\": " + error;
+    }
+    Blend(canvas, mask, left, top, ink);
+    return {};
+}
+
+} // namespace
+
+std::string PaintKeyboard(const Layout& layout, const Palette& palette, int scale, bool pressed,
+                          skingen::TextPainter& text, Canvas& canvas) {
+    canvas = Canvas(layout.width * scale, layout.height * scale, palette.background);
+    // The editor's place: the editor window covers it, the frame shows
+    // around it.
+    const tarn::KeyRect& editor = layout.editor;
+    PaintFace(canvas, (editor.left - 1) * scale, (editor.top - 1) * scale,
+              (editor.right - editor.left + 3) * scale, (editor.bottom - editor.top + 3) * scale, scale,
+              {255, 255, 255}, {255, 255, 255}, palette.editorFrame);
+    for (const LayoutKey& key : layout.keys) {
+        const int left = key.x * scale + scale;
+        const int top = key.y * scale + scale;
+        const int width = key.width * scale - 2 * scale;
+        const int height = key.height * scale - 2 * scale;
+        const bool function = key.kind == KeyKind::Function || key.kind == KeyKind::Command;
+        const Rgb faceTop = pressed ? palette.pressedTop : function ? palette.functionTop : palette.keyTop;
+        const Rgb faceBottom = pressed    ? palette.pressedBottom
+                               : function ? palette.functionBottom
+                                          : palette.keyBottom;
+        PaintFace(canvas, left, top, width, height, scale, faceTop, faceBottom, palette.border);
+        const Rgb ink = pressed ? palette.pressedInk : palette.ink;
+        const int inner = 2 * scale;
+        std::string error;
+        if (key.kind == KeyKind::Letter && !key.symbolLabel.empty()) {
+            // The letter large on the left, the layer values small on the right.
+            const int small = 10 * scale;
+            error = DrawLabel(text, canvas, key.label, left + inner / 2, top + inner,
+                              width - small - inner / 2, height - 2 * inner, 16, scale, ink);
+            if (error.empty()) {
+                error = DrawLabel(text, canvas, key.symbolLabel, left + width - small - scale, top + inner,
+                                  small, height / 2 - inner, 9, scale, pressed ? ink : palette.symbolInk);
+            }
+            if (error.empty()) {
+                error =
+                    DrawLabel(text, canvas, key.accentLabel, left + width - small - scale, top + height / 2,
+                              small, height / 2 - inner, 9, scale, pressed ? ink : palette.accentInk);
+            }
+        } else {
+            const int size = key.kind == KeyKind::Digit ? 18 : key.kind == KeyKind::Letter ? 16 : 10;
+            error = DrawLabel(text, canvas, key.label, left + inner, top + inner, width - 2 * inner,
+                              height - 2 * inner, size, scale, ink);
+        }
+        if (!error.empty()) {
+            return error;
+        }
+    }
+    return {};
+}
+
+Canvas PaintThumb(const Palette& palette, int scale) {
+    const int half = 20 * scale;
+    const int row = 20 * scale;
+    Canvas canvas(2 * half, 4 * row, palette.background);
+    for (int pressed = 0; pressed < 2; ++pressed) {
+        const int left = pressed * half;
+        const Rgb top = pressed ? palette.pressedTop : palette.functionTop;
+        const Rgb bottom = pressed ? palette.pressedBottom : palette.functionBottom;
+        const Rgb ink = pressed ? palette.pressedInk : palette.ink;
+        for (int part = 0; part < 4; ++part) {
+            const int y0 = part * row;
+            if (part == 2) {
+                // The track: a plain groove the length of the strip.
+                FillGradient(canvas, left, y0, half, row, palette.background, palette.background);
+                for (int y = 0; y < row; ++y) {
+                    for (int x = half / 2 - scale; x < half / 2 + scale; ++x) {
+                        canvas.Set(left + x, y0 + y, pressed ? palette.pressedTop : palette.border);
+                    }
+                }
+                continue;
+            }
+            PaintFace(canvas, left, y0, half, row, scale, top, bottom, palette.border);
+            if (part == 3) {
+                continue;
+            }
+            // A triangle pointing up (part 0) or down (part 1).
+            const int size = 6 * scale;
+            for (int i = 0; i < size; ++i) {
+                const int y = part == 0 ? y0 + row / 2 - size / 2 + i : y0 + row / 2 + size / 2 - i;
+                for (int x = half / 2 - i; x <= half / 2 + i; ++x) {
+                    canvas.Set(left + x, y, ink);
+                }
+            }
+        }
+    }
+    return canvas;
+}
+
+Canvas TurnedQuarter(const Canvas& canvas) {
+    Canvas turned(canvas.Height(), canvas.Width(), {});
+    for (int y = 0; y < canvas.Height(); ++y) {
+        for (int x = 0; x < canvas.Width(); ++x) {
+            turned.Set(y, canvas.Width() - 1 - x, canvas.Get(x, y));
+        }
+    }
+    return turned;
+}
+
+} // namespace tarnskin
