@@ -34,10 +34,28 @@ Handheld::Handheld(const HandheldOptions& options) : options_(options) {
     sip_ = std::make_unique<SipHost>(*device_);
     notes_ = std::make_unique<NotesProgram>(*device_);
     sip_->SetLayoutListener([this](int32_t height) { LayoutPrograms(height); });
+    notes_->SetActivationListener([this] { NotesActivated(); });
+    device_->shell().SetFullScreenListener([this] { FullScreenChanged(); });
+}
+
+void Handheld::FullScreenChanged() {
+    if (!device_->shell().IsSipButtonVisible() && sip_->IsShown()) {
+        sip_->Hide();
+        panelLoweredForFullScreen_ = true;
+    }
+}
+
+void Handheld::NotesActivated() {
+    if (panelLoweredForFullScreen_) {
+        panelLoweredForFullScreen_ = false;
+        sip_->Show();
+    }
 }
 
 Handheld::~Handheld() {
     device_->MakeCurrent();
+    notes_->SetActivationListener({});
+    device_->shell().SetFullScreenListener({});
     notes_.reset();
     sip_.reset();
     device_.reset();

@@ -48,6 +48,10 @@ public:
 
 private:
     void LayoutPrograms(int32_t panelHeight);
+    // A full-screen program that hides the SIP button lowers the panel; it
+    // comes back when Notes is in front again.
+    void FullScreenChanged();
+    void NotesActivated();
     void PrepareRegistry();
     void RegisterBuiltInPrograms();
 
@@ -55,6 +59,7 @@ private:
     std::unique_ptr<platform::Device> device_;
     std::unique_ptr<SipHost> sip_;
     std::unique_ptr<NotesProgram> notes_;
+    bool panelLoweredForFullScreen_ = false;
 };
 
 } // namespace device

@@ -58,6 +58,15 @@ void NotesProgram::Fit(const platform::Rect& area) {
     Invalidate();
 }
 
+platform::LResult NotesProgram::WindowProcedure(uint32_t message, platform::WParam wParam, platform::LParam lParam) {
+    platform::LResult result = Window::WindowProcedure(message, wParam, lParam);
+    if (message == platform::msg::Activate && (wParam & 0xFFFF) != platform::activate::Inactive &&
+        activationListener_) {
+        activationListener_();
+    }
+    return result;
+}
+
 void NotesProgram::Focus() {
     if (edit_) {
         device_.windows().SetFocus(edit_);

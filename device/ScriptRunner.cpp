@@ -3,6 +3,7 @@
 #include "device/ScreenshotCheck.h"
 
 #include "platform/Clipboard.h"
+#include "platform/EditControl.h"
 #include "platform/Screen.h"
 #include "platform/FileSystem.h"
 #include "platform/Shell.h"
@@ -181,6 +182,17 @@ bool ScriptRunner::Execute(const Command& command, std::string& error) {
         return false;
     }
     case CommandKind::ClearLog: handheld_.sip().Callback().ClearLog(); return true;
+    case CommandKind::Select: {
+        auto& windows = device.windows();
+        platform::WindowHandle focus = windows.GetFocus();
+        if (focus == platform::kNoWindow ||
+            !platform::EqualsIgnoringCase(windows.GetClassName(focus), platform::EditControl::kClassName)) {
+            error = "no edit control has the focus";
+            return false;
+        }
+        windows.Send(focus, platform::msg::EM_SETSEL, static_cast<platform::WParam>(command.x), command.y);
+        return true;
+    }
     }
     error = "unknown command";
     return false;

@@ -1,5 +1,6 @@
 #include "device/Handheld.h"
 #include "device/ScriptRunner.h"
+#include "platform/WindowManager.h"
 
 #include <gtest/gtest.h>
 
@@ -68,4 +69,19 @@ TEST(ScriptRunner, FailuresNameTheirLineAndStopTheRun) {
             EXPECT_EQ(handheld.notes().Text(), u"x") << "the run goes on after a failure";
         }
     }
+}
+
+TEST(ScriptRunner, SelectMarksCharactersOfTheFocusedEditControl) {
+    Handheld handheld(Options());
+    std::string note;
+    handheld.Start(note);
+    auto run = RunScriptText(handheld, "type one two\nselect 4 7\nclipboard \"\"\ntype 2\nexpect text \"one 2\"\n");
+    EXPECT_EQ(run.code, 0) << run.errors;
+    // The selection runs backwards too, and an edit control must have the focus.
+    run = RunScriptText(handheld, "select 3 0\ntype X\nexpect text \"X 2\"\n");
+    EXPECT_EQ(run.code, 0) << run.errors;
+    handheld.device().windows().SetFocus(platform::kNoWindow);
+    run = RunScriptText(handheld, "select 0 1\n");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.errors, "line 1: no edit control has the focus\n");
 }

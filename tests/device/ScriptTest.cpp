@@ -61,6 +61,9 @@ TEST(Script, BadLinesNameTheirLine) {
         {"sip dbltap 1 2", "line 1: unknown sip command 'dbltap'"},
         {"answer maybe", "line 1: 'answer' takes ok, yes, no or cancel"},
         {"boot now", "line 1: 'boot' takes no arguments"},
+        {"select 1", "line 1: 'select' needs START END, two character positions"},
+        {"select 1 -2", "line 1: 'select' needs START END, two character positions"},
+        {"select 1 2 3", "line 1: 'select' needs START END, two character positions"},
         {"expect shot ../elsewhere.png", "line 1: 'expect shot' needs the file name of a reference screenshot"},
     };
     for (const auto& c : cases) {
