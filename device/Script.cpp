@@ -374,6 +374,8 @@ ParseResult ParseScript(const std::string& source) {
                 command.kind = CommandKind::ExpectBox;
             } else if (what == "sound") {
                 command.kind = CommandKind::ExpectSound;
+            } else if (what == "clipboard") {
+                command.kind = CommandKind::ExpectClipboard;
 
             } else {
                 return fail("unknown expectation '" + what + "'");

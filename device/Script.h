@@ -39,6 +39,7 @@ enum class CommandKind {
     ExpectFile,   // expect file "PATH"        the device file exists
     ExpectNoFile, // expect nofile "PATH"      it does not
     ClearLog,
+    ExpectClipboard, // expect clipboard "..."  the clipboard holds this text
     Select,      // select START END           select characters START to END in the focused edit control
 };
 

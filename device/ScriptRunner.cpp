@@ -182,6 +182,15 @@ bool ScriptRunner::Execute(const Command& command, std::string& error) {
         return false;
     }
     case CommandKind::ClearLog: handheld_.sip().Callback().ClearLog(); return true;
+    case CommandKind::ExpectClipboard: {
+        auto text = device.clipboard().GetText();
+        if (text != platform::FromUtf8(command.text)) {
+            error = "expected the clipboard to hold \"" + EscapeForScript(platform::FromUtf8(command.text)) +
+                    "\" but it holds " + (text ? "\"" + EscapeForScript(*text) + "\"" : std::string("nothing"));
+            return false;
+        }
+        return true;
+    }
     case CommandKind::Select: {
         auto& windows = device.windows();
         platform::WindowHandle focus = windows.GetFocus();

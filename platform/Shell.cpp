@@ -80,12 +80,17 @@ bool Shell::RunModal(std::unique_ptr<Dialog> dialog, TextView caption, const Rec
     if (!dialog || !starting_ || starting_->dialog) {
         return false;
     }
-    if (!dialog->Create(caption, style::Popup | style::Visible, rect, kNoWindow, 0)) {
+    // Created hidden, so that the program in front stays in front while the
+    // dialog initialises; shown after.
+    if (!dialog->Create(caption, style::Popup, rect, kNoWindow, 0)) {
         return false;
     }
     Dialog* shown = dialog.get();
     starting_->dialog = std::move(dialog);
     bool focusDialog = shown->OnInitDialog();
+    if (shown->Exists()) {
+        device_.windows().Show(shown->Handle(), show::Show);
+    }
     if (focusDialog && shown->Exists()) {
         device_.windows().SetFocus(shown->Handle());
     }

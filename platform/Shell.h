@@ -120,8 +120,8 @@ class Shell {
 
     // Runs the program's main dialog modally: only from inside a program's
     // entry point, one dialog per program. The dialog window is created
-    // (a top-level popup with the caption as its name), OnInitDialog runs,
-    // and the call returns; the program keeps its module until the dialog
+    // hidden (a top-level popup with the caption as its name), OnInitDialog
+    // runs, the window is shown, and the call returns; the program keeps its module until the dialog
     // ends, and its exit code is recorded then. False, with the dialog
     // deleted, outside an entry point, for a second dialog, or when the
     // window cannot be created.
