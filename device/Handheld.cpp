@@ -17,7 +17,9 @@ namespace {
 
 // The control panel that setup offers to open: the handheld has none of
 // its own, so starting it only leaves its record in the shell's log.
-int ControlPanelMain(const char16_t*) { return 0; }
+int ControlPanelMain(const char16_t*) {
+    return 0;
+}
 
 } // namespace
 
@@ -108,7 +110,9 @@ bool Handheld::Uninstall(std::string& error) {
     return removed;
 }
 
-bool Handheld::IsInstalled() const { return Installer(*device_, options_.package).IsInstalled(); }
+bool Handheld::IsInstalled() const {
+    return Installer(*device_, options_.package).IsInstalled();
+}
 
 bool Handheld::Boot(std::string& error) {
     auto folder = device_->shell().SpecialFolderPath(platform::SpecialFolder::StartUp, true);

@@ -23,7 +23,7 @@ struct HandheldOptions {
 };
 
 class Handheld {
-public:
+  public:
     explicit Handheld(const HandheldOptions& options);
     ~Handheld();
 
@@ -46,7 +46,7 @@ public:
     // Whether the device root already holds an installed package.
     bool IsInstalled() const;
 
-private:
+  private:
     void LayoutPrograms(int32_t panelHeight);
     // A full-screen program that hides the SIP button lowers the panel; it
     // comes back when Notes is in front again.

@@ -12,7 +12,7 @@
 namespace device {
 
 class NotesProgram final : public platform::Window {
-public:
+  public:
     explicit NotesProgram(platform::Device& device) : device_(device) {}
 
     // Creates the window over `area` (screen coordinates) and focuses the
@@ -27,14 +27,15 @@ public:
     // Told whenever the program becomes the active one again.
     void SetActivationListener(std::function<void()> listener) { activationListener_ = std::move(listener); }
 
-protected:
+  protected:
     bool OnCreate() override;
     void OnPaint(platform::DrawingContext& context) override;
     bool OnEraseBackground(platform::DrawingContext& context) override { return true; }
     void OnSetFocus() override { Focus(); }
-    platform::LResult WindowProcedure(uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
+    platform::LResult WindowProcedure(uint32_t message, platform::WParam wParam,
+                                      platform::LParam lParam) override;
 
-private:
+  private:
     int32_t TitleHeight() const;
     void LayoutEdit();
 

@@ -11,14 +11,18 @@ int32_t g_displayScale = 1;
 
 } // namespace
 
-int32_t DisplayScale() { return g_displayScale; }
+int32_t DisplayScale() {
+    return g_displayScale;
+}
 
 void SetDisplayScale() {
     const int32_t height = platform::Device::Current().screen().Height();
     g_displayScale = height == 480 || height == 640 ? 2 : 1;
 }
 
-void ResetDisplayScale() { g_displayScale = 1; }
+void ResetDisplayScale() {
+    g_displayScale = 1;
+}
 
 ScreenClass ClassOfScreen(int32_t width, int32_t height) {
     if ((width == 320 && height == 240) || (width == 640 && height == 480)) {

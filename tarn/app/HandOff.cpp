@@ -41,7 +41,9 @@ int32_t TakeSelectionFromProgramInFront() {
     return result ? (*result & 0xFF) : 0;
 }
 
-bool PasteIntoProgramInFront() { return CallBridge("SendText", kAfterPasteWait).has_value(); }
+bool PasteIntoProgramInFront() {
+    return CallBridge("SendText", kAfterPasteWait).has_value();
+}
 
 std::optional<platform::Text> ClipboardText() {
     platform::Clipboard& clipboard = platform::Device::Current().clipboard();

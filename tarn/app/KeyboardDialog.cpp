@@ -27,14 +27,19 @@ using platform::Point;
 using platform::Rect;
 using platform::Text;
 
-constexpr uint32_t kHideShellParts = platform::full_screen::HideTaskBar | platform::full_screen::HideSipButton;
+constexpr uint32_t kHideShellParts =
+    platform::full_screen::HideTaskBar | platform::full_screen::HideSipButton;
 // The waits of Send: for the program in front to come forward, for the
 // clipboard to settle, and for the paste to finish before the bridge goes.
 constexpr uint32_t kFocusWait = 400;
 constexpr uint32_t kClipboardWait = 500;
 
-platform::Device& Device() { return platform::Device::Current(); }
-platform::WindowManager& Windows() { return Device().windows(); }
+platform::Device& Device() {
+    return platform::Device::Current();
+}
+platform::WindowManager& Windows() {
+    return Device().windows();
+}
 
 bool PostsAsKeyDown(uint16_t code) {
     return code == virtual_key::Left || code == virtual_key::Up || code == virtual_key::Right ||
@@ -107,10 +112,11 @@ bool KeyboardDialog::LoadEverything() {
     }
     table_.Rebuild(map_, 0, false);
     Windows().SetFocus(editor_.Handle());
-    installFolder_ = Device()
-                         .registry()
-                         .ReadText(platform::registry_root::CurrentUser, u"Software\\Norvane\\Quillet", u"install_path")
-                         .value_or(Text());
+    installFolder_ =
+        Device()
+            .registry()
+            .ReadText(platform::registry_root::CurrentUser, u"Software\\Norvane\\Quillet", u"install_path")
+            .value_or(Text());
     return true;
 }
 
@@ -204,9 +210,14 @@ void KeyboardDialog::OrientationChanged() {
     platform::Shell& shell = Device().shell();
     shell.ShowWaitCursor(true);
     switch (CurrentScreenClass()) {
-    case ScreenClass::Landscape: TurnBy(3); break;
-    case ScreenClass::Portrait: TurnBy(1); break;
-    case ScreenClass::Square: break;
+    case ScreenClass::Landscape:
+        TurnBy(3);
+        break;
+    case ScreenClass::Portrait:
+        TurnBy(1);
+        break;
+    case ScreenClass::Square:
+        break;
     }
     FullScreenLayout();
     shell.ShowWaitCursor(false);
@@ -269,7 +280,8 @@ void KeyboardDialog::OnPenDown(Point point) {
     DrawKey(key, true);
     DrawTapMarker(point);
     if (preferences_.RepeatOn != 0) {
-        Windows().SetTimer(Handle(), kRepeatDelayTimer, static_cast<uint32_t>(std::max(0, preferences_.RepeatDelay)));
+        Windows().SetTimer(Handle(), kRepeatDelayTimer,
+                           static_cast<uint32_t>(std::max(0, preferences_.RepeatDelay)));
     }
 }
 
@@ -318,9 +330,15 @@ void KeyboardDialog::CharacterRelease(int32_t key) {
 
 void KeyboardDialog::RunCommand(uint16_t command) {
     switch (command) {
-    case key_command::Send: Send(); break;
-    case key_command::Paste: editor_.Paste(); break;
-    case key_command::Copy: editor_.Copy(); break;
+    case key_command::Send:
+        Send();
+        break;
+    case key_command::Paste:
+        editor_.Paste();
+        break;
+    case key_command::Copy:
+        editor_.Copy();
+        break;
     case key_command::PageView:
         if (PageViewOpen()) {
             ClosePageView();
@@ -328,7 +346,8 @@ void KeyboardDialog::RunCommand(uint16_t command) {
             OpenPageView();
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -403,8 +422,8 @@ void KeyboardDialog::DrawKey(int32_t key, bool pressed) {
     }
     platform::DrawingContext context = Windows().GetWindowContext(Handle());
     for (const KeyRect& r : mapKey->rects) {
-        context.BitBlt(r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1, *picture.bitmap(), r.left, r.top,
-                       platform::raster_op::SrcCopy);
+        context.BitBlt(r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1, *picture.bitmap(), r.left,
+                       r.top, platform::raster_op::SrcCopy);
     }
 }
 
@@ -445,7 +464,8 @@ void KeyboardDialog::OnPaint(platform::DrawingContext& context) {
     }
     platform::Bitmap offScreen(client.Width(), client.Height());
     platform::DrawingContext memory(offScreen);
-    memory.BitBlt(0, 0, client.Width(), client.Height(), *normal_.bitmap(), 0, 0, platform::raster_op::SrcCopy);
+    memory.BitBlt(0, 0, client.Width(), client.Height(), *normal_.bitmap(), 0, 0,
+                  platform::raster_op::SrcCopy);
     if (pressed_.bitmap()) {
         for (int32_t key = 0; key < table_.Count(); ++key) {
             const KeyValue* entry = table_.Entry(key);
@@ -454,8 +474,8 @@ void KeyboardDialog::OnPaint(platform::DrawingContext& context) {
                 continue;
             }
             for (const KeyRect& r : mapKey->rects) {
-                memory.BitBlt(r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1, *pressed_.bitmap(), r.left,
-                              r.top, platform::raster_op::SrcCopy);
+                memory.BitBlt(r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1, *pressed_.bitmap(),
+                              r.left, r.top, platform::raster_op::SrcCopy);
             }
         }
     }

@@ -61,7 +61,8 @@ class KeyboardDialog : public platform::Dialog {
     void OnDoubleTap(platform::Point point) override { OnPenDown(point); }
     void OnPenUp(platform::Point point) override;
     void OnTimer(uint32_t id) override;
-    platform::LResult WindowProcedure(uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
+    platform::LResult WindowProcedure(uint32_t message, platform::WParam wParam,
+                                      platform::LParam lParam) override;
 
   private:
     bool LoadEverything();

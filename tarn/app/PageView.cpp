@@ -25,9 +25,13 @@ constexpr uint32_t kButtonPeriod = 100;
 constexpr platform::Color kWhite = platform::Rgb(255, 255, 255);
 constexpr platform::Color kBlack = platform::Rgb(0, 0, 0);
 
-platform::WindowManager& Windows() { return platform::Device::Current().windows(); }
+platform::WindowManager& Windows() {
+    return platform::Device::Current().windows();
+}
 
-int32_t Length(const Text& text) { return static_cast<int32_t>(text.size()); }
+int32_t Length(const Text& text) {
+    return static_cast<int32_t>(text.size());
+}
 
 bool Inside(int32_t u, int32_t v, int32_t u0, int32_t v0, int32_t u1, int32_t v1) {
     return u >= u0 && u < u1 && v >= v0 && v < v1;
@@ -47,26 +51,28 @@ void HandBack(LineEditor& editor, int32_t caret, int32_t start, int32_t end) {
     editor.SetSelection(start, end, caret == start);
 }
 
-bool PageView::Open(const Setup& setup, LineEditor& editor, const KeyRect& rect, platform::WindowHandle parent,
-                    int32_t rotation) {
+bool PageView::Open(const Setup& setup, LineEditor& editor, const KeyRect& rect,
+                    platform::WindowHandle parent, int32_t rotation) {
     setup_ = setup;
     editor_ = &editor;
     rotation_ = ((rotation % 4) + 4) % 4;
     caret_ = editor.Caret();
-    anchor_ = editor.HasSelection() ? (caret_ == editor.SelectionStart() ? editor.SelectionEnd()
-                                                                         : editor.SelectionStart())
-                                    : caret_;
+    anchor_ = editor.HasSelection()
+                  ? (caret_ == editor.SelectionStart() ? editor.SelectionEnd() : editor.SelectionStart())
+                  : caret_;
     const Rect windowRect{rect.left, rect.top, rect.right, rect.bottom};
     if (!Create(u"NVN_TARN_PREVIEW_EDIT",
-                platform::style::Child | platform::style::Visible | platform::style::Border, windowRect, parent,
-                0)) {
+                platform::style::Child | platform::style::Visible | platform::style::Border, windowRect,
+                parent, 0)) {
         return false;
     }
     Windows().SetFocus(Handle());
     return true;
 }
 
-const Text& PageView::text() const { return editor_->text(); }
+const Text& PageView::text() const {
+    return editor_->text();
+}
 
 bool PageView::OnCreate() {
     const int32_t s = setup_.scale;
@@ -120,30 +126,50 @@ Rect PageView::ToClient(const Frame& f) const {
     const int32_t w = client.Width();
     const int32_t h = client.Height();
     switch (rotation_) {
-    case 1: return {f.v0, h - f.u1, f.v1, h - f.u0};
-    case 2: return {w - f.u1, h - f.v1, w - f.u0, h - f.v0};
-    case 3: return {w - f.v1, f.u0, w - f.v0, f.u1};
-    default: return {f.u0, f.v0, f.u1, f.v1};
+    case 1:
+        return {f.v0, h - f.u1, f.v1, h - f.u0};
+    case 2:
+        return {w - f.u1, h - f.v1, w - f.u0, h - f.v0};
+    case 3:
+        return {w - f.v1, f.u0, w - f.v0, f.u1};
+    default:
+        return {f.u0, f.v0, f.u1, f.v1};
     }
 }
 
 Point PageView::TextOriginToClient(int32_t u, int32_t v) const {
     const Rect client = ClientRect();
     switch (rotation_) {
-    case 1: return {v, client.Height() - u};
-    case 2: return {client.Width() - u, client.Height() - v};
-    case 3: return {client.Width() - v, u};
-    default: return {u, v};
+    case 1:
+        return {v, client.Height() - u};
+    case 2:
+        return {client.Width() - u, client.Height() - v};
+    case 3:
+        return {client.Width() - v, u};
+    default:
+        return {u, v};
     }
 }
 
 void PageView::ToFrame(Point point, int32_t& u, int32_t& v) const {
     const Rect client = ClientRect();
     switch (rotation_) {
-    case 1: u = client.Height() - point.y; v = point.x; break;
-    case 2: u = client.Width() - point.x; v = client.Height() - point.y; break;
-    case 3: u = point.y; v = client.Width() - point.x; break;
-    default: u = point.x; v = point.y; break;
+    case 1:
+        u = client.Height() - point.y;
+        v = point.x;
+        break;
+    case 2:
+        u = client.Width() - point.x;
+        v = client.Height() - point.y;
+        break;
+    case 3:
+        u = point.y;
+        v = client.Width() - point.x;
+        break;
+    default:
+        u = point.x;
+        v = point.y;
+        break;
     }
 }
 
@@ -245,9 +271,9 @@ int32_t PageView::PositionAt(int32_t u, int32_t v) const {
 void PageView::LayOutScrollBar() {
     const int32_t lines = static_cast<int32_t>(lineLengths_.size());
     scrollBarShown_ = lines > linesPerPage_;
-    const int32_t buttonLength = std::min(thumb_.bitmap() ? (rotation_ % 2 == 0 ? thumb_.height() : thumb_.width()) / 4
-                                                          : 20 * setup_.scale,
-                                          Across() / 3);
+    const int32_t buttonLength = std::min(
+        thumb_.bitmap() ? (rotation_ % 2 == 0 ? thumb_.height() : thumb_.width()) / 4 : 20 * setup_.scale,
+        Across() / 3);
     up_ = {strip_.u0, 0, strip_.u1, buttonLength};
     down_ = {strip_.u0, Across() - buttonLength, strip_.u1, Across()};
     track_ = {strip_.u0, up_.v1, strip_.u1, down_.v0};
@@ -304,7 +330,9 @@ void PageView::OnSetFocus() {
     Windows().ShowCaret(Handle());
 }
 
-void PageView::OnKillFocus() { Windows().HideCaret(Handle()); }
+void PageView::OnKillFocus() {
+    Windows().HideCaret(Handle());
+}
 
 PageView::Part PageView::PartAt(int32_t u, int32_t v) const {
     if (Inside(u, v, textArea_.u0, textArea_.v0, textArea_.u1, textArea_.v1)) {
@@ -361,7 +389,8 @@ void PageView::OnPenDown(Point point) {
     case Part::Track:
         ScrollBy(v < thumbFrame_.v0 ? -linesPerPage_ : linesPerPage_);
         break;
-    case Part::None: break;
+    case Part::None:
+        break;
     }
 }
 
@@ -421,20 +450,26 @@ void PageView::OnTimer(uint32_t id) {
         ScrollBy(1);
         windows.SetTimer(Handle(), kDownRepeatTimer, kButtonPeriod);
         break;
-    case kUpRepeatTimer: ScrollBy(-1); break;
-    case kDownRepeatTimer: ScrollBy(1); break;
+    case kUpRepeatTimer:
+        ScrollBy(-1);
+        break;
+    case kDownRepeatTimer:
+        ScrollBy(1);
+        break;
     case kDragUpTimer:
     case kDragDownTimer: {
         const int32_t step = id == kDragUpTimer ? -1 : 1;
         ScrollBy(step);
-        const int32_t line = std::clamp(LineOf(caret_) + step, 0, static_cast<int32_t>(lineLengths_.size()) - 1);
+        const int32_t line =
+            std::clamp(LineOf(caret_) + step, 0, static_cast<int32_t>(lineLengths_.size()) - 1);
         caret_ = id == kDragUpTimer ? LineStart(line) : LineStart(line) + lineLengths_[line];
         caret_ = std::clamp(caret_, 0, Length(text()));
         PlaceCaret();
         Invalidate(false);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -473,8 +508,12 @@ void PageView::OnKeyDown(uint32_t virtualKey) {
     const int move = kMoves[rotation_][virtualKey - platform::vk::Left];
     const int32_t length = Length(text());
     switch (move) {
-    case 0: caret_ = std::min(caret_ + 1, length); break;
-    case 1: caret_ = std::max(caret_ - 1, 0); break;
+    case 0:
+        caret_ = std::min(caret_ + 1, length);
+        break;
+    case 1:
+        caret_ = std::max(caret_ - 1, 0);
+        break;
     default: {
         const int32_t line = LineOf(caret_);
         const int32_t target = line + (move == 2 ? -1 : 1);
@@ -501,7 +540,9 @@ void PageView::Changed() {
     HandBackToEditor();
 }
 
-void PageView::HandBackToEditor() { HandBack(*editor_, caret_, SelectionStart(), SelectionEnd()); }
+void PageView::HandBackToEditor() {
+    HandBack(*editor_, caret_, SelectionStart(), SelectionEnd());
+}
 
 void PageView::DrawPart(platform::DrawingContext& context, int32_t row, bool pressed, const Frame& frame) {
     const Rect destination = ToClient(frame);
@@ -518,10 +559,18 @@ void PageView::DrawPart(platform::DrawingContext& context, int32_t row, bool pre
     const int32_t y1 = (row + 1) * h / 4;
     Rect source;
     switch (rotation_) {
-    case 1: source = {y0, w - x1, y1, w - x0}; break;
-    case 2: source = {w - x1, h - y1, w - x0, h - y0}; break;
-    case 3: source = {h - y1, x0, h - y0, x1}; break;
-    default: source = {x0, y0, x1, y1}; break;
+    case 1:
+        source = {y0, w - x1, y1, w - x0};
+        break;
+    case 2:
+        source = {w - x1, h - y1, w - x0, h - y0};
+        break;
+    case 3:
+        source = {h - y1, x0, h - y0, x1};
+        break;
+    default:
+        source = {x0, y0, x1, y1};
+        break;
     }
     context.StretchBlt(destination, *thumb_.bitmap(), source, platform::raster_op::SrcCopy);
 }
