@@ -92,8 +92,7 @@ bool PageView::OnCreate() {
         TurnPicture(thumb_, rotation_);
     }
     Wrap();
-    firstLine_ = 0;
-    ScrollToCaret();
+    firstLine_ = LineOf(caret_);
     LayOutScrollBar();
     Windows().CreateCaret(Handle(), rotation_ % 2 == 0 ? platform::Size{2 * s, lineHeight_}
                                                        : platform::Size{lineHeight_, 2 * s});

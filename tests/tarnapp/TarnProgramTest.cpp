@@ -9,7 +9,6 @@
 #include "platform/WindowManager.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
