@@ -23,8 +23,9 @@ class Dialog : public Window {
 
   protected:
     friend class Shell;
-    // Runs once the window exists. True gives the dialog window the focus;
-    // false means the dialog has set the focus itself (or wants none).
+    // Runs once the window exists, before it is shown. True gives the focus
+    // to the dialog's first control (the dialog itself when it has none);
+    // false means the dialog has set the focus itself.
     virtual bool OnInitDialog() { return true; }
     LResult WindowProcedure(uint32_t message, WParam wParam, LParam lParam) override;
 

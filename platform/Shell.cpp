@@ -92,7 +92,9 @@ bool Shell::RunModal(std::unique_ptr<Dialog> dialog, TextView caption, const Rec
         device_.windows().Show(shown->Handle(), show::Show);
     }
     if (focusDialog && shown->Exists()) {
-        device_.windows().SetFocus(shown->Handle());
+        // As the dialog manager does: the first control, else the dialog.
+        std::vector<WindowHandle> controls = device_.windows().GetChildren(shown->Handle());
+        device_.windows().SetFocus(controls.empty() ? shown->Handle() : controls.front());
     }
     return true;
 }

@@ -72,7 +72,9 @@ bool KeyboardDialog::OnInitDialog() {
     FullScreenLayout();
     shell.ShowWaitCursor(false);
     Windows().SetTimer(Handle(), kShellTimer, kShellPeriod);
-    return false;
+    // The dialog has not set the focus itself: it goes to the first
+    // control, the editor.
+    return true;
 }
 
 bool KeyboardDialog::LoadEverything() {
