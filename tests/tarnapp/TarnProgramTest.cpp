@@ -2,7 +2,9 @@
 // on handhelds of several screens, its full-screen layout in two steps and
 // its pen rules.
 #include "device/Handheld.h"
+#include "platform/Clock.h"
 #include "platform/EventLoop.h"
+#include "platform/ModuleLoader.h"
 #include "platform/Screen.h"
 #include "platform/Shell.h"
 #include "platform/Sounds.h"
@@ -87,6 +89,27 @@ TEST_F(TarnProgramTest, ASecondPenDownWhileAKeyIsHeldDoesNothing) {
     EXPECT_EQ(device.sounds().Played().size(), sounds + 1);
     device.loop().InjectPenUp({129, 107});
     device.loop().RunUntilIdle();
+}
+
+TEST_F(TarnProgramTest, SendWaitsInItsOrderAndEndsTheProgram) {
+    Start(240, 320, 96, u"CompletionOn=0");
+    platform::Device& device = Device();
+    device.loop().InjectPenDown({129, 107});
+    device.loop().InjectPenUp({129, 107});
+    device.loop().RunUntilIdle();
+    const uint64_t before = device.clock().Now();
+    device.loop().InjectPenDown({47, 225});
+    device.loop().InjectPenUp({47, 225});
+    device.loop().RunUntilIdle();
+    // 400 ms for the program in front, 500 for the clipboard, the bridge's
+    // 400 inside the paste and 200 before it is unloaded.
+    EXPECT_EQ(device.clock().Now() - before, 1500u);
+    EXPECT_EQ(handheld_->notes().Text(), u"h");
+    EXPECT_FALSE(Windows().Exists(dialog_));
+    const auto& runs = device.shell().Executions();
+    ASSERT_FALSE(runs.empty());
+    EXPECT_EQ(runs.back().exitCode, 0);
+    EXPECT_EQ(device.modules().LoadCount(device.modules().Load(kProgram)), 1) << "the program's module was freed";
 }
 
 } // namespace
