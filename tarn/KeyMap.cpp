@@ -3,6 +3,7 @@
 #include "tarn/DeviceFile.h"
 #include "tarn/Numbers.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace tarn {
@@ -31,10 +32,14 @@ std::vector<TextView> Tokens(TextView line) {
     return tokens;
 }
 
+// Coordinates are kept to a range far beyond any screen, so that turning
+// them never overflows.
+constexpr int32_t kCoordinateLimit = 1 << 20;
+
 std::vector<int32_t> Numbers(TextView line) {
     std::vector<int32_t> numbers;
     for (TextView token : Tokens(line)) {
-        numbers.push_back(ReadDecimal(token));
+        numbers.push_back(std::clamp(ReadDecimal(token), -kCoordinateLimit, kCoordinateLimit));
     }
     return numbers;
 }

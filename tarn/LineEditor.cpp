@@ -126,7 +126,9 @@ void LineEditor::MakeCaret() {
 }
 
 void LineEditor::PlaceCaret() {
-    if (pageViewOpen_ || !Exists()) {
+    // The device has one caret; while another window has the focus it may
+    // be that window's.
+    if (pageViewOpen_ || !Exists() || Windows().GetFocus() != Handle()) {
         return;
     }
     Windows().SetCaretPosition(CaretPoint(caret_));
@@ -146,6 +148,12 @@ void LineEditor::OnKillFocus() {
 void LineEditor::SetPageViewOpen(bool open) {
     pageViewOpen_ = open;
     if (open && Exists()) {
+        Windows().HideCaret(Handle());
+    }
+}
+
+void LineEditor::HideCaret() {
+    if (Exists()) {
         Windows().HideCaret(Handle());
     }
 }

@@ -85,6 +85,11 @@ class LineEditor : public platform::Window {
     void SetFirstVisible(int32_t first);
 
     const platform::Text& text() const { return text_; }
+    // The text itself, for the page view, which edits the same text; it
+    // hands its caret and selection back through SetSelection.
+    platform::Text& EditableText() { return text_; }
+    // Hides the caret while the program turns the field.
+    void HideCaret();
     int32_t SelectionStart() const { return selectionStart_; }
     int32_t SelectionEnd() const { return selectionEnd_; }
     bool HasSelection() const { return selectionStart_ != selectionEnd_; }

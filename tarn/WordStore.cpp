@@ -67,12 +67,13 @@ bool WordStore::Append(TextView word) {
             return false;
         }
         blocks_.push_back(std::make_unique<Block>());
+        blocks_.back()->text.reserve(static_cast<size_t>(kBlockSize) * 12);
     }
     Block& block = *blocks_.back();
     const auto slot = static_cast<size_t>(block.count);
-    std::array<char16_t, kMaxWordLength + 1>& buffer = block.words[slot];
-    std::copy(word.begin(), word.end(), buffer.begin());
-    buffer[word.size()] = u'\0';
+    block.offsets[slot] = static_cast<uint32_t>(block.text.size());
+    block.text.insert(block.text.end(), word.begin(), word.end());
+    block.text.push_back(u'\0');
     block.lengths[slot] = static_cast<uint8_t>(word.size());
     block.foldedFirst[slot] = platform::FoldCase(word.front());
     ++block.count;
@@ -92,7 +93,7 @@ std::optional<TextView> WordStore::WordAt(int32_t index) const {
     }
     const Block& block = *blocks_[static_cast<size_t>(index / kBlockSize)];
     const auto slot = static_cast<size_t>(index % kBlockSize);
-    return TextView(block.words[slot].data(), block.lengths[slot]);
+    return TextView(block.text.data() + block.offsets[slot], block.lengths[slot]);
 }
 
 Text WordStore::Complete(TextView prefix) const {
@@ -107,7 +108,7 @@ Text WordStore::Complete(TextView prefix) const {
             if (block->foldedFirst[i] != first || block->lengths[i] <= length) {
                 continue;
             }
-            const TextView word(block->words[i].data(), block->lengths[i]);
+            const TextView word(block->text.data() + block->offsets[i], block->lengths[i]);
             if (!platform::EqualsIgnoringCase(word.substr(0, prefix.size()), prefix)) {
                 continue;
             }

@@ -26,7 +26,7 @@ class WordStore {
     static constexpr int32_t kBlockSize = 2048;
     static constexpr int32_t kMaxBlocks = 128;
     static constexpr int32_t kMaxWords = kBlockSize * kMaxBlocks;
-    // Characters of text a word holds; its buffer has one more for the zero.
+    // Characters a word holds at most.
     static constexpr int32_t kMaxWordLength = 63;
 
     // Clears the store and reads the device file; a missing or unreadable
@@ -50,11 +50,14 @@ class WordStore {
     const platform::Text& path() const { return path_; }
 
   private:
-    // A block keeps each word's length and its first character folded
-    // beside the 64-character buffers, so a lookup that finds nothing
-    // reads a few bytes per word instead of each word's buffer.
+    // A block keeps its words' texts one after another, each ended by a
+    // zero, rather than in 64-character buffers: a full store then takes
+    // about a sixth of the memory and loads without touching 32 MiB. Each
+    // word's length and folded first character lie beside the texts, so a
+    // lookup that finds nothing reads a few bytes per word.
     struct Block {
-        std::array<std::array<char16_t, kMaxWordLength + 1>, kBlockSize> words;
+        std::vector<char16_t> text;
+        std::array<uint32_t, kBlockSize> offsets;
         std::array<uint8_t, kBlockSize> lengths;
         std::array<char16_t, kBlockSize> foldedFirst;
         int32_t count = 0;

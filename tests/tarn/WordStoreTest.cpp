@@ -1,0 +1,102 @@
+#include "tarn/WordStore.h"
+
+#include "TarnTestDevice.h"
+
+#include <gtest/gtest.h>
+
+namespace tarn {
+namespace {
+
+using platform::Text;
+using testing::Utf16Bytes;
+
+std::vector<Text> Words(const WordStore& store) {
+    std::vector<Text> words;
+    for (int32_t i = 0; i < store.Count(); ++i) {
+        words.emplace_back(*store.WordAt(i));
+    }
+    return words;
+}
+
+TEST(WordStoreTest, LinesBecomeWordsInFileOrder) {
+    struct Case {
+        const char* name;
+        std::u16string text;
+        std::vector<Text> words;
+    };
+    const Case cases[] = {
+        {"plain", u"the\r\nthere\r\nx\r\n", {u"the", u"there", u"x"}},
+        {"empty lines are dropped", u"\r\nab\r\n\r\n\r\ncd\r\n", {u"ab", u"cd"}},
+        {"a byte-order mark is skipped", u"\xFEFFone\r\ntwo\r\n", {u"one", u"two"}},
+        {"a last line without its end is kept", u"one\r\ntwo", {u"one", u"two"}},
+        {"a line feed alone ends a line", u"one\ntwo\n", {u"one", u"two"}},
+        {"sixty-three characters fit", Text(63, u'w') + u"\r\nok\r\n", {Text(63, u'w'), u"ok"}},
+        {"a longer line is dropped whole", Text(64, u'w') + u"\r\nok\r\n" + Text(500, u'v'), {u"ok"}},
+        {"a zero ends the word", Text(u"ab\0cd\r\n", 7), {u"ab"}},
+    };
+    for (const Case& c : cases) {
+        WordStore store;
+        store.Parse(Utf16Bytes(c.text));
+        EXPECT_EQ(Words(store), c.words) << c.name;
+    }
+    WordStore odd;
+    odd.Parse(Utf16Bytes(u"ab\r\ncd") + "\x01");
+    EXPECT_EQ(Words(odd), (std::vector<Text>{u"ab", u"cd"}));
+}
+
+TEST(WordStoreTest, BlocksOfTwoThousandFortyEightHoldAtMostTheirLimit) {
+    WordStore store;
+    for (int32_t i = 0; i < WordStore::kMaxWords; ++i) {
+        ASSERT_TRUE(store.Append(u"w" + platform::FromUtf8(std::to_string(i))));
+    }
+    EXPECT_FALSE(store.Append(u"more"));
+    EXPECT_EQ(store.Count(), WordStore::kMaxWords);
+    EXPECT_EQ(*store.WordAt(2047), u"w2047");
+    EXPECT_EQ(*store.WordAt(2048), u"w2048");
+    EXPECT_EQ(*store.WordAt(WordStore::kMaxWords - 1), u"w262143");
+    EXPECT_FALSE(store.WordAt(WordStore::kMaxWords).has_value());
+    EXPECT_FALSE(store.WordAt(-1).has_value());
+    store.Clear();
+    EXPECT_EQ(store.Count(), 0);
+}
+
+TEST(WordStoreTest, CompleteTakesTheFirstLongerWordAndFollowsTheCaseOfThePrefix) {
+    WordStore store;
+    store.Parse(Utf16Bytes(u"the\r\nthere\r\nthat\r\nWorld\r\n\x00E9t\x00E9\r\n"));
+    struct Case {
+        const char16_t* prefix;
+        const char16_t* completion;
+    };
+    for (const Case& c :
+         {Case{u"th", u"the"}, Case{u"the", u"there"}, Case{u"TH", u"THE"}, Case{u"Th", u"the"},
+          Case{u"tha", u"that"}, Case{u"wor", u"World"}, Case{u"WO", u"WORLD"}, Case{u"there", u""},
+          Case{u"x", u""}, Case{u"", u""}, Case{u"\x00E9", u"\x00E9t\x00E9"}}) {
+        EXPECT_EQ(store.Complete(c.prefix), Text(c.completion)) << platform::ToUtf8(c.prefix);
+    }
+}
+
+TEST(WordStoreTest, LoadReadsTheDeviceFileOrLeavesTheStoreEmpty) {
+    testing::TarnDevice device;
+    device.WriteHostFile("w.dic", Utf16Bytes(u"alpha\r\nbeta\r\n"));
+    WordStore store;
+    store.Load(u"\\w.dic");
+    EXPECT_EQ(store.Count(), 2);
+    EXPECT_EQ(store.path(), u"\\w.dic");
+    store.Load(u"\\missing.dic");
+    EXPECT_EQ(store.Count(), 0);
+}
+
+TEST(WordStoreTest, TheShippedEnglishListHasFiftyThousandWordsMostFrequentFirst) {
+    testing::TarnDevice device;
+    ASSERT_TRUE(
+        device.device().files().ImportHostFile(QUILLET_DATA_DIR "/tarn/english.dic", u"\\english.dic"));
+    WordStore store;
+    store.Load(u"\\english.dic");
+    EXPECT_GE(store.Count(), 50000);
+    EXPECT_EQ(store.Complete(u"th"), u"the");
+    EXPECT_EQ(store.Complete(u"wh"), u"What");
+    EXPECT_EQ(store.Complete(u"do"), u"don't");
+}
+
+} // namespace
+} // namespace tarn
