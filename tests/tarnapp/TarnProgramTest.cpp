@@ -30,6 +30,7 @@ class TarnProgramTest : public ::testing::Test {
         options.package.packageList = QUILLET_SOURCE_DIR "/data/package.list";
         options.package.buildDir = QUILLET_BUILD_DIR;
         options.package.dataDir = QUILLET_SOURCE_DIR "/data";
+        handheld_.reset(); // one device at a time is current
         handheld_ = std::make_unique<device::Handheld>(options);
         std::string error;
         handheld_->Start(error);
@@ -91,6 +92,30 @@ TEST_F(TarnProgramTest, ASecondPenDownWhileAKeyIsHeldDoesNothing) {
     device.loop().RunUntilIdle();
 }
 
+// The tap marker's arms reach 80 pixels from the pen; a point on the arm
+// changes only while the marker is on.
+bool MarkerDrawnAround(device::Handheld& handheld, platform::Point pen) {
+    platform::Device& device = handheld.device();
+    device.loop().RunFor(20);
+    const platform::Point onArm{pen.x, pen.y + 60};
+    const platform::Color before = device.screen().bitmap().GetPixel(onArm.x, onArm.y);
+    device.loop().InjectPenDown(pen);
+    device.loop().RunUntilIdle();
+    const platform::Color during = device.screen().bitmap().GetPixel(onArm.x, onArm.y);
+    device.loop().InjectPenUp(pen);
+    device.loop().RunUntilIdle();
+    EXPECT_EQ(device.screen().bitmap().GetPixel(onArm.x, onArm.y), before)
+        << "the repaint takes the marker off";
+    return during != before;
+}
+
+TEST_F(TarnProgramTest, TheTapMarkerIsDrawnOnlyWhenOn) {
+    Start(240, 320, 96, u"TapMarkerOn=0 CompletionOn=0");
+    EXPECT_FALSE(MarkerDrawnAround(*handheld_, {129, 107}));
+    Start(240, 320, 96, u"TapMarkerOn=1 CompletionOn=0");
+    EXPECT_TRUE(MarkerDrawnAround(*handheld_, {129, 107}));
+}
+
 TEST_F(TarnProgramTest, SendWaitsInItsOrderAndEndsTheProgram) {
     Start(240, 320, 96, u"CompletionOn=0");
     platform::Device& device = Device();
@@ -109,7 +134,8 @@ TEST_F(TarnProgramTest, SendWaitsInItsOrderAndEndsTheProgram) {
     const auto& runs = device.shell().Executions();
     ASSERT_FALSE(runs.empty());
     EXPECT_EQ(runs.back().exitCode, 0);
-    EXPECT_EQ(device.modules().LoadCount(device.modules().Load(kProgram)), 1) << "the program's module was freed";
+    EXPECT_EQ(device.modules().LoadCount(device.modules().Load(kProgram)), 1)
+        << "the program's module was freed";
 }
 
 } // namespace
