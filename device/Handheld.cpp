@@ -17,7 +17,9 @@ namespace {
 
 // The control panel that setup offers to open: the handheld has none of
 // its own, so starting it only leaves its record in the shell's log.
-int ControlPanelMain(const char16_t*) { return 0; }
+int ControlPanelMain(const char16_t*) {
+    return 0;
+}
 
 } // namespace
 
@@ -34,10 +36,28 @@ Handheld::Handheld(const HandheldOptions& options) : options_(options) {
     sip_ = std::make_unique<SipHost>(*device_);
     notes_ = std::make_unique<NotesProgram>(*device_);
     sip_->SetLayoutListener([this](int32_t height) { LayoutPrograms(height); });
+    notes_->SetActivationListener([this] { NotesActivated(); });
+    device_->shell().SetFullScreenListener([this] { FullScreenChanged(); });
+}
+
+void Handheld::FullScreenChanged() {
+    if (!device_->shell().IsSipButtonVisible() && sip_->IsShown()) {
+        sip_->Hide();
+        panelLoweredForFullScreen_ = true;
+    }
+}
+
+void Handheld::NotesActivated() {
+    if (panelLoweredForFullScreen_) {
+        panelLoweredForFullScreen_ = false;
+        sip_->Show();
+    }
 }
 
 Handheld::~Handheld() {
     device_->MakeCurrent();
+    notes_->SetActivationListener({});
+    device_->shell().SetFullScreenListener({});
     notes_.reset();
     sip_.reset();
     device_.reset();
@@ -90,7 +110,9 @@ bool Handheld::Uninstall(std::string& error) {
     return removed;
 }
 
-bool Handheld::IsInstalled() const { return Installer(*device_, options_.package).IsInstalled(); }
+bool Handheld::IsInstalled() const {
+    return Installer(*device_, options_.package).IsInstalled();
+}
 
 bool Handheld::Boot(std::string& error) {
     auto folder = device_->shell().SpecialFolderPath(platform::SpecialFolder::StartUp, true);

@@ -23,7 +23,7 @@ struct HandheldOptions {
 };
 
 class Handheld {
-public:
+  public:
     explicit Handheld(const HandheldOptions& options);
     ~Handheld();
 
@@ -46,8 +46,12 @@ public:
     // Whether the device root already holds an installed package.
     bool IsInstalled() const;
 
-private:
+  private:
     void LayoutPrograms(int32_t panelHeight);
+    // A full-screen program that hides the SIP button lowers the panel; it
+    // comes back when Notes is in front again.
+    void FullScreenChanged();
+    void NotesActivated();
     void PrepareRegistry();
     void RegisterBuiltInPrograms();
 
@@ -55,6 +59,7 @@ private:
     std::unique_ptr<platform::Device> device_;
     std::unique_ptr<SipHost> sip_;
     std::unique_ptr<NotesProgram> notes_;
+    bool panelLoweredForFullScreen_ = false;
 };
 
 } // namespace device

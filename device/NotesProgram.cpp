@@ -17,7 +17,9 @@ constexpr platform::Color kTitleText = platform::Rgb(255, 255, 255);
 
 } // namespace
 
-int32_t NotesProgram::TitleHeight() const { return device_.screen().Dpi() >= 192 ? 40 : 20; }
+int32_t NotesProgram::TitleHeight() const {
+    return device_.screen().Dpi() >= 192 ? 40 : 20;
+}
 
 bool NotesProgram::Start(const platform::Rect& area) {
     return Create(u"Notes", platform::style::Popup | platform::style::Visible, area, platform::kNoWindow, 0);
@@ -58,13 +60,25 @@ void NotesProgram::Fit(const platform::Rect& area) {
     Invalidate();
 }
 
+platform::LResult NotesProgram::WindowProcedure(uint32_t message, platform::WParam wParam,
+                                                platform::LParam lParam) {
+    platform::LResult result = Window::WindowProcedure(message, wParam, lParam);
+    if (message == platform::msg::Activate && (wParam & 0xFFFF) != platform::activate::Inactive &&
+        activationListener_) {
+        activationListener_();
+    }
+    return result;
+}
+
 void NotesProgram::Focus() {
     if (edit_) {
         device_.windows().SetFocus(edit_);
     }
 }
 
-platform::Text NotesProgram::Text() const { return edit_ ? device_.windows().GetWindowText(edit_) : platform::Text(); }
+platform::Text NotesProgram::Text() const {
+    return edit_ ? device_.windows().GetWindowText(edit_) : platform::Text();
+}
 
 void NotesProgram::OnPaint(platform::DrawingContext& context) {
     platform::Rect client = ClientRect();
@@ -74,7 +88,8 @@ void NotesProgram::OnPaint(platform::DrawingContext& context) {
     context.SetTextColor(kTitleText);
     context.SetBackgroundMode(platform::BackgroundMode::Transparent);
     platform::Rect textArea = title.Inflate(-4, 0);
-    context.DrawText(u"Notes", textArea, platform::text_format::VerticalCenter | platform::text_format::SingleLine);
+    context.DrawText(u"Notes", textArea,
+                     platform::text_format::VerticalCenter | platform::text_format::SingleLine);
 }
 
 } // namespace device

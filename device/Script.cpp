@@ -400,6 +400,8 @@ ParseResult ParseScript(const std::string& source) {
                 command.kind = CommandKind::ExpectBox;
             } else if (what == "sound") {
                 command.kind = CommandKind::ExpectSound;
+            } else if (what == "clipboard") {
+                command.kind = CommandKind::ExpectClipboard;
 
             } else {
                 return fail("unknown expectation '" + what + "'");
@@ -410,6 +412,19 @@ ParseResult ParseScript(const std::string& source) {
             }
             command.kind = CommandKind::Time;
             command.text = rest;
+        } else if (verb == "select") {
+            std::istringstream in(rest);
+            std::string startText, endText, more;
+            in >> startText >> endText >> more;
+            auto start = ParseNumber(startText);
+            auto end = ParseNumber(endText);
+            auto position = [](std::optional<long long> n) { return n && *n >= 0 && *n <= (1 << 20); };
+            if (!position(start) || !position(end) || !more.empty()) {
+                return fail("'select' needs START END, two character positions");
+            }
+            command.kind = CommandKind::Select;
+            command.x = static_cast<int>(*start);
+            command.y = static_cast<int>(*end);
         } else if (verb == "clear") {
             if (Lower(rest) != "log") {
                 return fail("'clear' takes log");

@@ -40,6 +40,8 @@ enum class CommandKind {
     ExpectNoFile, // expect nofile "PATH"      it does not
     ClearLog,
     Time,         // time YYYY-MM-DD hh:mm:ss    set the device's local time
+    ExpectClipboard, // expect clipboard "..."  the clipboard holds this text
+    Select,      // select START END           select characters START to END in the focused edit control
 };
 
 enum class PenAction { Tap, Down, Move, Up, DoubleTap };

@@ -4,6 +4,7 @@
 
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
+#include "platform/EditControl.h"
 #include "platform/Screen.h"
 #include "platform/FileSystem.h"
 #include "platform/Shell.h"
@@ -192,6 +193,26 @@ bool ScriptRunner::Execute(const Command& command, std::string& error) {
             error = "the device does not take the time " + command.text;
             return false;
         }
+        return true;
+    }
+    case CommandKind::ExpectClipboard: {
+        auto text = device.clipboard().GetText();
+        if (text != platform::FromUtf8(command.text)) {
+            error = "expected the clipboard to hold \"" + EscapeForScript(platform::FromUtf8(command.text)) +
+                    "\" but it holds " + (text ? "\"" + EscapeForScript(*text) + "\"" : std::string("nothing"));
+            return false;
+        }
+        return true;
+    }
+    case CommandKind::Select: {
+        auto& windows = device.windows();
+        platform::WindowHandle focus = windows.GetFocus();
+        if (focus == platform::kNoWindow ||
+            !platform::EqualsIgnoringCase(windows.GetClassName(focus), platform::EditControl::kClassName)) {
+            error = "no edit control has the focus";
+            return false;
+        }
+        windows.Send(focus, platform::msg::EM_SETSEL, static_cast<platform::WParam>(command.x), command.y);
         return true;
     }
     }

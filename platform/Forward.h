@@ -6,6 +6,7 @@ class Bitmap;
 class Clipboard;
 class Clock;
 class Device;
+class Dialog;
 class DrawingContext;
 class EventLoop;
 class FileSystem;

@@ -12,11 +12,14 @@
 
 #include "platform/Com.h"
 #include "platform/Forward.h"
+#include "platform/Geometry.h"
+#include "platform/ModuleLoader.h"
 #include "platform/Text.h"
 #include "platform/WindowTypes.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -38,6 +41,13 @@ constexpr uint32_t HideSipButton = 0x8;
 constexpr uint32_t ShowStartIcon = 0x10;
 constexpr uint32_t HideStartIcon = 0x20;
 } // namespace full_screen
+
+// Dialog initialisation: which fields are given, and the one way of
+// showing a dialog that the shell supports, full screen without a menu bar.
+namespace dialog_init {
+constexpr uint32_t MaskFlags = 0x1;
+constexpr uint32_t FullScreenNoMenuBar = 0x10;
+} // namespace dialog_init
 
 // Actions of SipInfo.
 namespace sip_action {
@@ -72,6 +82,9 @@ class Shell {
     static constexpr size_t kMaxParametersLength = 32767;
 
     explicit Shell(Device& device);
+    ~Shell();
+    Shell(const Shell&) = delete;
+    Shell& operator=(const Shell&) = delete;
 
     // False, with nothing started, when the program is missing, is not a
     // module, has no entry point, or a text is oversized.
@@ -101,8 +114,46 @@ class Shell {
     bool IsTaskBarVisible() const { return taskBarVisible_; }
     bool IsSipButtonVisible() const { return sipButtonVisible_; }
     bool IsStartIconVisible() const { return startIconVisible_; }
+    // Told after every FullScreen call that changed something, so the
+    // handheld can make room for a full-screen window.
+    void SetFullScreenListener(std::function<void()> listener) { fullScreenListener_ = std::move(listener); }
+
+    // Runs the program's main dialog modally: only from inside a program's
+    // entry point, one dialog per program. The dialog window is created
+    // hidden (a top-level popup with the caption as its name), OnInitDialog
+    // runs, the window is shown, and the call returns; the program keeps its module until the dialog
+    // ends, and its exit code is recorded then. False, with the dialog
+    // deleted, outside an entry point, for a second dialog, or when the
+    // window cannot be created.
+    bool RunModal(std::unique_ptr<Dialog> dialog, TextView caption, const Rect& rect);
+    // The device path of the program whose entry point runs now; empty
+    // when none does.
+    Text RunningProgramPath() const;
+    // The dialog initialisation of a shown dialog: with dialog_init::MaskFlags
+    // the flags must be dialog_init::FullScreenNoMenuBar, which records the
+    // window as a full-screen dialog. Anything else is refused.
+    bool InitDialog(WindowHandle dialog, uint32_t mask, uint32_t flags);
+    bool IsFullScreenDialog(WindowHandle dialog) const;
+    // The menu bar the shell made for a window. The shell makes none (it
+    // supports only dialogs without one), so this is always 0.
+    WindowHandle FindMenuBar(WindowHandle window) const;
+    // The wait cursor; showing counts up and removing counts down.
+    void ShowWaitCursor(bool shown);
+    bool IsWaitCursorShown() const { return waitCursorCount_ > 0; }
+
+    // For Dialog: its window is gone.
+    void DialogGone(Dialog* dialog);
 
   private:
+    struct RunningProgram {
+        size_t record = 0;
+        ModuleHandle module = 0;
+        Text path;
+        std::unique_ptr<Dialog> dialog;
+        int32_t exitCode = 0;
+    };
+    void EndProgram(std::unique_ptr<RunningProgram> program);
+
     Device& device_;
     std::vector<ExecuteRecord> executions_;
     std::vector<SipCallRecord> sipCalls_;
@@ -110,6 +161,12 @@ class Shell {
     bool taskBarVisible_ = true;
     bool sipButtonVisible_ = true;
     bool startIconVisible_ = true;
+    std::function<void()> fullScreenListener_;
+    // The program whose entry point runs now, and those that run a dialog.
+    RunningProgram* starting_ = nullptr;
+    std::vector<std::unique_ptr<RunningProgram>> programs_;
+    std::vector<WindowHandle> fullScreenDialogs_;
+    int32_t waitCursorCount_ = 0;
 };
 
 } // namespace platform

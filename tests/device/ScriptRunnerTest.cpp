@@ -2,6 +2,7 @@
 #include "device/ScriptRunner.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
+#include "platform/WindowManager.h"
 
 #include <gtest/gtest.h>
 
@@ -90,4 +91,19 @@ TEST(ScriptRunner, TimeSetsTheDeviceLocalTimeAndTheClockRunsOnFromIt) {
     run = RunScriptText(handheld, "time 1600-01-01 00:00:00\n");
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.errors, "line 1: the device does not take the time 1600-01-01 00:00:00\n");
+}
+
+TEST(ScriptRunner, SelectMarksCharactersOfTheFocusedEditControl) {
+    Handheld handheld(Options());
+    std::string note;
+    handheld.Start(note);
+    auto run = RunScriptText(handheld, "type one two\nselect 4 7\nclipboard \"\"\ntype 2\nexpect text \"one 2\"\n");
+    EXPECT_EQ(run.code, 0) << run.errors;
+    // The selection runs backwards too, and an edit control must have the focus.
+    run = RunScriptText(handheld, "select 3 0\ntype X\nexpect text \"X 2\"\n");
+    EXPECT_EQ(run.code, 0) << run.errors;
+    handheld.device().windows().SetFocus(platform::kNoWindow);
+    run = RunScriptText(handheld, "select 0 1\n");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.errors, "line 1: no edit control has the focus\n");
 }

@@ -125,7 +125,8 @@ void AddBlock(Layout& layout, int left) {
         x += key.width;
     }
     layout.editor = {left + 2, 2, left + 237, 29};
-    layout.page = {left, 32, left + 239, 239};
+    // Below the command row, so that Send and the page view key stay in reach.
+    layout.page = {left, 64, left + 239, 239};
 }
 
 void AddStrip(Layout& layout, int left, int top, int columns, const int* widths, int height) {

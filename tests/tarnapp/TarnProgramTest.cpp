@@ -1,0 +1,141 @@
+// Tarn as the device runs it: the installed program started by the shell
+// on handhelds of several screens, its full-screen layout in two steps and
+// its pen rules.
+#include "device/Handheld.h"
+#include "platform/Clock.h"
+#include "platform/EventLoop.h"
+#include "platform/ModuleLoader.h"
+#include "platform/Screen.h"
+#include "platform/Shell.h"
+#include "platform/Sounds.h"
+#include "platform/WindowManager.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+using platform::Rect;
+
+constexpr char16_t kProgram[] = u"\\Norvane Keyboard\\Plinth\\Plinth.exe";
+
+class TarnProgramTest : public ::testing::Test {
+  protected:
+    void Start(int32_t width, int32_t height, int32_t dpi = 96, const char16_t* settings = u"") {
+        device::HandheldOptions options;
+        options.width = width;
+        options.height = height;
+        options.dpi = dpi;
+        options.package.packageList = QUILLET_SOURCE_DIR "/data/package.list";
+        options.package.buildDir = QUILLET_BUILD_DIR;
+        options.package.dataDir = QUILLET_SOURCE_DIR "/data";
+        handheld_.reset(); // one device at a time is current
+        handheld_ = std::make_unique<device::Handheld>(options);
+        std::string error;
+        handheld_->Start(error);
+        ASSERT_TRUE(handheld_->Install(error)) << error;
+        ASSERT_TRUE(Device().shell().Execute(u"\\Norvane Keyboard\\preferences.exe", settings, 0));
+        ASSERT_TRUE(Device().loop().RunUntilIdle());
+        ASSERT_TRUE(Device().shell().Execute(kProgram, u"", 0));
+        ASSERT_TRUE(Device().loop().RunUntilIdle());
+        dialog_ = Windows().FindWindow(u"Plinth");
+        ASSERT_NE(dialog_, platform::kNoWindow);
+    }
+    platform::Device& Device() { return handheld_->device(); }
+    platform::WindowManager& Windows() { return Device().windows(); }
+
+    std::unique_ptr<device::Handheld> handheld_;
+    platform::WindowHandle dialog_ = platform::kNoWindow;
+};
+
+TEST_F(TarnProgramTest, TheWindowGrowsToTheFullScreenInTwoSteps) {
+    Start(240, 320);
+    EXPECT_EQ(Windows().GetWindowRect(dialog_), (Rect{0, 0, 239, 320}));
+    EXPECT_FALSE(Device().shell().IsTaskBarVisible());
+    EXPECT_FALSE(Device().shell().IsSipButtonVisible());
+    EXPECT_FALSE(Device().shell().IsWaitCursorShown());
+    EXPECT_TRUE(Device().shell().IsFullScreenDialog(dialog_));
+    Device().loop().RunFor(20);
+    EXPECT_EQ(Windows().GetWindowRect(dialog_), (Rect{0, 0, 240, 320}));
+    EXPECT_EQ(Windows().GetForegroundWindow(), dialog_);
+}
+
+TEST_F(TarnProgramTest, ASquareScreenGetsItsSizeAtOnce) {
+    Start(480, 480, 192);
+    EXPECT_EQ(Windows().GetWindowRect(dialog_), (Rect{0, 0, 480, 480}));
+    Device().loop().RunFor(20);
+    EXPECT_EQ(Windows().GetWindowRect(dialog_), (Rect{0, 0, 480, 480}));
+}
+
+TEST_F(TarnProgramTest, TurningTheScreenLaysTheWindowOutAgain) {
+    Start(640, 480, 192);
+    Device().loop().RunFor(20);
+    EXPECT_EQ(Windows().GetWindowRect(dialog_), (Rect{0, 0, 640, 480}));
+    handheld_->Rotate();
+    EXPECT_EQ(Windows().GetWindowRect(dialog_), (Rect{0, 0, 479, 640}));
+    Device().loop().RunFor(20);
+    EXPECT_EQ(Windows().GetWindowRect(dialog_), (Rect{0, 0, 480, 640}));
+}
+
+TEST_F(TarnProgramTest, ASecondPenDownWhileAKeyIsHeldDoesNothing) {
+    Start(240, 320, 96, u"KeySoundOn=1");
+    platform::Device& device = Device();
+    size_t sounds = device.sounds().Played().size();
+    device.loop().InjectPenDown({129, 107});
+    device.loop().RunUntilIdle();
+    EXPECT_EQ(device.sounds().Played().size(), sounds + 1);
+    device.loop().InjectPenDown({85, 59});
+    device.loop().RunUntilIdle();
+    EXPECT_EQ(device.sounds().Played().size(), sounds + 1);
+    device.loop().InjectPenUp({129, 107});
+    device.loop().RunUntilIdle();
+}
+
+// The tap marker's arms reach 80 pixels from the pen; a point on the arm
+// changes only while the marker is on.
+bool MarkerDrawnAround(device::Handheld& handheld, platform::Point pen) {
+    platform::Device& device = handheld.device();
+    device.loop().RunFor(20);
+    const platform::Point onArm{pen.x, pen.y + 60};
+    const platform::Color before = device.screen().bitmap().GetPixel(onArm.x, onArm.y);
+    device.loop().InjectPenDown(pen);
+    device.loop().RunUntilIdle();
+    const platform::Color during = device.screen().bitmap().GetPixel(onArm.x, onArm.y);
+    device.loop().InjectPenUp(pen);
+    device.loop().RunUntilIdle();
+    EXPECT_EQ(device.screen().bitmap().GetPixel(onArm.x, onArm.y), before)
+        << "the repaint takes the marker off";
+    return during != before;
+}
+
+TEST_F(TarnProgramTest, TheTapMarkerIsDrawnOnlyWhenOn) {
+    Start(240, 320, 96, u"TapMarkerOn=0 CompletionOn=0");
+    EXPECT_FALSE(MarkerDrawnAround(*handheld_, {129, 107}));
+    Start(240, 320, 96, u"TapMarkerOn=1 CompletionOn=0");
+    EXPECT_TRUE(MarkerDrawnAround(*handheld_, {129, 107}));
+}
+
+TEST_F(TarnProgramTest, SendWaitsInItsOrderAndEndsTheProgram) {
+    Start(240, 320, 96, u"CompletionOn=0");
+    platform::Device& device = Device();
+    device.loop().InjectPenDown({129, 107});
+    device.loop().InjectPenUp({129, 107});
+    device.loop().RunUntilIdle();
+    const uint64_t before = device.clock().Now();
+    device.loop().InjectPenDown({47, 225});
+    device.loop().InjectPenUp({47, 225});
+    device.loop().RunUntilIdle();
+    // 400 ms for the program in front, 500 for the clipboard, the bridge's
+    // 400 inside the paste and 200 before it is unloaded.
+    EXPECT_EQ(device.clock().Now() - before, 1500u);
+    EXPECT_EQ(handheld_->notes().Text(), u"h");
+    EXPECT_FALSE(Windows().Exists(dialog_));
+    const auto& runs = device.shell().Executions();
+    ASSERT_FALSE(runs.empty());
+    EXPECT_EQ(runs.back().exitCode, 0);
+    EXPECT_EQ(device.modules().LoadCount(device.modules().Load(kProgram)), 1)
+        << "the program's module was freed";
+}
+
+} // namespace
