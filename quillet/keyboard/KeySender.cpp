@@ -148,6 +148,9 @@ void KeySender::ReleaseModifiers() {
 
 void KeySender::SendKey(int32_t index, TextView label, uint32_t flags) {
     if (label.empty()) {
+        // A key without a label sends nothing but still ends a one-key
+        // Shift or Ctrl, as the panel shows it ended.
+        ReleaseModifiers();
         return;
     }
     const char16_t c = label.front();
