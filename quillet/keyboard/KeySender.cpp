@@ -39,6 +39,9 @@ bool KeySender::IsWordBreak(char16_t c) {
 
 void KeySender::AttachCallback(platform::IIMCallback* callback) {
     callback_ = callback;
+    // A panel made again keeps its sender: a Shift or Ctrl still locked is
+    // let go first, so that the program in front does not keep it down.
+    ReleaseModifiers();
     shift_ = 0;
     control_ = 0;
     recentText_.clear();
