@@ -249,10 +249,11 @@ void AlphabetPanel::OnPenUp(Point point) {
         keys()[index].flags &= ~key_flag::Pressed;
         Invalidate(false);
         const TextView label = LabelOf(index);
+        const char16_t code = label.empty() ? DefaultSwitchCode(index) : label.front();
         SetPressedKey(kNoKey);
-        if (switcher_ != nullptr && !label.empty()) {
+        if (switcher_ != nullptr && code != 0) {
             // The switch destroys this window: nothing of it is touched after.
-            switcher_->SwitchPanel(label.front());
+            switcher_->SwitchPanel(code);
         }
         return;
     } else {
