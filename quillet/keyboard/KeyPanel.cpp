@@ -100,10 +100,11 @@ void KeyPanel::StretchFace(DrawingContext& context, const Bitmap& source, int32_
         context.BitBlt(at, y, std::min(2 * quarter, middleEnd - at), h, source, sourceX + quarter, sourceY,
                        platform::raster_op::SrcCopy);
     }
-    // A key narrower than both ends shares itself between them.
-    const int32_t leftWidth = std::min(quarter, w - w / 2);
+    // The left quarter, then the right quarter, each cut to the key: on a
+    // key narrower than both ends the right one covers part of the left.
+    const int32_t leftWidth = std::min(quarter, w);
     context.BitBlt(x, y, leftWidth, h, source, sourceX, sourceY, platform::raster_op::SrcCopy);
-    const int32_t rightWidth = std::min(quarter, w / 2);
+    const int32_t rightWidth = std::min(quarter, w);
     context.BitBlt(x + w - rightWidth, y, rightWidth, h, source, sourceX + width - rightWidth, sourceY,
                    platform::raster_op::SrcCopy);
 }
