@@ -34,8 +34,7 @@ HandheldOptions Options() {
 
 TEST(ScriptRunner, TypingAndPrintingReachNotes) {
     Handheld handheld(Options());
-    std::string note;
-    handheld.Start(note);
+    handheld.Start();
     auto run = RunScriptText(handheld, "type a\"b\nkey Return\ntype c\nprint text\nexpect text \"a\\\"b\\r\\nc\"\n");
     EXPECT_EQ(run.code, 0) << run.errors;
     EXPECT_EQ(run.out, "\"a\\\"b\\r\\nc\"\n");
@@ -59,8 +58,7 @@ TEST(ScriptRunner, FailuresNameTheirLineAndStopTheRun) {
     };
     for (const auto& c : cases) {
         Handheld handheld(Options());
-        std::string note;
-        handheld.Start(note);
+        handheld.Start();
         auto run = RunScriptText(handheld, c.source);
         EXPECT_EQ(run.code, 1) << c.source;
         EXPECT_EQ(run.errors, c.error) << c.source;

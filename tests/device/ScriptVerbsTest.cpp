@@ -92,8 +92,7 @@ TEST(ScriptVerbs, EachVerbRunsWithItsExactOutput) {
         auto parsed = ParseScript(c.script);
         ASSERT_EQ(parsed.error, "") << c.script;
         Handheld handheld(InstalledPackage());
-        std::string note;
-        handheld.Start(note);
+        handheld.Start();
         std::ostringstream out, errors;
         ScriptRunner runner(handheld, out, errors);
         runner.SetReferenceFolder(work / "reference", false);
