@@ -80,3 +80,13 @@ TEST(Text, CaseFoldingAgreesWithTheWholeTable) {
         ASSERT_EQ(folded > 0xFFFF, c > 0xFFFF) << std::hex << static_cast<uint32_t>(c);
     }
 }
+
+TEST(Text, HexDigitValues) {
+    const std::pair<char32_t, int> cases[] = {{U'0', 0},  {U'9', 9},  {U'a', 10}, {U'f', 15},  {U'A', 10},
+                                              {U'F', 15}, {U'g', -1}, {U'G', -1}, {U'/', -1},  {U':', -1},
+                                              {U'@', -1}, {U'`', -1}, {U' ', -1}, {0xFF10, -1}};
+    for (const auto& [c, value] : cases) {
+        EXPECT_EQ(HexDigitValue(c), value) << static_cast<uint32_t>(c);
+    }
+    static_assert(HexDigitValue(u'c') == 12);
+}
