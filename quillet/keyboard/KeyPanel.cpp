@@ -37,6 +37,21 @@ KeyPanel::KeyPanel() {
 
 KeyPanel::~KeyPanel() = default;
 
+void KeyPanel::AttachCallback(platform::IIMCallback* callback) {
+    sender_.AttachCallback(callback);
+    sender_.SetAutotext(senderAutotext_);
+}
+
+void KeyPanel::SetSenderAutotext(int32_t on) {
+    senderAutotext_ = on;
+    sender_.SetAutotext(on);
+}
+
+bool KeyPanel::OnCreate() {
+    sender_.SetOwner(Handle());
+    return true;
+}
+
 int32_t KeyPanel::AddFace(TextView path) {
     if (faceCount_ >= kMaxFaces) {
         return 0;

@@ -368,4 +368,24 @@ TEST_F(KeyPanelVgaTest, PressedGlyphsMoveByTwo) {
 }
 
 } // namespace
+// A panel with autotext on, as the alphabet is.
+class AutotextPanel : public KeyPanel {
+  public:
+    AutotextPanel() { SetSenderAutotext(1); }
+};
+
+TEST(KeyPanelSender, RepeatAndCallbackAreThePanelsOwn) {
+    AutotextPanel panel;
+    panel.SetRepeat(1, 400, 50);
+    EXPECT_EQ(panel.repeatOn(), 1);
+    EXPECT_EQ(panel.repeatDelay(), 400);
+    EXPECT_EQ(panel.repeatInterval(), 50);
+    EXPECT_EQ(panel.sender().autotext(), 1);
+    panel.AttachCallback(nullptr);
+    EXPECT_EQ(panel.sender().autotext(), 1) << "the autotext flag survives a new callback";
+    KeyPanel plain;
+    plain.AttachCallback(nullptr);
+    EXPECT_EQ(plain.sender().autotext(), 0);
+}
+
 } // namespace quillet
