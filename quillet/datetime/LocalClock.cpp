@@ -1,21 +1,18 @@
 #include "quillet/datetime/LocalClock.h"
 
+#include "quillet/datetime/DateSettings.h"
+
 #include <ctime>
 
 namespace quillet {
 
-namespace {
-
-LocalTimeSource currentSource = nullptr;
-
-} // namespace
-
 void LocalClock::SetSource(LocalTimeSource source) {
-    currentSource = source;
+    Dates().localTimeSource = source;
 }
 
 LocalTime LocalClock::Now() {
-    return currentSource != nullptr ? currentSource() : HostLocalTime();
+    const LocalTimeSource source = Dates().localTimeSource;
+    return source != nullptr ? source() : HostLocalTime();
 }
 
 LocalTime LocalClock::HostLocalTime() {

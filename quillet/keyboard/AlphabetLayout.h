@@ -38,7 +38,9 @@ constexpr char16_t DefaultSwitchCode(int32_t key) {
 // The backspace key's frame of "Arrows"; the next one is shown while shifted.
 constexpr uint8_t kBackspaceFrame = 5;
 
-// The library's one alphabet key table.
+// A table as designed, not doubled.
+KeyTable DesignTable();
+// The library's one alphabet key table (kept in LayoutTables).
 KeyTable& Table();
 // One entry per key; -1 where the key has no control character.
 const int32_t* ControlCodes();

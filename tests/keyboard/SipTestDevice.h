@@ -12,6 +12,7 @@
 #include "quillet/host/ModuleState.h"
 #include "quillet/host/SipWindow.h"
 #include "quillet/keyboard/AlphabetLayout.h"
+#include "quillet/keyboard/LayoutTables.h"
 #include "quillet/keyboard/NumpadLayout.h"
 #include "skin/ModuleValues.h"
 
@@ -57,8 +58,7 @@ class SipTestDevice : public ::testing::Test {
     explicit SipTestDevice(platform::DeviceConfig config = {}) : device_(config) {
         device_.MakeCurrent();
         ResetModuleState();
-        alphabet_layout::Table().Reset();
-        numpad_layout::Table().Reset();
+        ResetLayoutTables();
         skin::Module().SetScreen(config.screenHeight, config.dpi);
         SetInstallFolder(u"\\Q");
         InstallShippedData(device_, "Q");
@@ -72,8 +72,7 @@ class SipTestDevice : public ::testing::Test {
     ~SipTestDevice() override {
         sip_.Destroy();
         panel_.Destroy();
-        alphabet_layout::Table().Reset();
-        numpad_layout::Table().Reset();
+        ResetLayoutTables();
     }
 
     bool CreateSip() {
