@@ -1,10 +1,9 @@
 // The window manager's caret: one caret on the device, owned by one window,
 // drawn by inverting its rectangle on the screen and inverted back before
 // the window paints or the caret moves.
-#include "platform/WindowManager.h"
-
 #include "platform/Device.h"
 #include "platform/Screen.h"
+#include "platform/WindowManager.h"
 
 namespace platform {
 

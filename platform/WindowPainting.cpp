@@ -1,11 +1,10 @@
 // The window manager's invalidation and painting: invalid areas of each
 // window, the order in which windows paint, the drawing contexts clipped to
 // what of a window is visible, and the frames of framed windows.
-#include "platform/WindowManager.h"
-
 #include "platform/Device.h"
 #include "platform/Messages.h"
 #include "platform/Screen.h"
+#include "platform/WindowManager.h"
 
 #include <algorithm>
 
