@@ -97,7 +97,9 @@ void SipHost::SendSipInfo() {
 }
 
 bool SipHost::HasCurrent() const {
-    return device_.registry().ReadText(platform::registry_root::CurrentUser, kSipKey, kCurrentValue).has_value();
+    return device_.registry()
+        .ReadText(platform::registry_root::CurrentUser, kSipKey, kCurrentValue)
+        .has_value();
 }
 
 bool SipHost::SelectCurrent(std::string& error) {

@@ -257,7 +257,8 @@ YearTable LunarCalendar::CachedYearTable(std::int32_t year) {
     if (!Dates().yearTableCaching) {
         return LunarYearTable(year);
     }
-    return YearTableCache::ForThisThread().Find(year, Dates().timeZone, [year] { return LunarYearTable(year); });
+    return YearTableCache::ForThisThread().Find(year, Dates().timeZone,
+                                                [year] { return LunarYearTable(year); });
 }
 
 } // namespace quillet

@@ -36,7 +36,7 @@ TEST_F(FileSystemTest, DevicePartsMatchHostNamesWithoutRegardToCase) {
 }
 
 TEST_F(FileSystemTest, NamesMatchWithoutRegardToCaseInEveryScript) {
-    WriteHostFile(root / "\xCE\xA9mega \xE2\x9C\x93.txt", "omega");       // Ωmega ✓.txt
+    WriteHostFile(root / "\xCE\xA9mega \xE2\x9C\x93.txt", "omega");                       // Ωmega ✓.txt
     WriteHostFile(root / "\xD0\x96\xD1\x83\xD0\xBA" / "\xF0\x90\x90\x80.ini", "deseret"); // Жук/𐐀.ini
     EXPECT_EQ(files.ReadFile(u"\\\u03C9MEGA \u2713.TXT"), "omega");
     EXPECT_EQ(files.ReadFile(u"\\\u0436\u0423\u041A\\\U00010428.INI"), "deseret");
