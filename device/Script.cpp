@@ -356,8 +356,8 @@ Parsed QuotedText(const ScriptLine& line, Command& command) {
 
 Parsed ReferenceName(const ScriptLine& line, Command& command) {
     const std::string& args = line.rest;
-    if (args.empty() || args.find_first_of("/\\") != std::string::npos ||
-        args.find("..") != std::string::npos) {
+    // A plain file name of the reference folder: no separator, not "." or "..".
+    if (args.empty() || args.find_first_of("/\\") != std::string::npos || args == "." || args == "..") {
         return "'expect shot' needs the file name of a reference screenshot";
     }
     command.text = args;

@@ -61,7 +61,10 @@ TEST(Script, BadLinesNameTheirLine) {
         {"sip dbltap 1 2", "line 1: unknown sip command 'dbltap'"},
         {"answer maybe", "line 1: 'answer' takes ok, yes, no or cancel"},
         {"boot now", "line 1: 'boot' takes no arguments"},
-        {"expect shot ../elsewhere.png", "line 1: 'expect shot' needs the file name of a reference screenshot"},
+        {"expect shot ../elsewhere.png",
+         "line 1: 'expect shot' needs the file name of a reference screenshot"},
+        {"expect shot ..", "line 1: 'expect shot' needs the file name of a reference screenshot"},
+        {"expect shot a\\b.png", "line 1: 'expect shot' needs the file name of a reference screenshot"},
     };
     for (const auto& c : cases) {
         auto result = ParseScript(c.source);
@@ -79,4 +82,12 @@ TEST(Script, TextsBeyondTheFirstPlaneSurviveEscaping) {
     EXPECT_EQ(Unescape(EscapeForScript(text)), utf8);
     // A surrogate without its partner stays what the text layer makes of it.
     EXPECT_EQ(EscapeForScript(std::u16string(1, char16_t(0xD83D)) + u"x"), "\xEF\xBF\xBDx");
+}
+
+TEST(Script, AReferenceNameMayHoldDots) {
+    auto result = ParseScript("expect shot blue..dark.png\n");
+    ASSERT_EQ(result.error, "");
+    ASSERT_EQ(result.commands.size(), 1u);
+    EXPECT_EQ(result.commands[0].kind, CommandKind::ExpectShot);
+    EXPECT_EQ(result.commands[0].text, "blue..dark.png");
 }
