@@ -80,7 +80,9 @@ class KeyPanel : public platform::Window {
     // The three-part stretch of a face half: `width` source columns from
     // (sourceX, sourceY) into the destination rectangle. An equal width is
     // copied unchanged; otherwise the first and last quarter of the half
-    // stay at the ends and the middle half is repeated between them.
+    // stay at the ends and the middle half is repeated between them. The
+    // right quarter is copied last, so on a key narrower than both ends it
+    // covers part of the left one.
     static void StretchFace(platform::DrawingContext& context, const platform::Bitmap& source,
                             int32_t sourceX, int32_t sourceY, int32_t width,
                             const platform::Rect& destination);
