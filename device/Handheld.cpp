@@ -77,16 +77,20 @@ void Handheld::RegisterBuiltInPrograms() {
     device_->shell().RegisterProgram(u"\\windows\\ctlpnl.exe", &ControlPanelMain);
 }
 
-bool Handheld::Start(std::string& error) {
+StartResult Handheld::Start() {
     const auto& screen = device_->screen();
     if (!notes_->Start({0, 0, screen.Width(), screen.Height() - sip_->Height()})) {
-        error = "cannot start the Notes program";
-        return false;
+        return {StartOutcome::NotesFailed, "cannot start the Notes program"};
     }
-    bool selected = sip_->SelectCurrent(error);
+    StartResult result;
+    if (!sip_->HasCurrent()) {
+        result = {StartOutcome::NoInputMethod, "no input method is current"};
+    } else if (std::string error; !sip_->SelectCurrent(error)) {
+        result = {StartOutcome::InputMethodFailed, error};
+    }
     notes_->Focus();
     device_->loop().RunUntilIdle();
-    return selected;
+    return result;
 }
 
 void Handheld::LayoutPrograms(int32_t panelHeight) {

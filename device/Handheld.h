@@ -22,14 +22,28 @@ struct HandheldOptions {
     PackageSources package;
 };
 
+// How the start went. Only NotesFailed leaves no device to run; without an
+// input method (before the package is installed) the panel is just empty.
+enum class StartOutcome {
+    Ready,
+    NoInputMethod,     // the registry names none: nothing to say
+    InputMethodFailed, // one is named but cannot be loaded or selected
+    NotesFailed,       // the program in front did not start
+};
+
+struct StartResult {
+    StartOutcome outcome = StartOutcome::Ready;
+    std::string message; // why not, when not Ready
+};
+
 class Handheld {
   public:
     explicit Handheld(const HandheldOptions& options);
     ~Handheld();
 
     // Starts Notes and the panel; the panel selects the input method the
-    // registry names, if any (`error` says why not, which is no failure).
-    bool Start(std::string& error);
+    // registry names, if any.
+    StartResult Start();
 
     platform::Device& device() { return *device_; }
     SipHost& sip() { return *sip_; }

@@ -126,10 +126,12 @@ int RunInteractive(const HandheldOptions& options, int scale) {
         if (!handheld.Install(error)) {
             std::fprintf(stderr, "handheld: installation failed: %s\n", error.c_str());
         }
-        handheld.Start(error);
+        if (StartResult start = handheld.Start(); start.outcome == StartOutcome::NotesFailed) {
+            std::fprintf(stderr, "handheld: %s\n", start.message.c_str());
+        }
         handheld.Boot(error);
-    } else if (!handheld.Start(error)) {
-        std::fprintf(stderr, "handheld: %s\n", error.c_str());
+    } else if (StartResult start = handheld.Start(); start.outcome != StartOutcome::Ready) {
+        std::fprintf(stderr, "handheld: %s\n", start.message.c_str());
     }
 
     while (!quit) {

@@ -46,9 +46,9 @@ ShotCheck CheckScreenshot(const platform::Bitmap& screen, const std::filesystem:
     std::filesystem::create_directories(failureFolder, ignored);
     if (expected.width() != screen.Width() || expected.height() != screen.Height()) {
         platform::WritePng(screen, failureFolder / (name + ".actual.png"));
-        check.message = "the screen is " + std::to_string(screen.Width()) + "x" + std::to_string(screen.Height()) +
-                        " but " + reference.filename().string() + " is " + std::to_string(expected.width()) + "x" +
-                        std::to_string(expected.height());
+        check.message = "the screen is " + std::to_string(screen.Width()) + "x" +
+                        std::to_string(screen.Height()) + " but " + reference.filename().string() + " is " +
+                        std::to_string(expected.width()) + "x" + std::to_string(expected.height());
         return check;
     }
     platform::Bitmap difference(screen.Width(), screen.Height());
@@ -61,8 +61,7 @@ ShotCheck CheckScreenshot(const platform::Bitmap& screen, const std::filesystem:
             difference.SetPixel(x, y, same ? Pale(actual) : platform::Rgb(255, 0, 0));
         }
     }
-    const int64_t allowed =
-        static_cast<int64_t>(tolerance.differingShare * static_cast<double>(screen.Width()) * screen.Height());
+    const int64_t allowed = tolerance.differing;
     if (differing <= allowed) {
         check.matched = true;
         return check;

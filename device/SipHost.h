@@ -38,6 +38,8 @@ public:
     // room.
     void SetLayoutListener(std::function<void(int32_t height)> listener) { layoutListener_ = std::move(listener); }
 
+    // Whether the registry names a current input method.
+    bool HasCurrent() const;
     // Loads and selects the input method that the registry names. False
     // (with `error` set) when none is named or it cannot be loaded; the
     // panel is then empty.

@@ -173,9 +173,13 @@ int RunScript(const Options& options) {
         return 2;
     }
     device::Handheld handheld(options.handheld);
-    std::string note;
-    if (!handheld.Start(note) && note.find("no input method") == std::string::npos) {
-        std::fprintf(stderr, "handheld: %s\n", note.c_str());
+    const device::StartResult start = handheld.Start();
+    if (start.outcome == device::StartOutcome::NotesFailed) {
+        std::fprintf(stderr, "handheld: %s\n", start.message.c_str());
+        return 1;
+    }
+    if (start.outcome == device::StartOutcome::InputMethodFailed) {
+        std::fprintf(stderr, "handheld: %s\n", start.message.c_str());
     }
     device::ScriptRunner runner(handheld, std::cout, std::cerr);
     // Reference screenshots sit beside the script; QUILLET_RECORD_SHOTS=1

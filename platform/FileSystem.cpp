@@ -111,26 +111,30 @@ std::optional<std::string> FindPart(const fs::path& folder, const Text& part) {
     return best;
 }
 
-bool MatchesWildcard(TextView pattern, TextView name) {
+// Compared a folded character at a time, so '?' stands for a character
+// beyond the first plane too.
+bool MatchesWildcard(TextView patternText, TextView nameText) {
+    const std::u32string pattern = FoldedCodePoints(patternText);
+    const std::u32string name = FoldedCodePoints(nameText);
     size_t p = 0;
     size_t n = 0;
-    size_t starAt = TextView::npos;
+    size_t starAt = std::u32string::npos;
     size_t resumeAt = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == u'*') {
+        if (p < pattern.size() && pattern[p] == U'*') {
             starAt = p++;
             resumeAt = n;
-        } else if (p < pattern.size() && (pattern[p] == u'?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+        } else if (p < pattern.size() && (pattern[p] == U'?' || pattern[p] == name[n])) {
             ++p;
             ++n;
-        } else if (starAt != TextView::npos) {
+        } else if (starAt != std::u32string::npos) {
             p = starAt + 1;
             n = ++resumeAt;
         } else {
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == u'*') {
+    while (p < pattern.size() && pattern[p] == U'*') {
         ++p;
     }
     return p == pattern.size();

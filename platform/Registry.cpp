@@ -181,26 +181,13 @@ std::optional<Text> TakeQuoted(std::string_view& line) {
     return std::nullopt;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 std::optional<uint32_t> ParseHexNumber(std::string_view text, size_t maxDigits) {
     if (text.empty() || text.size() > maxDigits) {
         return std::nullopt;
     }
     uint32_t value = 0;
     for (char c : text) {
-        int digit = HexDigit(c);
+        int digit = HexDigitValue(static_cast<unsigned char>(c));
         if (digit < 0) {
             return std::nullopt;
         }

@@ -116,14 +116,19 @@ Text NormalisePictureLine(std::string_view line) {
     while (last > first && IsBlank(wide[last - 1])) {
         --last;
     }
-    Text result;
-    result.reserve(last - first);
+    // Tabs go first, so that "*\t=*" is a "*=*" too.
+    Text untabbed;
+    untabbed.reserve(last - first);
     for (size_t i = first; i < last; ++i) {
-        char16_t c = wide[i];
-        if (c == u'\t') {
-            continue;
+        if (wide[i] != u'\t') {
+            untabbed.push_back(wide[i]);
         }
-        if (c == u'*' && i + 2 < last && wide[i + 1] == u'=' && wide[i + 2] == u'*') {
+    }
+    Text result;
+    result.reserve(untabbed.size());
+    for (size_t i = 0; i < untabbed.size(); ++i) {
+        const char16_t c = untabbed[i];
+        if (c == u'*' && i + 2 < untabbed.size() && untabbed[i + 1] == u'=' && untabbed[i + 2] == u'*') {
             result.push_back(u' ');
             i += 2;
             continue;

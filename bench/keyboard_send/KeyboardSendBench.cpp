@@ -10,6 +10,7 @@
 #include "quillet/host/ModuleState.h"
 #include "quillet/host/SipWindow.h"
 #include "quillet/keyboard/AlphabetLayout.h"
+#include "quillet/keyboard/LayoutTables.h"
 #include "quillet/keyboard/NumpadLayout.h"
 #include "skin/ModuleValues.h"
 
@@ -44,8 +45,7 @@ struct Keyboard {
         namespace fs = std::filesystem;
         device.MakeCurrent();
         ResetModuleState();
-        alphabet_layout::Table().Reset();
-        numpad_layout::Table().Reset();
+        ResetLayoutTables();
         skin::Module().SetScreen(320 * scale, 96 * scale);
         SetInstallFolder(u"\\Q");
         const fs::path data = QUILLET_DATA_DIR;
@@ -74,8 +74,7 @@ struct Keyboard {
     ~Keyboard() {
         sip.Destroy();
         panel.Destroy();
-        alphabet_layout::Table().Reset();
-        numpad_layout::Table().Reset();
+        ResetLayoutTables();
     }
 
     platform::Device device;

@@ -118,8 +118,12 @@ bool Repeats(int32_t index) {
     return index >= 0 && index < kKeyCount && kKeys[index].repeats;
 }
 
+KeyTable DesignTable() {
+    return KeyTable(kDesign, kGlyphs);
+}
+
 KeyTable& Table() {
-    static KeyTable table(kDesign, kGlyphs);
+    static KeyTable table = DesignTable();
     return table;
 }
 

@@ -56,6 +56,9 @@ constexpr int32_t Cycle = 33;
 bool Repeats(int32_t index);
 
 // The library's one calculator key table.
+// A fresh table as designed, not doubled; a fresh library state assigns it
+// to Table().
+KeyTable DesignTable();
 KeyTable& Table();
 const char16_t* const* Labels();
 const int32_t* KeyCodes();

@@ -55,8 +55,12 @@ constexpr std::array<const char16_t*, kKeyCount> kLabels = LabelsOf(kKeys);
 
 } // namespace
 
+KeyTable DesignTable() {
+    return KeyTable(kDesign, kGlyphs);
+}
+
 KeyTable& Table() {
-    static KeyTable table(kDesign, kGlyphs);
+    static KeyTable table = DesignTable();
     return table;
 }
 

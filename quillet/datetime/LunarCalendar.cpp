@@ -1,5 +1,6 @@
 #include "quillet/datetime/LunarCalendar.h"
 
+#include "quillet/datetime/DateSettings.h"
 #include "quillet/datetime/YearTableCache.h"
 
 #include <cmath>
@@ -17,9 +18,6 @@ constexpr double kPerSynodicMonth = 1 / 29.530588853;
 constexpr double kPerHour = 1.0 / 24;
 constexpr double kThreeQuarterTurn = 4.71238898038469;
 constexpr double kSectorsPerRadian = 1.909859317102744;
-
-std::int32_t timeZone = 7;
-bool cachingEnabled = true;
 
 // INT of the algorithms: the largest integer not above x. Values far beyond
 // any date are held at a bound so that no conversion overflows.
@@ -57,7 +55,7 @@ std::int32_t ModOne(std::int32_t value, std::int32_t modulus) {
 }
 
 double TimeZoneOffset() {
-    return timeZone * kPerHour;
+    return Dates().timeZone * kPerHour;
 }
 
 YearTable::Entry EntryOf(const DateTime& date, std::int32_t lunarMonth) {
@@ -67,11 +65,11 @@ YearTable::Entry EntryOf(const DateTime& date, std::int32_t lunarMonth) {
 } // namespace
 
 void LunarCalendar::SetTimeZone(std::int32_t hoursEastOfUtc) {
-    timeZone = hoursEastOfUtc;
+    Dates().timeZone = hoursEastOfUtc;
 }
 
 std::int32_t LunarCalendar::TimeZone() {
-    return timeZone;
+    return Dates().timeZone;
 }
 
 double LunarCalendar::JulianDay(std::int32_t day, std::int32_t month, std::int32_t year) {
@@ -252,14 +250,15 @@ DateTime LunarCalendar::LunarToSolar(const LunarDate& lunar) {
 }
 
 void LunarCalendar::SetYearTableCaching(bool enabled) {
-    cachingEnabled = enabled;
+    Dates().yearTableCaching = enabled;
 }
 
 YearTable LunarCalendar::CachedYearTable(std::int32_t year) {
-    if (!cachingEnabled) {
+    if (!Dates().yearTableCaching) {
         return LunarYearTable(year);
     }
-    return YearTableCache::ForThisThread().Find(year, timeZone, [year] { return LunarYearTable(year); });
+    return YearTableCache::ForThisThread().Find(year, Dates().timeZone,
+                                                [year] { return LunarYearTable(year); });
 }
 
 } // namespace quillet

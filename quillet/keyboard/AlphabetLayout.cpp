@@ -1,5 +1,7 @@
 #include "quillet/keyboard/AlphabetLayout.h"
 
+#include "quillet/keyboard/LayoutTables.h"
+
 namespace quillet::alphabet_layout {
 
 namespace {
@@ -53,9 +55,12 @@ constexpr int32_t kControlCodes[kKeyCount] = {
 
 } // namespace
 
+KeyTable DesignTable() {
+    return KeyTable(kDesign, kGlyphs);
+}
+
 KeyTable& Table() {
-    static KeyTable table(kDesign, kGlyphs);
-    return table;
+    return Layouts().alphabet;
 }
 
 const int32_t* ControlCodes() {

@@ -32,8 +32,8 @@ platform::WindowManager& Windows() {
 } // namespace
 
 AlphabetPanel::AlphabetPanel() {
-    sender_.SetAutotext(1);
-    sender_.SetControlCodes(ControlCodes(), kKeyCount);
+    SetSenderAutotext(1);
+    Sender().SetControlCodes(ControlCodes(), kKeyCount);
 }
 
 AlphabetPanel::~AlphabetPanel() = default;
@@ -57,15 +57,6 @@ bool AlphabetPanel::SelectLanguage(int32_t index) {
     RefillLabels(0, 0);
     currentLanguage_ = index;
     return true;
-}
-
-void AlphabetPanel::SetRepeat(int32_t on, int32_t delay, int32_t interval) {
-    repeat_.Set(on, delay, interval);
-}
-
-void AlphabetPanel::AttachCallback(platform::IIMCallback* callback) {
-    sender_.AttachCallback(callback);
-    sender_.SetAutotext(1);
 }
 
 TextView AlphabetPanel::LabelOf(int32_t index) const {
@@ -126,11 +117,6 @@ void AlphabetPanel::UnlockOneShotKeys(int32_t except) {
     }
 }
 
-bool AlphabetPanel::OnCreate() {
-    sender_.SetOwner(Handle());
-    return true;
-}
-
 void AlphabetPanel::ReleaseLanguages() {
     SetLabelTable(nullptr);
     labels_.reset();
@@ -164,22 +150,22 @@ void AlphabetPanel::OnPenDown(Point point) {
     } else {
         KeyPanel::OnPenDown(point);
     }
-    if (repeat_.on() == 1 && PressedKey() != kNoKey) {
-        repeat_.Start(Handle());
+    if (Repeat().on() == 1 && PressedKey() != kNoKey) {
+        Repeat().Start(Handle());
     }
 }
 
 void AlphabetPanel::OnPenMove(Point point) {
-    if (repeat_.on() != 0 && PenOutsidePressedKey(point)) {
-        repeat_.Stop(Handle());
+    if (Repeat().on() != 0 && PenOutsidePressedKey(point)) {
+        Repeat().Stop(Handle());
     }
 }
 
 void AlphabetPanel::OnTimer(uint32_t id) {
-    if (repeat_.OnTimer(Handle(), id)) {
+    if (Repeat().OnTimer(Handle(), id)) {
         const int32_t index = PressedKey();
         if (IsKey(index) && (keys()[index].flags & kNotRepeated) == 0) {
-            sender_.SendKey(index, LabelOf(index), keys()[index].flags);
+            Sender().SendKey(index, LabelOf(index), keys()[index].flags);
         }
     }
 }
@@ -207,18 +193,18 @@ bool AlphabetPanel::Stroke(int32_t index, Point point) {
         if ((key.flags & kNotRepeated) == 0) {
             const TextView up = language_.UpText(index, currentSet_);
             if (!up.empty()) {
-                sender_.SendText(up.substr(0, 1));
+                Sender().SendText(up.substr(0, 1));
             }
         }
         break;
     case StrokeDirection::Right:
-        sender_.SendSpace();
+        Sender().SendSpace();
         break;
     case StrokeDirection::Down:
-        sender_.SendReturn();
+        Sender().SendReturn();
         break;
     case StrokeDirection::Left:
-        sender_.SendBackspace();
+        Sender().SendBackspace();
         break;
     case StrokeDirection::None:
         break;
@@ -227,7 +213,7 @@ bool AlphabetPanel::Stroke(int32_t index, Point point) {
 }
 
 void AlphabetPanel::OnPenUp(Point point) {
-    repeat_.Stop(Handle());
+    Repeat().Stop(Handle());
     Windows().ReleaseCapture();
     const int32_t index = PressedKey();
     if (!IsKey(index)) {
@@ -238,7 +224,7 @@ void AlphabetPanel::OnPenUp(Point point) {
         return;
     }
     const uint32_t flags = keys()[index].flags;
-    sender_.SendKey(index, LabelOf(index), flags);
+    Sender().SendKey(index, LabelOf(index), flags);
     if ((flags & alphabet_flag::Modifier) != 0) {
         ModifierReleased(index, point);
     } else if ((flags & sender_flag::AlternateSet) != 0) {
@@ -249,10 +235,11 @@ void AlphabetPanel::OnPenUp(Point point) {
         keys()[index].flags &= ~key_flag::Pressed;
         Invalidate(false);
         const TextView label = LabelOf(index);
+        const char16_t code = label.empty() ? DefaultSwitchCode(index) : label.front();
         SetPressedKey(kNoKey);
-        if (switcher_ != nullptr && !label.empty()) {
+        if (switcher_ != nullptr && code != 0) {
             // The switch destroys this window: nothing of it is touched after.
-            switcher_->SwitchPanel(label.front());
+            switcher_->SwitchPanel(code);
         }
         return;
     } else {
@@ -374,7 +361,7 @@ platform::LResult AlphabetPanel::WindowProcedure(uint32_t message, platform::WPa
     if (message == kSendTextMessage) {
         const auto* text = reinterpret_cast<const char16_t*>(wParam);
         if (text != nullptr) {
-            sender_.SendText(TextView(text));
+            Sender().SendText(TextView(text));
         }
         return DefaultProcedure(message, wParam, lParam);
     }

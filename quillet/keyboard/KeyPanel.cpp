@@ -37,6 +37,21 @@ KeyPanel::KeyPanel() {
 
 KeyPanel::~KeyPanel() = default;
 
+void KeyPanel::AttachCallback(platform::IIMCallback* callback) {
+    sender_.AttachCallback(callback);
+    sender_.SetAutotext(senderAutotext_);
+}
+
+void KeyPanel::SetSenderAutotext(int32_t on) {
+    senderAutotext_ = on;
+    sender_.SetAutotext(on);
+}
+
+bool KeyPanel::OnCreate() {
+    sender_.SetOwner(Handle());
+    return true;
+}
+
 int32_t KeyPanel::AddFace(TextView path) {
     if (faceCount_ >= kMaxFaces) {
         return 0;
@@ -100,10 +115,11 @@ void KeyPanel::StretchFace(DrawingContext& context, const Bitmap& source, int32_
         context.BitBlt(at, y, std::min(2 * quarter, middleEnd - at), h, source, sourceX + quarter, sourceY,
                        platform::raster_op::SrcCopy);
     }
-    // A key narrower than both ends shares itself between them.
-    const int32_t leftWidth = std::min(quarter, w - w / 2);
+    // The left quarter, then the right quarter, each cut to the key: on a
+    // key narrower than both ends the right one covers part of the left.
+    const int32_t leftWidth = std::min(quarter, w);
     context.BitBlt(x, y, leftWidth, h, source, sourceX, sourceY, platform::raster_op::SrcCopy);
-    const int32_t rightWidth = std::min(quarter, w / 2);
+    const int32_t rightWidth = std::min(quarter, w);
     context.BitBlt(x + w - rightWidth, y, rightWidth, h, source, sourceX + width - rightWidth, sourceY,
                    platform::raster_op::SrcCopy);
 }

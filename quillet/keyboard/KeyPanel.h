@@ -23,6 +23,8 @@
 #include "platform/Font.h"
 #include "platform/Window.h"
 #include "quillet/keyboard/KeyRecord.h"
+#include "quillet/keyboard/KeyRepeat.h"
+#include "quillet/keyboard/KeySender.h"
 #include "skin/SkinImage.h"
 
 #include <array>
@@ -78,7 +80,9 @@ class KeyPanel : public platform::Window {
     // The three-part stretch of a face half: `width` source columns from
     // (sourceX, sourceY) into the destination rectangle. An equal width is
     // copied unchanged; otherwise the first and last quarter of the half
-    // stay at the ends and the middle half is repeated between them.
+    // stay at the ends and the middle half is repeated between them. The
+    // right quarter is copied last, so on a key narrower than both ends it
+    // covers part of the left one.
     static void StretchFace(platform::DrawingContext& context, const platform::Bitmap& source,
                             int32_t sourceX, int32_t sourceY, int32_t width,
                             const platform::Rect& destination);
@@ -86,7 +90,26 @@ class KeyPanel : public platform::Window {
     // The whole panel into a context the size of the client area.
     virtual void DrawPanel(platform::DrawingContext& context);
 
+    // Auto-repeat of a held key: how `on` is taken is the panel's own.
+    void SetRepeat(int32_t on, int32_t delay, int32_t interval) { repeat_.Set(on, delay, interval); }
+    // Hands the callback to the panel's sender (which lets go of a Shift
+    // or Ctrl it still holds) and sets the sender's autotext flag again.
+    virtual void AttachCallback(platform::IIMCallback* callback);
+
+    const KeySender& sender() const { return sender_; }
+    int32_t repeatDelay() const { return repeat_.delay(); }
+    int32_t repeatInterval() const { return repeat_.interval(); }
+    int32_t repeatOn() const { return repeat_.on(); }
+
   protected:
+    // The sender's autotext flag, kept across AttachCallback: 1 on the
+    // alphabet, 0 (the start) elsewhere.
+    void SetSenderAutotext(int32_t on);
+    KeySender& Sender() { return sender_; }
+    KeyRepeat& Repeat() { return repeat_; }
+    // Makes the window the sender's owner.
+    bool OnCreate() override;
+
     virtual void DrawKeyLabel(platform::DrawingContext& context, int32_t index);
     virtual void DrawLabels(platform::DrawingContext& context);
     virtual void DrawGlyphs(platform::DrawingContext& context);
@@ -119,6 +142,9 @@ class KeyPanel : public platform::Window {
     KeyRecord* keys_ = nullptr;
     GlyphRef* glyphs_ = nullptr;
     const char16_t* const* labels_ = nullptr;
+    KeySender sender_;
+    KeyRepeat repeat_;
+    int32_t senderAutotext_ = 0;
 };
 
 } // namespace quillet

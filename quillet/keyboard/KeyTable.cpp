@@ -3,8 +3,9 @@
 namespace quillet {
 
 KeyTable::KeyTable(std::span<const KeyRecord> design, std::span<const GlyphRef> glyphs)
-    : design_(design), designGlyphs_(glyphs) {
-    Reset();
+    : design_(design), designGlyphs_(glyphs), keys_(design.begin(), design.end()),
+      glyphs_(glyphs.begin(), glyphs.end()) {
+    glyphs_.resize(keys_.size());
 }
 
 void KeyTable::DoubleOnce() {
@@ -27,13 +28,6 @@ void KeyTable::RestoreStates() {
     }
     glyphs_.assign(designGlyphs_.begin(), designGlyphs_.end());
     glyphs_.resize(keys_.size());
-}
-
-void KeyTable::Reset() {
-    keys_.assign(design_.begin(), design_.end());
-    glyphs_.assign(designGlyphs_.begin(), designGlyphs_.end());
-    glyphs_.resize(keys_.size());
-    doubled_ = false;
 }
 
 } // namespace quillet

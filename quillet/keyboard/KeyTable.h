@@ -25,9 +25,8 @@ class KeyTable {
     // Multiplies every rectangle by 2 the first time only.
     void DoubleOnce();
     // The design's flags and glyphs again; the rectangles stay as they are.
+    // (A fresh library state assigns fresh tables: see LayoutTables.)
     void RestoreStates();
-    // Everything as designed and not doubled (for a fresh library state).
-    void Reset();
 
   private:
     std::span<const KeyRecord> design_;

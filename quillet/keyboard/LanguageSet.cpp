@@ -44,24 +44,11 @@ TextView NextToken(TextView& rest) {
     return token;
 }
 
-int HexDigit(char16_t c) {
-    if (c >= u'0' && c <= u'9') {
-        return c - u'0';
-    }
-    if (c >= u'a' && c <= u'f') {
-        return c - u'a' + 10;
-    }
-    if (c >= u'A' && c <= u'F') {
-        return c - u'A' + 10;
-    }
-    return -1;
-}
-
 // The leading digits of the text in the base; 0 when there are none.
 uint32_t ReadNumber(TextView digits, int base) {
     uint32_t value = 0;
     for (char16_t c : digits) {
-        const int digit = HexDigit(c);
+        const int digit = platform::HexDigitValue(c);
         if (digit < 0 || digit >= base) {
             break;
         }
@@ -76,7 +63,7 @@ std::optional<char16_t> HexCode(TextView token) {
         return std::nullopt;
     }
     for (char16_t c : token) {
-        if (HexDigit(c) < 0) {
+        if (platform::HexDigitValue(c) < 0) {
             return std::nullopt;
         }
     }

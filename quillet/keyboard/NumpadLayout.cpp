@@ -1,5 +1,7 @@
 #include "quillet/keyboard/NumpadLayout.h"
 
+#include "quillet/keyboard/LayoutTables.h"
+
 namespace quillet::numpad_layout {
 
 namespace {
@@ -57,9 +59,12 @@ constexpr const char16_t* kLabels[kKeyCount] = {
 
 } // namespace
 
+KeyTable DesignTable() {
+    return KeyTable(kDesign, kGlyphs);
+}
+
 KeyTable& Table() {
-    static KeyTable table(kDesign, kGlyphs);
-    return table;
+    return Layouts().numpad;
 }
 
 const char16_t* const* Labels() {

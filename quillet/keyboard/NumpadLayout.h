@@ -17,7 +17,9 @@ constexpr int32_t kKeyCount = 49;
 constexpr const char16_t* kFaceElements[] = {u"Btn_Digit", u"Btn_Func"};
 constexpr const char16_t* kStripElements[] = {u"SwitchWnd", u"Arrows", u"CtrlButton"};
 
-// The library's one keypad key table.
+// A table as designed, not doubled.
+KeyTable DesignTable();
+// The library's one keypad key table (kept in LayoutTables).
 KeyTable& Table();
 const char16_t* const* Labels();
 

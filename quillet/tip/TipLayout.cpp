@@ -83,8 +83,12 @@ std::span<const Key, kKeyCount> Keys() {
     return std::span<const Key, kKeyCount>(kKeys);
 }
 
+KeyTable DesignTable() {
+    return KeyTable(kDesign, kGlyphs);
+}
+
 KeyTable& Table() {
-    static KeyTable table(kDesign, kGlyphs);
+    static KeyTable table = DesignTable();
     return table;
 }
 

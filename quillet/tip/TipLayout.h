@@ -43,6 +43,9 @@ struct Key {
 
 std::span<const Key, kKeyCount> Keys();
 // The library's one tip key table.
+// A fresh table as designed, not doubled; a fresh library state assigns it
+// to Table().
+KeyTable DesignTable();
 KeyTable& Table();
 const char16_t* const* Labels();
 

@@ -27,14 +27,14 @@ constexpr Point kToToday{58, 59}, kToCalendar{133, 59}, kComputeTo{155, 59};
 class DatePanelTest : public testing::PanelTestDevice {
   protected:
     void SetUp() override {
-        date_layout::Table().Reset();
+        date_layout::Table() = date_layout::DesignTable();
         panel_.SetHost(&host_);
         panel_.SetBorder(platform::Rgb(110, 140, 200));
         ASSERT_TRUE(Make());
     }
     void TearDown() override {
         panel_.Destroy();
-        date_layout::Table().Reset();
+        date_layout::Table() = date_layout::DesignTable();
     }
     bool Make() {
         return MakePanel(panel_, date_layout::Table(), date_layout::kFaceElements,

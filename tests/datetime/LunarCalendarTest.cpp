@@ -1,5 +1,6 @@
 #include "quillet/datetime/LunarCalendar.h"
 
+#include "quillet/datetime/DateSettings.h"
 #include "quillet/datetime/LocalClock.h"
 
 #include <cmath>
@@ -32,11 +33,7 @@ void ExpectLunar(const LunarDate& date, const Lunar& expected) {
 
 class LunarCalendarTest : public testing::Test {
   protected:
-    void TearDown() override {
-        LunarCalendar::SetTimeZone(7);
-        LunarCalendar::SetYearTableCaching(true);
-        LocalClock::SetSource(nullptr);
-    }
+    void TearDown() override { ResetDateSettings(); }
 };
 
 TEST_F(LunarCalendarTest, JulianDaysSwitchCalendarsIn1582) {
@@ -233,6 +230,18 @@ TEST_F(LunarCalendarTest, ExtremeYearsStayDefined) {
         EXPECT_LE(lunar.Month(), 12);
         LunarCalendar::LunarToSolar(lunar);
     }
+}
+
+TEST(DateSettings, AFreshStateIsTheDefaults) {
+    LunarCalendar::SetTimeZone(9);
+    LunarCalendar::SetYearTableCaching(false);
+    LocalClock::SetSource([] { return LocalTime{2001, 2, 3, 4, 5, 6}; });
+    EXPECT_EQ(LocalClock::Now().year, 2001);
+    ResetDateSettings();
+    EXPECT_EQ(LunarCalendar::TimeZone(), 7);
+    EXPECT_TRUE(Dates().yearTableCaching);
+    EXPECT_EQ(Dates().localTimeSource, nullptr);
+    EXPECT_NE(LocalClock::Now().year, 2001);
 }
 
 } // namespace

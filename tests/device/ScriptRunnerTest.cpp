@@ -37,8 +37,7 @@ HandheldOptions Options() {
 
 TEST(ScriptRunner, TypingAndPrintingReachNotes) {
     Handheld handheld(Options());
-    std::string note;
-    handheld.Start(note);
+    handheld.Start();
     auto run = RunScriptText(handheld, "type a\"b\nkey Return\ntype c\nprint text\nexpect text \"a\\\"b\\r\\nc\"\n");
     EXPECT_EQ(run.code, 0) << run.errors;
     EXPECT_EQ(run.out, "\"a\\\"b\\r\\nc\"\n");
@@ -62,8 +61,7 @@ TEST(ScriptRunner, FailuresNameTheirLineAndStopTheRun) {
     };
     for (const auto& c : cases) {
         Handheld handheld(Options());
-        std::string note;
-        handheld.Start(note);
+        handheld.Start();
         auto run = RunScriptText(handheld, c.source);
         EXPECT_EQ(run.code, 1) << c.source;
         EXPECT_EQ(run.errors, c.error) << c.source;
@@ -75,8 +73,7 @@ TEST(ScriptRunner, FailuresNameTheirLineAndStopTheRun) {
 
 TEST(ScriptRunner, TimeSetsTheDeviceLocalTimeAndTheClockRunsOnFromIt) {
     Handheld handheld(Options());
-    std::string note;
-    handheld.Start(note);
+    handheld.Start();
     auto run = RunScriptText(handheld, "time 2005-03-01 23:59:59\nwait 2500\n");
     ASSERT_EQ(run.code, 0) << run.errors;
     const platform::CalendarTime now = handheld.device().clock().LocalTime();
@@ -95,8 +92,7 @@ TEST(ScriptRunner, TimeSetsTheDeviceLocalTimeAndTheClockRunsOnFromIt) {
 
 TEST(ScriptRunner, SelectMarksCharactersOfTheFocusedEditControl) {
     Handheld handheld(Options());
-    std::string note;
-    handheld.Start(note);
+    handheld.Start();
     auto run = RunScriptText(handheld, "type one two\nselect 4 7\nclipboard \"\"\ntype 2\nexpect text \"one 2\"\n");
     EXPECT_EQ(run.code, 0) << run.errors;
     // The selection runs backwards too, and an edit control must have the focus.

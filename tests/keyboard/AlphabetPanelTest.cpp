@@ -180,10 +180,25 @@ TEST_F(AlphabetPanelTest, WithoutLanguagesKeysHaveNoLabelsAndSendNothing) {
     ModulePreferences().SetLanguages({});
     ASSERT_TRUE(CreateSip());
     EXPECT_EQ(sip_.alphabet().labels(), nullptr);
-    TapAlphabet({kA, kShiftKey, kA, kLanguageKey, 0, 13});
+    TapAlphabet({kA, kShiftKey, kA, kLanguageKey, 13});
     EXPECT_TRUE(callback_.log.empty());
     EXPECT_EQ(sip_.alphabet().currentLanguage(), 0);
     EXPECT_TRUE(sip_.alphabet().Exists());
+}
+
+TEST_F(AlphabetPanelTest, WithoutLanguagesTheSwitchKeysStillLeaveThePanel) {
+    // The codes kept for a keyboard without a language are the shipped US layout's.
+    for (int32_t key = 0; key < kKeyCount; ++key) {
+        const bool switchKey = (AlphabetRecord(key).flags & sender_flag::Switch) != 0;
+        EXPECT_EQ(DefaultSwitchCode(key), switchKey ? AlphabetLabel(key).front() : 0) << key;
+    }
+    sip_.Destroy();
+    ModulePreferences().SetLanguages({});
+    ASSERT_TRUE(CreateSip());
+    // Key 54 goes to the keypad as in the shipped US layout, and back.
+    TapAlphabet({54});
+    EXPECT_TRUE(sip_.numpad().Exists());
+    EXPECT_FALSE(sip_.alphabet().Exists());
 }
 
 } // namespace

@@ -132,7 +132,9 @@ TEST(KeyPanelStretch, KeepsTheEndsAndRepeatsTheMiddle) {
         {40, 20, join({range(0, 9), range(30, 39)})},                               // narrower: the two ends
         {40, 60, join({range(0, 9), range(10, 29), range(10, 29), range(30, 39)})}, // wider: middle twice
         {40, 45, join({range(0, 9), range(10, 29), range(10, 14), range(30, 39)})}, // last middle cut
-        {40, 8, join({range(0, 3), range(36, 39)})},                                // narrower than both ends
+        // Narrower than both ends: the right end is copied last and wins.
+        {40, 15, join({range(0, 4), range(30, 39)})},
+        {40, 8, range(32, 39)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StretchedColumns(c.sourceWidth, c.width), c.expected)
@@ -366,4 +368,24 @@ TEST_F(KeyPanelVgaTest, PressedGlyphsMoveByTwo) {
 }
 
 } // namespace
+// A panel with autotext on, as the alphabet is.
+class AutotextPanel : public KeyPanel {
+  public:
+    AutotextPanel() { SetSenderAutotext(1); }
+};
+
+TEST(KeyPanelSender, RepeatAndCallbackAreThePanelsOwn) {
+    AutotextPanel panel;
+    panel.SetRepeat(1, 400, 50);
+    EXPECT_EQ(panel.repeatOn(), 1);
+    EXPECT_EQ(panel.repeatDelay(), 400);
+    EXPECT_EQ(panel.repeatInterval(), 50);
+    EXPECT_EQ(panel.sender().autotext(), 1);
+    panel.AttachCallback(nullptr);
+    EXPECT_EQ(panel.sender().autotext(), 1) << "the autotext flag survives a new callback";
+    KeyPanel plain;
+    plain.AttachCallback(nullptr);
+    EXPECT_EQ(plain.sender().autotext(), 0);
+}
+
 } // namespace quillet

@@ -15,6 +15,7 @@
 #include "quillet/host/ModuleState.h"
 #include "quillet/host/SipWindow.h"
 #include "quillet/keyboard/AlphabetLayout.h"
+#include "quillet/keyboard/LayoutTables.h"
 #include "quillet/keyboard/NumpadLayout.h"
 #include "quillet/tip/TipLayout.h"
 #include "skin/ModuleValues.h"
@@ -58,10 +59,11 @@ inline size_t CountWindows(platform::WindowManager& windows) {
 
 // Every panel's key table as designed and not doubled, as at library load.
 inline void ResetKeyTables() {
-    for (KeyTable* table : {&alphabet_layout::Table(), &numpad_layout::Table(), &calc_layout::Table(),
-                            &tip_layout::Table(), &date_layout::Table(), &span_layout::Table()}) {
-        table->Reset();
-    }
+    ResetLayoutTables();
+    calc_layout::Table() = calc_layout::DesignTable();
+    tip_layout::Table() = tip_layout::DesignTable();
+    date_layout::Table() = date_layout::DesignTable();
+    span_layout::Table() = span_layout::DesignTable();
 }
 
 class SipTestDevice : public ::testing::Test {

@@ -35,6 +35,17 @@ TEST_F(FileSystemTest, DevicePartsMatchHostNamesWithoutRegardToCase) {
     EXPECT_EQ(files.HostPath(u"\\"), root);
 }
 
+TEST_F(FileSystemTest, NamesMatchWithoutRegardToCaseInEveryScript) {
+    WriteHostFile(root / "\xCE\xA9mega \xE2\x9C\x93.txt", "omega");                       // Ωmega ✓.txt
+    WriteHostFile(root / "\xD0\x96\xD1\x83\xD0\xBA" / "\xF0\x90\x90\x80.ini", "deseret"); // Жук/𐐀.ini
+    EXPECT_EQ(files.ReadFile(u"\\\u03C9MEGA \u2713.TXT"), "omega");
+    EXPECT_EQ(files.ReadFile(u"\\\u0436\u0423\u041A\\\U00010428.INI"), "deseret");
+    EXPECT_EQ(files.FindFiles(u"\\\u0436\u0443\u043A\\?.ini").size(), 1u);
+    EXPECT_EQ(files.FindFiles(u"\\\u03C9*").size(), 1u);
+    EXPECT_TRUE(files.DeleteFile(u"\\\u03C9MEGA \u2713.TXT"));
+    EXPECT_FALSE(fs::exists(root / "\xCE\xA9mega \xE2\x9C\x93.txt"));
+}
+
 TEST_F(FileSystemTest, PathsThatCouldLeaveTheRootFailWithoutAccess) {
     fs::path outside = root.parent_path() / (root.filename().string() + "-outside");
     WriteHostFile(outside / "secret.txt", "secret");

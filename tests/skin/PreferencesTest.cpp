@@ -110,12 +110,18 @@ TEST_F(PreferencesLoad, DamagedFileGivesDefaultsAndStaysAsItIs) {
     }
 }
 
-TEST_F(PreferencesLoad, AFileThatCannotBeReadIsNeitherLoadedNorReplaced) {
+TEST_F(PreferencesLoad, AFileThatCannotBeReadIsAFirstRunInMemoryAndIsNotReplaced) {
     std::filesystem::create_directories(HostPath(kFile)); // a folder where the file should be
+    Module().SetScreen(640, 192);
     Preferences preferences;
     preferences.SkinName = u"red";
     preferences.LoadPreferences();
     EXPECT_EQ(preferences.SkinName, u"red");
+    ASSERT_TRUE(preferences.Languages);
+    EXPECT_EQ(*preferences.Languages, std::vector<Text>{u"US"});
+    EXPECT_EQ(preferences.LanguageCount, 1);
+    EXPECT_EQ(preferences.KeyFontSize, 26);
+    EXPECT_EQ(preferences.EditorFontSize, 40);
     EXPECT_TRUE(std::filesystem::is_directory(HostPath(kFile)));
 }
 

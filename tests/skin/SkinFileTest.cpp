@@ -75,6 +75,8 @@ TEST(SkinFilePicture, FindsPictureLinesByName) {
         {"Arrows*=*arrows.png*6\n", u"Arrows", u"arrows.png", 6},
         {"  Arrows\t \tarrows.png   6  \r\n", u"Arrows", u"arrows.png", 6},
         {"Arr\tows arr\tows.png 6\n", u"Arrows", u"arrows.png", 6},
+        {"Arrows*\t=*arrows.png*=\t*6\n", u"Arrows", u"arrows.png", 6},
+        {"Arrows\t*=\t*arrows.png\t*6\n", u"Arrows", u"arrows.png", 6},
         {"Btn_Digit*=*digit.png*1 trailing words\n", u"Btn_Digit", u"digit.png", 1},
         {"Arrows arrows.png 6x\n", u"Arrows", u"arrows.png", 6},
         {"Arrows arrows.png -3\n", u"Arrows", u"arrows.png", -3},
