@@ -57,16 +57,22 @@ void Handheld::RegisterBuiltInPrograms() {
     device_->shell().RegisterProgram(u"\\windows\\ctlpnl.exe", &ControlPanelMain);
 }
 
-bool Handheld::Start(std::string& error) {
+StartOutcome Handheld::Start(std::string& error) {
     const auto& screen = device_->screen();
     if (!notes_->Start({0, 0, screen.Width(), screen.Height() - sip_->Height()})) {
         error = "cannot start the Notes program";
-        return false;
+        return StartOutcome::Failed;
     }
-    bool selected = sip_->SelectCurrent(error);
+    StartOutcome outcome = StartOutcome::Ready;
+    if (!sip_->HasCurrent()) {
+        error = "no input method is current";
+        outcome = StartOutcome::NoInputMethod;
+    } else if (!sip_->SelectCurrent(error)) {
+        outcome = StartOutcome::InputMethodFailed;
+    }
     notes_->Focus();
     device_->loop().RunUntilIdle();
-    return selected;
+    return outcome;
 }
 
 void Handheld::LayoutPrograms(int32_t panelHeight) {

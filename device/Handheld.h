@@ -22,14 +22,22 @@ struct HandheldOptions {
     PackageSources package;
 };
 
+// How far Start got.
+enum class StartOutcome {
+    Ready,             // Notes runs with the current input method in the panel
+    NoInputMethod,     // Notes runs; no input method is current yet (before the first boot)
+    InputMethodFailed, // Notes runs; the current input method cannot be shown
+    Failed,            // Notes cannot start
+};
+
 class Handheld {
 public:
     explicit Handheld(const HandheldOptions& options);
     ~Handheld();
 
     // Starts Notes and the panel; the panel selects the input method the
-    // registry names, if any (`error` says why not, which is no failure).
-    bool Start(std::string& error);
+    // registry names, if any. `error` says why the outcome is not Ready.
+    StartOutcome Start(std::string& error);
 
     platform::Device& device() { return *device_; }
     SipHost& sip() { return *sip_; }

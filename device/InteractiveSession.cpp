@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/EventLoop.h"
 #include "platform/MessageBoxes.h"
+#include "platform/Registry.h"
 #include "platform/Screen.h"
 #include "platform/Sounds.h"
 
@@ -72,6 +73,9 @@ int RunInteractive(const HandheldOptions& options, int scale) {
     }
     Handheld handheld(options);
     platform::Device& device = handheld.device();
+    if (const std::string& report = device.registry().LoadReport(); !report.empty()) {
+        std::fprintf(stderr, "handheld: %s\n", report.c_str());
+    }
     device.clock().SetRealTime(true);
 
     SdlAudio audio;
@@ -126,9 +130,13 @@ int RunInteractive(const HandheldOptions& options, int scale) {
         if (!handheld.Install(error)) {
             std::fprintf(stderr, "handheld: installation failed: %s\n", error.c_str());
         }
-        handheld.Start(error);
-        handheld.Boot(error);
-    } else if (!handheld.Start(error)) {
+        if (handheld.Start(error) == StartOutcome::Failed) {
+            std::fprintf(stderr, "handheld: %s\n", error.c_str());
+        }
+        if (!handheld.Boot(error)) {
+            std::fprintf(stderr, "handheld: %s\n", error.c_str());
+        }
+    } else if (handheld.Start(error) != StartOutcome::Ready) {
         std::fprintf(stderr, "handheld: %s\n", error.c_str());
     }
 

@@ -7,7 +7,7 @@
 //     files  data:skins/*.sip -> %INSTALL%\SIP\Skins
 //
 // "build:" paths are relative to the build folder, "data:" paths to the
-// data folder. A "files" source may end in a wildcard name; its target is a
+// data folder, and stay inside it. A "files" source may end in a wildcard name; its target is a
 // folder. %INSTALL% stands for the installation folder. '#' starts a comment.
 #pragma once
 
@@ -34,7 +34,9 @@ struct PackageList {
 PackageList ParsePackageList(const std::string& text);
 
 // The host file (or, for "files", the host files) an entry's source names.
+// A source that would leave its folder (an absolute path, a ".." part, a
+// link to elsewhere) names nothing, and `error` (may be null) says so.
 std::vector<std::filesystem::path> ResolveSource(const std::string& source, const std::filesystem::path& buildDir,
-                                                 const std::filesystem::path& dataDir);
+                                                 const std::filesystem::path& dataDir, std::string* error = nullptr);
 
 } // namespace device

@@ -96,6 +96,10 @@ void SipHost::SendSipInfo() {
     inputMethod_->ReceiveSipInfo(&sipInfo);
 }
 
+bool SipHost::HasCurrent() const {
+    return device_.registry().ReadText(platform::registry_root::CurrentUser, kSipKey, kCurrentValue).has_value();
+}
+
 bool SipHost::SelectCurrent(std::string& error) {
     auto text = device_.registry().ReadText(platform::registry_root::CurrentUser, kSipKey, kCurrentValue);
     if (!text) {

@@ -42,6 +42,8 @@ public:
     // (with `error` set) when none is named or it cannot be loaded; the
     // panel is then empty.
     bool SelectCurrent(std::string& error);
+    // Whether the registry names a current input method.
+    bool HasCurrent() const;
     // Makes a registered input method current (the shell's SIP call).
     bool MakeCurrent(const platform::Guid& inputMethod, std::string& error);
     // Deselects and releases the input method and unloads its library.

@@ -15,6 +15,8 @@ namespace skin {
 namespace {
 
 constexpr size_t kSignatureSize = 8;
+// Skin pictures are small; a larger file is refused before it is read.
+constexpr uint64_t kMaxFileSize = 32 << 20;
 
 struct ReadSource {
     const unsigned char* data;
@@ -128,7 +130,7 @@ bool SkinImage::LoadPng(platform::TextView path) {
     if (path.empty()) {
         return false;
     }
-    std::optional<std::string> bytes = platform::Device::Current().files().ReadFile(path);
+    std::optional<std::string> bytes = platform::Device::Current().files().ReadFile(path, kMaxFileSize);
     return bytes && LoadPngBytes(*bytes);
 }
 

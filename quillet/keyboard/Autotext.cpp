@@ -13,6 +13,8 @@ using platform::TextView;
 namespace {
 
 constexpr char16_t kMarker = 0x0006;
+// Larger autotext files are refused as damaged.
+constexpr uint64_t kMaxFileSize = 4 << 20;
 
 // ASCII and Latin-1 letters, which is what the lists hold.
 char16_t Fold(char16_t c) {
@@ -83,7 +85,7 @@ void ExpandAutotext(KeySender& sender) {
     if (sender.autotext() != 1 || preferences.AutotextOn == 0) {
         return;
     }
-    const std::optional<std::string> bytes = platform::Device::Current().files().ReadFile(AutotextPath());
+    const std::optional<std::string> bytes = platform::Device::Current().files().ReadFile(AutotextPath(), kMaxFileSize);
     if (!bytes) {
         return;
     }

@@ -49,7 +49,7 @@ TEST(ScriptRunner, FailuresNameTheirLineAndStopTheRun) {
     const Case cases[] = {
         {"type x\nexpect text \"y\"\ntype z", "line 2: expected the text \"y\" but Notes holds \"x\"\n"},
         {"run \\windows\\missing.exe", "line 1: cannot start \\windows\\missing.exe\n"},
-        {"install", "line 1: cannot read the package list /nonexistent/package.list\n"},
+        {"install", "line 1: the package list /nonexistent/package.list is missing or not a regular file\n"},
         {"expect log \"SendString \\\"x\\\"\"", "line 1: no callback call \"SendString \"x\"\" in the log (0 calls)\n"},
         {"expect box \"Cannot load Quillet!\"", "line 1: no message box \"Cannot load Quillet!\" was shown\n"},
         {"sip select {00000000-0000-0000-0000-000000000001}",
