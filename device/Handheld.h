@@ -9,6 +9,7 @@
 #include "platform/Device.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -55,6 +56,9 @@ public:
     bool IsInstalled() const;
 
 private:
+    // Runs one operation with its registry changes written once, at its end.
+    bool InRegistryBatch(const std::function<bool()>& operation, std::string& error);
+    bool RunStartUpFolder(std::string& error);
     void LayoutPrograms(int32_t panelHeight);
     void PrepareRegistry();
     void RegisterBuiltInPrograms();

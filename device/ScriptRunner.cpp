@@ -51,6 +51,15 @@ bool ScriptRunner::Pen(const Command& command, platform::Point at) {
     return true;
 }
 
+bool ScriptRunner::OnScreen(int64_t x, int64_t y, const Command& command, std::string& error) {
+    const auto& screen = handheld_.device().screen();
+    if (x < 0 || y < 0 || x >= screen.Width() || y >= screen.Height()) {
+        error = "the point " + std::to_string(command.x) + " " + std::to_string(command.y) + " is off the screen";
+        return false;
+    }
+    return Pen(command, {static_cast<int32_t>(x), static_cast<int32_t>(y)});
+}
+
 bool ScriptRunner::Execute(const Command& command, std::string& error) {
     platform::Device& device = handheld_.device();
     switch (command.kind) {
@@ -104,9 +113,9 @@ bool ScriptRunner::Execute(const Command& command, std::string& error) {
             return false;
         }
         platform::Point origin = handheld_.sip().Origin();
-        return Pen(command, {origin.x + command.x, origin.y + command.y});
+        return OnScreen(int64_t{origin.x} + command.x, int64_t{origin.y} + command.y, command, error);
     }
-    case CommandKind::ScreenPen: return Pen(command, {command.x, command.y});
+    case CommandKind::ScreenPen: return OnScreen(command.x, command.y, command, error);
     case CommandKind::Wait: device.loop().RunFor(static_cast<uint32_t>(command.number)); return true;
     case CommandKind::Key: {
         auto vk = static_cast<uint32_t>(command.number);

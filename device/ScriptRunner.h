@@ -6,6 +6,7 @@
 #include "device/Handheld.h"
 #include "device/Script.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <ostream>
 
@@ -29,6 +30,8 @@ public:
 private:
     bool Execute(const Command& command, std::string& error);
     bool Pen(const Command& command, platform::Point at);
+    // Pen commands reach only points of the screen.
+    bool OnScreen(int64_t x, int64_t y, const Command& command, std::string& error);
     void Print(const std::string& what);
 
     Handheld& handheld_;

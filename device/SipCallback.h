@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/Forward.h"
+#include "platform/RecentRecords.h"
 #include "platform/SoftInputPanel.h"
 
 #include <string>
@@ -27,7 +28,7 @@ public:
                                      const uint32_t* shiftStates, const char16_t* characters) override;
     platform::HRESULT SendString(const char16_t* text, uint32_t count) override;
 
-    const std::vector<std::string>& Log() const { return log_; }
+    const platform::RecentRecords<std::string>& Log() const { return log_; }
     void ClearLog() { log_.clear(); }
 
 private:
@@ -35,7 +36,7 @@ private:
 
     platform::Device& device_;
     uint32_t references_ = 1;
-    std::vector<std::string> log_;
+    platform::RecentRecords<std::string> log_;
 };
 
 } // namespace device

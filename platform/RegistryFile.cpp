@@ -55,6 +55,13 @@ std::optional<Text> TakeQuoted(std::string_view& line) {
     }
     std::string utf8;
     for (size_t i = 1; i < line.size(); ++i) {
+        // Plain runs are taken whole.
+        size_t special = line.find_first_of("\"\\", i);
+        if (special == std::string_view::npos) {
+            break;
+        }
+        utf8.append(line.substr(i, special - i));
+        i = special;
         char c = line[i];
         if (c == '"') {
             line.remove_prefix(i + 1);

@@ -19,9 +19,9 @@ constexpr size_t kMaxProgramLength = 260;
 Shell::Shell(Device& device) : device_(device) {}
 
 bool Shell::Execute(TextView program, TextView parameters, uint32_t mask) {
-    executions_.push_back({Text(program.substr(0, kMaxProgramLength)),
-                           Text(parameters.substr(0, kMaxParametersLength)), mask, false, std::nullopt});
-    size_t record = executions_.size() - 1;
+    size_t record = executions_.push_back({Text(program.substr(0, kMaxProgramLength)),
+                                           Text(parameters.substr(0, kMaxParametersLength)), mask, false,
+                                           std::nullopt});
     if (program.empty() || program.size() > kMaxProgramLength || parameters.size() > kMaxParametersLength) {
         return false;
     }
@@ -41,8 +41,8 @@ bool Shell::Execute(TextView program, TextView parameters, uint32_t mask) {
     Text commandLine(parameters);
     bool posted = device_.loop().PostTask([this, record, module, entry, commandLine]() {
         int32_t exitCode = entry(commandLine.c_str());
-        if (record < executions_.size()) {
-            executions_[record].exitCode = exitCode;
+        if (ExecuteRecord* entry = executions_.Find(record)) {
+            entry->exitCode = exitCode;
         }
         device_.modules().Free(module);
     });
@@ -50,7 +50,7 @@ bool Shell::Execute(TextView program, TextView parameters, uint32_t mask) {
         modules.Free(module);
         return false;
     }
-    executions_[record].started = true;
+    executions_.Find(record)->started = true;
     return true;
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/Com.h"
 #include "platform/Forward.h"
+#include "platform/RecentRecords.h"
 #include "platform/Text.h"
 #include "platform/WindowTypes.h"
 
@@ -79,7 +80,7 @@ class Shell {
     // A program that the handheld provides itself (the Notes program),
     // found under its device path without a file.
     void RegisterProgram(TextView devicePath, ProgramEntry entry);
-    const std::vector<ExecuteRecord>& Executions() const { return executions_; }
+    const RecentRecords<ExecuteRecord>& Executions() const { return executions_; }
     void ClearRecords() { executions_.clear(); }
 
     // The folder's device path; with `create`, the folder is made when
@@ -92,7 +93,7 @@ class Shell {
     // mean nothing to this action, as on the device.
     bool SipInfo(uint32_t action, uint32_t parameter, void* data, uint32_t flags);
     void SetSipHandler(SipHandler handler) { sipHandler_ = std::move(handler); }
-    const std::vector<SipCallRecord>& SipCalls() const { return sipCalls_; }
+    const RecentRecords<SipCallRecord>& SipCalls() const { return sipCalls_; }
 
     // Shows or hides the task bar, the SIP button and the start icon for
     // the full-screen `window`. False for an unknown window, unknown bits,
@@ -104,8 +105,8 @@ class Shell {
 
   private:
     Device& device_;
-    std::vector<ExecuteRecord> executions_;
-    std::vector<SipCallRecord> sipCalls_;
+    RecentRecords<ExecuteRecord> executions_;
+    RecentRecords<SipCallRecord> sipCalls_;
     SipHandler sipHandler_;
     bool taskBarVisible_ = true;
     bool sipButtonVisible_ = true;
