@@ -6,6 +6,7 @@
 #include "platform/ModuleLoader.h"
 #include "setup/SetupHooks.h"
 
+#include <set>
 #include <tuple>
 
 namespace device {
@@ -79,6 +80,9 @@ public:
 
     // Creates the folder and its missing parents, noting those it made.
     bool MakeFolder(const platform::Text& folder) {
+        if (known_.count(folder)) {
+            return true;
+        }
         std::vector<platform::Text> missing;
         for (platform::Text at = folder; !at.empty() && !files_.Exists(at); at = ParentOf(at)) {
             missing.push_back(at);
@@ -87,16 +91,17 @@ public:
             return false;
         }
         folders_.insert(folders_.end(), missing.rbegin(), missing.rend());
+        known_.insert(folder);
         return true;
     }
 
     bool Import(const std::filesystem::path& host, const platform::Text& target, std::string& reason) {
-        bool existed = files_.Exists(target);
         if (!MakeFolder(ParentOf(target))) {
             reason = "cannot create the folder " + platform::ToUtf8(ParentOf(target));
             return false;
         }
-        if (!files_.ImportHostFile(host, target, &reason)) {
+        bool existed = false;
+        if (!files_.ImportHostFile(host, target, &reason, &existed)) {
             return false;
         }
         if (!existed) {
@@ -117,6 +122,7 @@ public:
         }
         filesAdded_.clear();
         folders_.clear();
+        known_.clear();
     }
 
 private:
@@ -124,6 +130,8 @@ private:
     std::vector<platform::Text> filesAdded_;
     // In the order made, each after its parent.
     std::vector<platform::Text> folders_;
+    // Folders known to exist.
+    std::set<platform::Text> known_;
 };
 
 // Whether a source is a file that can be copied, before anything is copied.
@@ -188,7 +196,7 @@ bool Installer::Install(std::string& error) {
                 error = "package list line " + std::to_string(entry.line) + ": cannot copy " + reason;
                 return false;
             }
-            if (!files.HostPath(target)) {
+            if (!platform::FileSystem::IsValidPath(target)) {
                 error = "package list line " + std::to_string(entry.line) + ": " + platform::ToUtf8(target) +
                         " is not a device path (too long, or holding a character no file name can hold)";
                 return false;
@@ -254,7 +262,15 @@ bool Installer::IsInstalled() const {
     for (const PackageEntry& entry : list.entries) {
         for (const auto& [host, target] : Targets(entry, sources_)) {
             // Fonts move on to \windows\fonts when the installation ends.
-            if (!device_.files().Exists(target) && host.extension() != ".ttf") {
+            if (host.extension() == ".ttf") {
+                continue;
+            }
+            // A file cut short (the copies are not flushed one by one) is
+            // copied again.
+            std::error_code error;
+            auto size = std::filesystem::file_size(host, error);
+            auto found = device_.files().FindFiles(target);
+            if (found.size() != 1 || error || found.front().size != size) {
                 return false;
             }
         }

@@ -34,7 +34,7 @@ public:
     // Install_Exit, so the package is never half registered.
     bool Install(std::string& error);
     bool Uninstall(std::string& error);
-    // Every file of the package is on the device.
+    // Every file of the package is on the device, with its size.
     bool IsInstalled() const;
 
     // The device path the setup library is kept under.

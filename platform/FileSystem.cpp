@@ -241,31 +241,39 @@ void FileSystem::RemoveStaleTemporaries(const fs::path& folder) {
     }
 }
 
-bool FileSystem::WriteFile(TextView path, std::string_view bytes) {
+bool FileSystem::WriteFile(TextView path, std::string_view bytes) { return Write(path, bytes, true); }
+
+bool FileSystem::WriteFileUnflushed(TextView path, std::string_view bytes) { return Write(path, bytes, false); }
+
+bool FileSystem::Write(TextView path, std::string_view bytes, bool flush) {
     auto host = HostPath(path);
-    if (!host || *host == device_.root()) {
+    return host && WriteHost(*host, bytes, flush);
+}
+
+bool FileSystem::WriteHost(const fs::path& host, std::string_view bytes, bool flush) {
+    if (host == device_.root()) {
         return false;
     }
     mode_t mode = 0644;
-    if (auto existing = StatNoFollow(*host)) {
+    if (auto existing = StatNoFollow(host)) {
         if (!S_ISREG(existing->st_mode) || IsReadOnly(*existing)) {
             return false;
         }
         mode = existing->st_mode & 07777;
     }
-    auto parent = StatNoFollow(host->parent_path());
+    auto parent = StatNoFollow(host.parent_path());
     if (!parent || !S_ISDIR(parent->st_mode)) {
         return false;
     }
-    RemoveStaleTemporaries(host->parent_path());
-    std::string temporary = (host->parent_path() / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
+    RemoveStaleTemporaries(host.parent_path());
+    std::string temporary = (host.parent_path() / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
     int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
         return false;
     }
-    bool written = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    bool written = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && (!flush || ::fsync(fd) == 0);
     written = ::close(fd) == 0 && written;
-    if (!written || ::rename(temporary.c_str(), host->c_str()) != 0) {
+    if (!written || ::rename(temporary.c_str(), host.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }
@@ -427,7 +435,10 @@ std::vector<FileEntry> FileSystem::FindFiles(TextView pattern) const {
     return entries;
 }
 
-bool FileSystem::ImportHostFile(const std::filesystem::path& host, TextView devicePath, std::string* reason) {
+bool FileSystem::IsValidPath(TextView path) { return SplitDevicePath(path, false).has_value(); }
+
+bool FileSystem::ImportHostFile(const std::filesystem::path& host, TextView devicePath, std::string* reason,
+                                bool* replaced) {
     HostFileBytes read = ReadHostFile(host, {kMaxImportSize, true});
     if (!read.bytes) {
         if (reason) {
@@ -435,7 +446,15 @@ bool FileSystem::ImportHostFile(const std::filesystem::path& host, TextView devi
         }
         return false;
     }
-    if (!CreateDirectory(ParentOf(devicePath)) || !WriteFile(devicePath, *read.bytes)) {
+    auto target = HostPath(devicePath);
+    if (replaced) {
+        *replaced = target && StatNoFollow(*target).has_value();
+    }
+    auto parent = target ? StatNoFollow(target->parent_path()) : std::nullopt;
+    if (target && !(parent && S_ISDIR(parent->st_mode)) && CreateDirectory(ParentOf(devicePath))) {
+        target = HostPath(devicePath);
+    }
+    if (!target || !WriteHost(*target, *read.bytes, false)) {
         if (reason) {
             *reason = "cannot write " + ToUtf8(devicePath);
         }

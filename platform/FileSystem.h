@@ -54,6 +54,11 @@ public:
     // target, so a failure never leaves a half-written file. Temporary files
     // an interrupted write left in the folder are removed on its first write.
     bool WriteFile(TextView path, std::string_view bytes);
+    // The same without waiting for the bytes to reach the disk: the file is
+    // still the old or the new whole after a crash of the program, but not
+    // necessarily after a power loss. For files that can be made again (a
+    // package's files, which the installer copies again when they differ).
+    bool WriteFileUnflushed(TextView path, std::string_view bytes);
 
     bool Exists(TextView path) const;
     bool IsDirectory(TextView path) const;
@@ -73,13 +78,22 @@ public:
     std::vector<FileEntry> FindFiles(TextView pattern) const;
 
     // Copies a host file into the device (used by the package installer),
-    // creating the missing folders of the device path. On failure `reason`
+    // creating the missing folders of the device path, unflushed (see
+    // WriteFileUnflushed). On failure `reason`
     // (may be null) says why.
     static constexpr uint64_t kMaxImportSize = uint64_t{256} << 20;
-    bool ImportHostFile(const std::filesystem::path& host, TextView devicePath, std::string* reason = nullptr);
+    // `replaced` (may be null) tells whether the device file existed before.
+    bool ImportHostFile(const std::filesystem::path& host, TextView devicePath, std::string* reason = nullptr,
+                        bool* replaced = nullptr);
+
+    // Whether a device path is well formed (not too long, no character a
+    // file name cannot hold, no ".." part), without looking at the files.
+    static bool IsValidPath(TextView path);
 
 private:
     void RemoveStaleTemporaries(const std::filesystem::path& folder);
+    bool Write(TextView path, std::string_view bytes, bool flush);
+    bool WriteHost(const std::filesystem::path& host, std::string_view bytes, bool flush);
 
     Device& device_;
     std::set<std::string> cleanedFolders_;

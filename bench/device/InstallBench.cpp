@@ -9,7 +9,7 @@
 
 namespace {
 
-void InstallAndBoot(benchmark::State& state) {
+void InstallAndMaybeBoot(benchmark::State& state, bool boot) {
     device::HandheldOptions options;
     options.package.buildDir = QUILLET_BUILD_DIR;
     options.package.dataDir = QUILLET_SOURCE_DIR "/data";
@@ -19,7 +19,8 @@ void InstallAndBoot(benchmark::State& state) {
         auto handheld = std::make_unique<device::Handheld>(options);
         std::string error;
         state.ResumeTiming();
-        if (!handheld->Install(error) || handheld->Start(error) == device::StartOutcome::Failed || !handheld->Boot(error)) {
+        if (!handheld->Install(error) ||
+            (boot && (handheld->Start(error) == device::StartOutcome::Failed || !handheld->Boot(error)))) {
             state.SkipWithError(error.c_str());
             break;
         }
@@ -28,6 +29,10 @@ void InstallAndBoot(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+void InstallOnly(benchmark::State& state) { InstallAndMaybeBoot(state, false); }
+BENCHMARK(InstallOnly)->Unit(benchmark::kMillisecond);
+
+void InstallAndBoot(benchmark::State& state) { InstallAndMaybeBoot(state, true); }
 BENCHMARK(InstallAndBoot)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,4 +1,4 @@
-// Starting a device whose "registry.reg" is about 5 MB: one key with many
+// Starting a device whose "registry.reg" is about 1 or 5 MB (the argument): one key with many
 // values (each look-up of a value by name while the file is read used to
 // scan the key's values), and many keys below one key.
 #include "platform/Device.h"
@@ -34,20 +34,20 @@ void LoadRegistry(benchmark::State& state, const std::string& name, const std::s
 
 void ManyValuesInOneKey(benchmark::State& state) {
     std::string text = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Many]\n";
-    for (int i = 0; text.size() < (5u << 20); ++i) {
+    for (int i = 0; text.size() < (static_cast<size_t>(state.range(0)) << 20); ++i) {
         text += "\"value number " + std::to_string(i) + "\"=\"some text of the value\"\n";
     }
     LoadRegistry(state, "values", text);
 }
-BENCHMARK(ManyValuesInOneKey)->Unit(benchmark::kMillisecond);
+BENCHMARK(ManyValuesInOneKey)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 
 void ManyKeysBelowOneKey(benchmark::State& state) {
     std::string text = "Windows Registry Editor Version 5.00\n";
-    for (int i = 0; text.size() < (5u << 20); ++i) {
+    for (int i = 0; text.size() < (static_cast<size_t>(state.range(0)) << 20); ++i) {
         text += "\n[HKEY_CLASSES_ROOT\\CLSID\\{" + std::to_string(i) + "}]\n@=\"a class\"\n";
     }
     LoadRegistry(state, "keys", text);
 }
-BENCHMARK(ManyKeysBelowOneKey)->Unit(benchmark::kMillisecond);
+BENCHMARK(ManyKeysBelowOneKey)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
