@@ -18,7 +18,9 @@ namespace {
 
 // The control panel that setup offers to open: the handheld has none of
 // its own, so starting it only leaves its record in the shell's log.
-int ControlPanelMain(const char16_t*) { return 0; }
+int ControlPanelMain(const char16_t*) {
+    return 0;
+}
 
 } // namespace
 
@@ -103,7 +105,9 @@ bool Handheld::Uninstall(std::string& error) {
     return InRegistryBatch([&] { return Installer(*device_, options_.package).Uninstall(error); }, error);
 }
 
-bool Handheld::IsInstalled() const { return Installer(*device_, options_.package).IsInstalled(); }
+bool Handheld::IsInstalled() const {
+    return Installer(*device_, options_.package).IsInstalled();
+}
 
 bool Handheld::Boot(std::string& error) {
     return InRegistryBatch([&] { return RunStartUpFolder(error); }, error);

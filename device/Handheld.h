@@ -32,7 +32,7 @@ enum class StartOutcome {
 };
 
 class Handheld {
-public:
+  public:
     explicit Handheld(const HandheldOptions& options);
     ~Handheld();
 
@@ -55,7 +55,7 @@ public:
     // Whether the device root already holds an installed package.
     bool IsInstalled() const;
 
-private:
+  private:
     // Runs one operation with its registry changes written once, at its end.
     bool InRegistryBatch(const std::function<bool()>& operation, std::string& error);
     bool RunStartUpFolder(std::string& error);

@@ -16,7 +16,9 @@ namespace {
 // A package list is a few dozen lines; a far larger file is not one.
 constexpr uint64_t kMaxPackageListSize = 1 << 20;
 
-platform::Text DeviceText(const std::string& utf8) { return platform::FromUtf8(utf8); }
+platform::Text DeviceText(const std::string& utf8) {
+    return platform::FromUtf8(utf8);
+}
 
 // The folder part of a device path ("\a\b.txt" -> "\a").
 platform::Text ParentOf(const platform::Text& path) {
@@ -33,9 +35,8 @@ platform::Text Join(const platform::Text& folder, const std::string& name) {
 }
 
 // The device paths an entry installs to, with their host sources.
-std::vector<std::pair<std::filesystem::path, platform::Text>> Targets(const PackageEntry& entry,
-                                                                      const PackageSources& sources,
-                                                                      std::string* error = nullptr) {
+std::vector<std::pair<std::filesystem::path, platform::Text>>
+Targets(const PackageEntry& entry, const PackageSources& sources, std::string* error = nullptr) {
     std::vector<std::pair<std::filesystem::path, platform::Text>> targets;
     for (const auto& host : ResolveSource(entry.source, sources.buildDir, sources.dataDir, error)) {
         platform::Text target =
@@ -75,7 +76,7 @@ namespace {
 // What one installation added to the device, so that a failed one can take
 // it all back.
 class InstallRecord {
-public:
+  public:
     explicit InstallRecord(platform::FileSystem& files) : files_(files) {}
 
     // Creates the folder and its missing parents, noting those it made.
@@ -125,7 +126,7 @@ public:
         known_.clear();
     }
 
-private:
+  private:
     platform::FileSystem& files_;
     std::vector<platform::Text> filesAdded_;
     // In the order made, each after its parent.

@@ -10,7 +10,6 @@
 #include "platform/Sounds.h"
 
 #include <SDL.h>
-
 #include <cstdio>
 
 namespace device {
@@ -20,7 +19,7 @@ namespace {
 // Plays wave bytes through SDL's audio queue; each sound replaces the one
 // before, as key clicks should.
 class SdlAudio {
-public:
+  public:
     ~SdlAudio() {
         if (device_) {
             SDL_CloseAudioDevice(device_);
@@ -53,7 +52,7 @@ public:
         return played;
     }
 
-private:
+  private:
     bool SameFormat(const SDL_AudioSpec& spec) const {
         return spec.freq == spec_.freq && spec.format == spec_.format && spec.channels == spec_.channels;
     }
@@ -91,13 +90,27 @@ int RunInteractive(const HandheldOptions& options, int scale) {
             using Kind = platform::InputEvent::Kind;
             auto& loop = device.loop();
             switch (event.kind) {
-            case Kind::PenDown: loop.InjectPenDown(event.point); break;
-            case Kind::PenMove: loop.InjectPenMove(event.point); break;
-            case Kind::PenUp: loop.InjectPenUp(event.point); break;
-            case Kind::DoubleTap: loop.InjectDoubleTap(event.point); break;
-            case Kind::KeyDown: loop.InjectKeyDown(event.code); break;
-            case Kind::KeyUp: loop.InjectKeyUp(event.code); break;
-            case Kind::Char: loop.InjectChar(static_cast<char16_t>(event.code)); break;
+            case Kind::PenDown:
+                loop.InjectPenDown(event.point);
+                break;
+            case Kind::PenMove:
+                loop.InjectPenMove(event.point);
+                break;
+            case Kind::PenUp:
+                loop.InjectPenUp(event.point);
+                break;
+            case Kind::DoubleTap:
+                loop.InjectDoubleTap(event.point);
+                break;
+            case Kind::KeyDown:
+                loop.InjectKeyDown(event.code);
+                break;
+            case Kind::KeyUp:
+                loop.InjectKeyUp(event.code);
+                break;
+            case Kind::Char:
+                loop.InjectChar(static_cast<char16_t>(event.code));
+                break;
             }
         }
         device.loop().RunUntilIdle();

@@ -78,7 +78,8 @@ PackageList ParsePackageList(const std::string& text) {
     return list;
 }
 
-std::vector<std::filesystem::path> ResolveSource(const std::string& source, const std::filesystem::path& buildDir,
+std::vector<std::filesystem::path> ResolveSource(const std::string& source,
+                                                 const std::filesystem::path& buildDir,
                                                  const std::filesystem::path& dataDir, std::string* error) {
     namespace fs = std::filesystem;
     bool fromBuild = source.rfind("build:", 0) == 0;
@@ -119,8 +120,8 @@ std::vector<std::filesystem::path> ResolveSource(const std::string& source, cons
     std::error_code failed;
     for (const auto& item : fs::directory_iterator(full.parent_path(), failed)) {
         std::error_code status;
-        if (item.is_regular_file(status) && fnmatch(pattern.c_str(), item.path().filename().c_str(), 0) == 0 &&
-            inside(item.path())) {
+        if (item.is_regular_file(status) &&
+            fnmatch(pattern.c_str(), item.path().filename().c_str(), 0) == 0 && inside(item.path())) {
             matches.push_back(item.path());
         }
     }

@@ -19,16 +19,16 @@ namespace device {
 
 struct PackageEntry {
     int line = 0;
-    bool many = false;           // "files": every matching file into the target folder
-    std::string source;          // as written, with its "build:" or "data:" prefix
-    std::string target;          // device path, UTF-8, %INSTALL% resolved
+    bool many = false;  // "files": every matching file into the target folder
+    std::string source; // as written, with its "build:" or "data:" prefix
+    std::string target; // device path, UTF-8, %INSTALL% resolved
 };
 
 struct PackageList {
     std::string installFolder = "\\Norvane Keyboard";
-    std::string setupLibrary;    // empty when the package has none
+    std::string setupLibrary; // empty when the package has none
     std::vector<PackageEntry> entries;
-    std::string error;           // empty when the whole list parsed
+    std::string error; // empty when the whole list parsed
 };
 
 PackageList ParsePackageList(const std::string& text);
@@ -36,7 +36,9 @@ PackageList ParsePackageList(const std::string& text);
 // The host file (or, for "files", the host files) an entry's source names.
 // A source that would leave its folder (an absolute path, a ".." part, a
 // link to elsewhere) names nothing, and `error` (may be null) says so.
-std::vector<std::filesystem::path> ResolveSource(const std::string& source, const std::filesystem::path& buildDir,
-                                                 const std::filesystem::path& dataDir, std::string* error = nullptr);
+std::vector<std::filesystem::path> ResolveSource(const std::string& source,
+                                                 const std::filesystem::path& buildDir,
+                                                 const std::filesystem::path& dataDir,
+                                                 std::string* error = nullptr);
 
 } // namespace device

@@ -13,7 +13,7 @@
 namespace device {
 
 class ScriptRunner {
-public:
+  public:
     ScriptRunner(Handheld& handheld, std::ostream& out, std::ostream& errors)
         : handheld_(handheld), out_(out), errors_(errors) {}
 
@@ -27,7 +27,7 @@ public:
     // 0 when every command ran and every expectation held, 1 otherwise.
     int Run(const std::vector<Command>& commands);
 
-private:
+  private:
     bool Execute(const Command& command, std::string& error);
     bool Pen(const Command& command, platform::Point at);
     // Pen commands reach only points of the screen.

@@ -14,7 +14,7 @@
 namespace device {
 
 class SipCallback final : public platform::IIMCallback {
-public:
+  public:
     explicit SipCallback(platform::Device& device) : device_(device) {}
 
     platform::HRESULT QueryInterface(const platform::Guid& interfaceId, void** object) override;
@@ -31,7 +31,7 @@ public:
     const platform::RecentRecords<std::string>& Log() const { return log_; }
     void ClearLog() { log_.clear(); }
 
-private:
+  private:
     void PostToFocus(uint32_t message, uintptr_t wParam);
 
     platform::Device& device_;

@@ -192,8 +192,9 @@ int RunScript(const Options& options) {
     device::ScriptRunner runner(handheld, std::cout, std::cerr);
     // Reference screenshots sit beside the script; QUILLET_RECORD_SHOTS=1
     // writes them anew.
-    std::filesystem::path scriptFolder =
-        options.script == "-" ? std::filesystem::current_path() : std::filesystem::absolute(options.script).parent_path();
+    std::filesystem::path scriptFolder = options.script == "-"
+                                             ? std::filesystem::current_path()
+                                             : std::filesystem::absolute(options.script).parent_path();
     const char* record = std::getenv("QUILLET_RECORD_SHOTS");
     runner.SetReferenceFolder(scriptFolder / "reference", record && std::string(record) == "1");
     return runner.Run(parsed.commands);

@@ -241,9 +241,13 @@ void FileSystem::RemoveStaleTemporaries(const fs::path& folder) {
     }
 }
 
-bool FileSystem::WriteFile(TextView path, std::string_view bytes) { return Write(path, bytes, true); }
+bool FileSystem::WriteFile(TextView path, std::string_view bytes) {
+    return Write(path, bytes, true);
+}
 
-bool FileSystem::WriteFileUnflushed(TextView path, std::string_view bytes) { return Write(path, bytes, false); }
+bool FileSystem::WriteFileUnflushed(TextView path, std::string_view bytes) {
+    return Write(path, bytes, false);
+}
 
 bool FileSystem::Write(TextView path, std::string_view bytes, bool flush) {
     auto host = HostPath(path);
@@ -435,7 +439,9 @@ std::vector<FileEntry> FileSystem::FindFiles(TextView pattern) const {
     return entries;
 }
 
-bool FileSystem::IsValidPath(TextView path) { return SplitDevicePath(path, false).has_value(); }
+bool FileSystem::IsValidPath(TextView path) {
+    return SplitDevicePath(path, false).has_value();
+}
 
 bool FileSystem::ImportHostFile(const std::filesystem::path& host, TextView devicePath, std::string* reason,
                                 bool* replaced) {

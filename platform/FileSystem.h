@@ -36,7 +36,7 @@ struct FileEntry {
 };
 
 class FileSystem {
-public:
+  public:
     explicit FileSystem(Device& device);
 
     // The host path of a device path: existing parts are found without
@@ -90,7 +90,7 @@ public:
     // file name cannot hold, no ".." part), without looking at the files.
     static bool IsValidPath(TextView path);
 
-private:
+  private:
     void RemoveStaleTemporaries(const std::filesystem::path& folder);
     bool Write(TextView path, std::string_view bytes, bool flush);
     bool WriteHost(const std::filesystem::path& host, std::string_view bytes, bool flush);

@@ -12,7 +12,7 @@ namespace platform {
 namespace {
 
 class Descriptor {
-public:
+  public:
     explicit Descriptor(int fd) : fd_(fd) {}
     ~Descriptor() {
         if (fd_ >= 0) {
@@ -23,7 +23,7 @@ public:
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
 
-private:
+  private:
     int fd_;
 };
 
@@ -37,10 +37,14 @@ HostFileBytes Failed(HostFileError error) {
 
 std::string HostFileBytes::Describe(const std::string& what) const {
     switch (error) {
-    case HostFileError::None: return what + " was read";
-    case HostFileError::Missing: return what + " is missing or not a regular file";
-    case HostFileError::TooLarge: return what + " is too large";
-    case HostFileError::Unreadable: return what + " cannot be read";
+    case HostFileError::None:
+        return what + " was read";
+    case HostFileError::Missing:
+        return what + " is missing or not a regular file";
+    case HostFileError::TooLarge:
+        return what + " is too large";
+    case HostFileError::Unreadable:
+        return what + " cannot be read";
     }
     return what + " cannot be read";
 }

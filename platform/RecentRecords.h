@@ -10,9 +10,8 @@
 
 namespace platform {
 
-template <typename Entry>
-class RecentRecords {
-public:
+template <typename Entry> class RecentRecords {
+  public:
     static constexpr size_t kDefaultCapacity = 10000;
 
     explicit RecentRecords(size_t capacity = kDefaultCapacity) : capacity_(capacity) {}
@@ -32,7 +31,8 @@ public:
     }
     // The entry numbered `number` by push_back; null once it is gone.
     Entry* Find(size_t number) {
-        return number >= dropped_ && number - dropped_ < entries_.size() ? &entries_[number - dropped_] : nullptr;
+        return number >= dropped_ && number - dropped_ < entries_.size() ? &entries_[number - dropped_]
+                                                                         : nullptr;
     }
 
     size_t size() const { return entries_.size(); }
@@ -45,7 +45,7 @@ public:
     // How many of the oldest entries went to make room or were cleared.
     size_t dropped() const { return dropped_; }
 
-private:
+  private:
     size_t capacity_;
     size_t dropped_ = 0;
     std::deque<Entry> entries_;

@@ -84,8 +84,8 @@ void Registry::KeepDamagedFile() {
     auto host = files.HostPath(kFilePath);
     auto copy = files.HostPath(kDamagedCopyPath);
     std::error_code error;
-    if (host && copy && std::filesystem::copy_file(*host, *copy, std::filesystem::copy_options::overwrite_existing,
-                                                   error)) {
+    if (host && copy &&
+        std::filesystem::copy_file(*host, *copy, std::filesystem::copy_options::overwrite_existing, error)) {
         loadReport_ += "; the file as it was is kept in registry.reg.damaged";
     } else {
         loadReport_ += "; the file as it was cannot be kept";
@@ -294,7 +294,8 @@ RegistryResult Registry::DeleteKey(RegistryKey parent, TextView subKey) {
     }
     Node* parentNode = node->parent;
     const auto& siblings = parentNode->children;
-    const auto index = static_cast<size_t>(std::find(siblings.begin(), siblings.end(), node) - siblings.begin());
+    const auto index =
+        static_cast<size_t>(std::find(siblings.begin(), siblings.end(), node) - siblings.begin());
     parentNode->RemoveChild(node);
     if (!Persist()) {
         parentNode->InsertChild(index, node);
@@ -413,7 +414,8 @@ void Registry::Restore(std::string_view text) {
         size_t start = split;
         while (node && start != Text::npos) {
             size_t end = path.find(u'\\', start + 1);
-            node = node->FindChild(TextView(path).substr(start + 1, end == Text::npos ? Text::npos : end - start - 1));
+            node = node->FindChild(
+                TextView(path).substr(start + 1, end == Text::npos ? Text::npos : end - start - 1));
             start = end;
         }
         if (node) {
@@ -422,7 +424,9 @@ void Registry::Restore(std::string_view text) {
     }
 }
 
-std::string Registry::SaveText() const { return RegistryFile::Write(roots_); }
+std::string Registry::SaveText() const {
+    return RegistryFile::Write(roots_);
+}
 
 void Registry::LoadText(std::string_view text) {
     for (const auto& root : roots_) {

@@ -178,7 +178,8 @@ std::optional<ParsedValue> ParseValueData(std::string_view text) {
     // nothing (a text may gain its terminating zero); any other value is
     // kept as the file gives it.
     auto stored = NormaliseRegistryValue(type, bytes->data(), bytes->size());
-    if (stored && stored->size() >= bytes->size() && std::equal(bytes->begin(), bytes->end(), stored->begin())) {
+    if (stored && stored->size() >= bytes->size() &&
+        std::equal(bytes->begin(), bytes->end(), stored->begin())) {
         return ParsedValue{type, std::move(*stored)};
     }
     return ParsedValue{type, std::move(*bytes)};

@@ -33,8 +33,9 @@ struct RegistryFileContents {
 };
 
 class RegistryFile {
-public:
-    static constexpr TextView kRootNames[] = {u"HKEY_CLASSES_ROOT", u"HKEY_CURRENT_USER", u"HKEY_LOCAL_MACHINE"};
+  public:
+    static constexpr TextView kRootNames[] = {u"HKEY_CLASSES_ROOT", u"HKEY_CURRENT_USER",
+                                              u"HKEY_LOCAL_MACHINE"};
     // Keys below this many levels are refused by the registry's calls and
     // by reading.
     static constexpr size_t kMaxDepth = 512;

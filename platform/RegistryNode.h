@@ -68,7 +68,7 @@ struct Registry::Node {
     Text FullPath() const;
     void MarkDeleted();
 
-private:
+  private:
     std::shared_ptr<Node> NewChild(TextView childName);
     void ReindexValuesFrom(size_t index);
 

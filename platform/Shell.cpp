@@ -19,9 +19,9 @@ constexpr size_t kMaxProgramLength = 260;
 Shell::Shell(Device& device) : device_(device) {}
 
 bool Shell::Execute(TextView program, TextView parameters, uint32_t mask) {
-    size_t record = executions_.push_back({Text(program.substr(0, kMaxProgramLength)),
-                                           Text(parameters.substr(0, kMaxParametersLength)), mask, false,
-                                           std::nullopt});
+    size_t record =
+        executions_.push_back({Text(program.substr(0, kMaxProgramLength)),
+                               Text(parameters.substr(0, kMaxParametersLength)), mask, false, std::nullopt});
     if (program.empty() || program.size() > kMaxProgramLength || parameters.size() > kMaxParametersLength) {
         return false;
     }

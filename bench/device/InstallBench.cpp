@@ -29,10 +29,14 @@ void InstallAndMaybeBoot(benchmark::State& state, bool boot) {
         state.ResumeTiming();
     }
 }
-void InstallOnly(benchmark::State& state) { InstallAndMaybeBoot(state, false); }
+void InstallOnly(benchmark::State& state) {
+    InstallAndMaybeBoot(state, false);
+}
 BENCHMARK(InstallOnly)->Unit(benchmark::kMillisecond);
 
-void InstallAndBoot(benchmark::State& state) { InstallAndMaybeBoot(state, true); }
+void InstallAndBoot(benchmark::State& state) {
+    InstallAndMaybeBoot(state, true);
+}
 BENCHMARK(InstallAndBoot)->Unit(benchmark::kMillisecond);
 
 } // namespace

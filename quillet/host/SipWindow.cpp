@@ -19,7 +19,8 @@ namespace {
 
 // Strips, then faces, of the current skin; 1 when every picture loaded.
 template <size_t Strips, size_t Faces>
-int32_t AddPictures(KeyPanel& panel, const char16_t* const (&strips)[Strips], const char16_t* const (&faces)[Faces]) {
+int32_t AddPictures(KeyPanel& panel, const char16_t* const (&strips)[Strips],
+                    const char16_t* const (&faces)[Faces]) {
     const Text& skinName = ModulePreferences().SkinName;
     int32_t loaded = 1;
     for (const char16_t* element : strips) {
@@ -84,7 +85,8 @@ bool SipWindow::CreateAlphabet(bool requireAll) {
     alphabet_.SetKeyCount(alphabet_layout::kKeyCount);
     alphabet_.SetKeyTable(table.keys());
     alphabet_.SetGlyphTable(table.glyphs());
-    const int32_t loaded = AddPictures(alphabet_, alphabet_layout::kStripElements, alphabet_layout::kFaceElements);
+    const int32_t loaded =
+        AddPictures(alphabet_, alphabet_layout::kStripElements, alphabet_layout::kFaceElements);
     alphabet_.SetLabelFont(preferences.KeyFontName, preferences.KeyFontSize);
     if (preferences.Languages) {
         // Only languages with a file: a name without one would leave a

@@ -85,7 +85,8 @@ void ExpandAutotext(KeySender& sender) {
     if (sender.autotext() != 1 || preferences.AutotextOn == 0) {
         return;
     }
-    const std::optional<std::string> bytes = platform::Device::Current().files().ReadFile(AutotextPath(), kMaxFileSize);
+    const std::optional<std::string> bytes =
+        platform::Device::Current().files().ReadFile(AutotextPath(), kMaxFileSize);
     if (!bytes) {
         return;
     }

@@ -1,5 +1,6 @@
-#include "device/Handheld.h"
 #include "device/Installer.h"
+
+#include "device/Handheld.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
 
@@ -34,7 +35,8 @@ TEST(Installer, InstallRunsTheSetupHooksAndUninstallTakesEverythingBack) {
     EXPECT_TRUE(device.files().Exists(u"\\windows\\Fixture.dll"));
     // The fixture's Install_Exit registered it; its setup library is kept for the removal.
     EXPECT_TRUE(device.registry().ReadText(platform::registry_root::ClassesRoot,
-                                           u"CLSID\\{7E57F1C5-0001-4000-8000-000000000001}\\InprocServer32", u""));
+                                           u"CLSID\\{7E57F1C5-0001-4000-8000-000000000001}\\InprocServer32",
+                                           u""));
     EXPECT_TRUE(device.files().Exists(u"\\Windows\\AppMgr\\Fixture.dll"));
 
     ASSERT_TRUE(handheld.Uninstall(error)) << error;
@@ -93,25 +95,32 @@ TEST(Installer, ABadPackageLineLeavesNothingBehindAndNamesItsCause) {
         {"file data:a.txt -> %INSTALL%\\a.txt\nfile data:skinsdir -> %INSTALL%\\skinsdir",
          "package list line 4: cannot copy " + (work / "data" / "skinsdir").string() +
              " is missing or not a regular file"},
-        {"file data:pipe -> %INSTALL%\\pipe",
-         "package list line 3: cannot copy " + (work / "data" / "pipe").string() + " is missing or not a regular file"},
-        {"file data:../outside.txt -> %INSTALL%\\x", "package list line 3: the source data:../outside.txt is outside the data folder"},
+        {"file data:pipe -> %INSTALL%\\pipe", "package list line 3: cannot copy " +
+                                                  (work / "data" / "pipe").string() +
+                                                  " is missing or not a regular file"},
+        {"file data:../outside.txt -> %INSTALL%\\x",
+         "package list line 3: the source data:../outside.txt is outside the data folder"},
         {"file data:" + (work / "outside.txt").string() + " -> %INSTALL%\\x",
-         "package list line 3: the source data:" + (work / "outside.txt").string() + " is outside the data folder"},
-        {"files data:/etc/*.conf -> %INSTALL%", "package list line 3: the source data:/etc/*.conf is outside the data folder"},
-        {"file data:link.txt -> %INSTALL%\\x", "package list line 3: the source data:link.txt is outside the data folder"},
-        {"file data:a.txt -> %INSTALL%\\bad|name", "package list line 3: \\Fixture\\bad|name is not a device path (too "
-                                                   "long, or holding a character no file name can hold)"},
-        {"folder \\bad|folder", "the installation folder \\bad|folder is not a device path (too long, or holding a "
-                                "character no file name can hold)"},
+         "package list line 3: the source data:" + (work / "outside.txt").string() +
+             " is outside the data folder"},
+        {"files data:/etc/*.conf -> %INSTALL%",
+         "package list line 3: the source data:/etc/*.conf is outside the data folder"},
+        {"file data:link.txt -> %INSTALL%\\x",
+         "package list line 3: the source data:link.txt is outside the data folder"},
+        {"file data:a.txt -> %INSTALL%\\bad|name",
+         "package list line 3: \\Fixture\\bad|name is not a device path (too "
+         "long, or holding a character no file name can hold)"},
+        {"folder \\bad|folder",
+         "the installation folder \\bad|folder is not a device path (too long, or holding a "
+         "character no file name can hold)"},
         {"folder " + longFolder, "the installation folder's name " + longFolder +
                                      " is too long to keep the setup library as \\Windows\\AppMgr\\" +
                                      longFolder.substr(1) + ".dll"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
-        std::ofstream(work / "package.list")
-            << "folder \\Fixture\nsetup  build:lib/libfixture_im.so\n" << c.lines << "\n";
+        std::ofstream(work / "package.list") << "folder \\Fixture\nsetup  build:lib/libfixture_im.so\n"
+                                             << c.lines << "\n";
         HandheldOptions options = FixturePackage();
         options.package.packageList = work / "package.list";
         options.package.dataDir = work / "data";

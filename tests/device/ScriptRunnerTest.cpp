@@ -1,9 +1,9 @@
-#include "device/Handheld.h"
 #include "device/ScriptRunner.h"
 
-#include <gtest/gtest.h>
+#include "device/Handheld.h"
 
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <unistd.h>
 
@@ -38,7 +38,8 @@ TEST(ScriptRunner, TypingAndPrintingReachNotes) {
     Handheld handheld(Options());
     std::string note;
     handheld.Start(note);
-    auto run = RunScriptText(handheld, "type a\"b\nkey Return\ntype c\nprint text\nexpect text \"a\\\"b\\r\\nc\"\n");
+    auto run =
+        RunScriptText(handheld, "type a\"b\nkey Return\ntype c\nprint text\nexpect text \"a\\\"b\\r\\nc\"\n");
     EXPECT_EQ(run.code, 0) << run.errors;
     EXPECT_EQ(run.out, "\"a\\\"b\\r\\nc\"\n");
 }
@@ -52,12 +53,15 @@ TEST(ScriptRunner, FailuresNameTheirLineAndStopTheRun) {
         {"type x\nexpect text \"y\"\ntype z", "line 2: expected the text \"y\" but Notes holds \"x\"\n"},
         {"run \\windows\\missing.exe", "line 1: cannot start \\windows\\missing.exe\n"},
         {"install", "line 1: the package list /nonexistent/package.list is missing or not a regular file\n"},
-        {"expect log \"SendString \\\"x\\\"\"", "line 1: no callback call \"SendString \"x\"\" in the log (0 calls)\n"},
-        {"expect box \"Cannot load Quillet!\"", "line 1: no message box \"Cannot load Quillet!\" was shown\n"},
+        {"expect log \"SendString \\\"x\\\"\"",
+         "line 1: no callback call \"SendString \"x\"\" in the log (0 calls)\n"},
+        {"expect box \"Cannot load Quillet!\"",
+         "line 1: no message box \"Cannot load Quillet!\" was shown\n"},
         {"sip select {00000000-0000-0000-0000-000000000001}",
          "line 1: the input method {00000000-0000-0000-0000-000000000001} is not registered\n"},
         {"sip select nonsense", "line 1: 'nonsense' is not a class identifier\n"},
-        {"shot /etc/passwd/x.png", "line 1: cannot write /etc/passwd/x.png: there is no folder /etc/passwd\n"},
+        {"shot /etc/passwd/x.png",
+         "line 1: cannot write /etc/passwd/x.png: there is no folder /etc/passwd\n"},
         {"tap -1 5", "line 1: the point -1 5 is off the screen\n"},
         {"dbltap 240 0", "line 1: the point 240 0 is off the screen\n"},
     };
@@ -96,8 +100,9 @@ TEST(ScriptRunner, PenPointsOffTheScreenAndShotsIntoMissingFoldersFail) {
         Handheld handheld(options);
         std::string note;
         handheld.Start(note);
-        auto run = RunScriptText(handheld, std::string("install\nsip select {7E57F1C5-0001-4000-8000-000000000001}\n") +
-                                               c.line + "\n");
+        auto run = RunScriptText(handheld,
+                                 std::string("install\nsip select {7E57F1C5-0001-4000-8000-000000000001}\n") +
+                                     c.line + "\n");
         EXPECT_EQ(run.code, 1) << c.line;
         EXPECT_EQ(run.errors, c.error) << c.line;
     }

@@ -5,11 +5,11 @@
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <future>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <fstream>
-#include <gtest/gtest.h>
 
 namespace platform {
 namespace {
@@ -253,8 +253,10 @@ TEST_F(FileSystemTest, StaleTemporariesAreRemovedWhenTheFolderIsNextWritten) {
     WriteHostFile(root / "a" / ".quillet-tmp-Old123", "half");
     WriteHostFile(root / "a" / ".quillet-tmp-New456", "half");
     WriteHostFile(root / "b" / ".quillet-tmp-Old789", "half");
-    fs::last_write_time(root / "a" / ".quillet-tmp-Old123", fs::file_time_type::clock::now() - std::chrono::hours(1));
-    fs::last_write_time(root / "b" / ".quillet-tmp-Old789", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    fs::last_write_time(root / "a" / ".quillet-tmp-Old123",
+                        fs::file_time_type::clock::now() - std::chrono::hours(1));
+    fs::last_write_time(root / "b" / ".quillet-tmp-Old789",
+                        fs::file_time_type::clock::now() - std::chrono::hours(1));
     ASSERT_TRUE(files.WriteFile(u"\\a\\file.txt", "text"));
     EXPECT_FALSE(fs::exists(root / "a" / ".quillet-tmp-Old123"));
     EXPECT_TRUE(fs::exists(root / "a" / ".quillet-tmp-New456"));

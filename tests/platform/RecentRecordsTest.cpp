@@ -1,6 +1,7 @@
+#include "platform/RecentRecords.h"
+
 #include "platform/Device.h"
 #include "platform/MessageBoxes.h"
-#include "platform/RecentRecords.h"
 #include "platform/Shell.h"
 #include "platform/Sounds.h"
 
@@ -35,7 +36,8 @@ TEST(RecentRecordsTest, TheDeviceRecordsStayBoundedInALongSession) {
         device.shell().Execute(u"\\missing" + number + u".exe", u"", 0);
     }
     EXPECT_EQ(device.sounds().Played().size(), capacity);
-    EXPECT_EQ(device.sounds().Played().back().path, u"\\missing" + FromUtf8(std::to_string(capacity + 4)) + u".wav");
+    EXPECT_EQ(device.sounds().Played().back().path,
+              u"\\missing" + FromUtf8(std::to_string(capacity + 4)) + u".wav");
     EXPECT_EQ(device.boxes().Shown().size(), capacity);
     EXPECT_EQ(device.boxes().Shown()[0].text, u"5");
     EXPECT_EQ(device.shell().Executions().size(), capacity);

@@ -285,7 +285,8 @@ TEST_F(RegistryTest, AChangeTheFileCannotHoldIsTakenBackAndReported) {
     fs::create_directory(root / "registry.reg");
 
     RegistryKey added = 0;
-    EXPECT_EQ(registry->CreateKey(registry_root::CurrentUser, u"New\\Deeper", &added), RegistryResult::Failure);
+    EXPECT_EQ(registry->CreateKey(registry_root::CurrentUser, u"New\\Deeper", &added),
+              RegistryResult::Failure);
     EXPECT_EQ(SetNumber(*registry, key, u"n", 5), RegistryResult::Failure);
     EXPECT_EQ(SetNumber(*registry, key, u"fresh", 3), RegistryResult::Failure);
     EXPECT_EQ(registry->DeleteValue(key, u"gone"), RegistryResult::Failure);
@@ -416,8 +417,9 @@ TEST_F(RegistryTest, AFileThatCannotBeReadWholeIsKeptAsItWas) {
                              deep + "]\n\"lost\"=dword:00000001\n";
     std::ofstream(root / "registry.reg", std::ios::binary) << file;
     Restart();
-    EXPECT_EQ(registry->LoadReport(), "registry.reg: 1 line(s) could not be read (line 6: a key deeper than 512 "
-                                      "levels); the file as it was is kept in registry.reg.damaged");
+    EXPECT_EQ(registry->LoadReport(),
+              "registry.reg: 1 line(s) could not be read (line 6: a key deeper than 512 "
+              "levels); the file as it was is kept in registry.reg.damaged");
     EXPECT_EQ(device->files().ReadFile(u"\\registry.reg.damaged"), file);
     RegistryKey key = 0;
     ASSERT_EQ(registry->OpenKey(registry_root::CurrentUser, u"Kept", &key), RegistryResult::Success);
@@ -436,7 +438,8 @@ TEST_F(RegistryTest, ABatchOfChangesIsWrittenOnceOrTakenBackWhole) {
 
     registry->BeginBatch();
     RegistryKey added = 0;
-    ASSERT_EQ(registry->CreateKey(registry_root::CurrentUser, u"Added\\Deeper", &added), RegistryResult::Success);
+    ASSERT_EQ(registry->CreateKey(registry_root::CurrentUser, u"Added\\Deeper", &added),
+              RegistryResult::Success);
     ASSERT_EQ(SetNumber(*registry, added, u"m", 2), RegistryResult::Success);
     ASSERT_EQ(SetNumber(*registry, kept, u"n", 5), RegistryResult::Success);
     registry->BeginBatch(); // nested batches end with the outer one
@@ -457,7 +460,8 @@ TEST_F(RegistryTest, ABatchOfChangesIsWrittenOnceOrTakenBackWhole) {
     ASSERT_EQ(registry->CreateKey(registry_root::LocalMachine, u"Fresh", &added), RegistryResult::Success);
     EXPECT_FALSE(registry->EndBatch());
     EXPECT_EQ(registry->SaveText(), committed);
-    EXPECT_EQ(registry->SetValue(added, u"x", registry_type::Binary, nullptr, 0), RegistryResult::InvalidHandle);
+    EXPECT_EQ(registry->SetValue(added, u"x", registry_type::Binary, nullptr, 0),
+              RegistryResult::InvalidHandle);
     uint32_t size = 0;
     EXPECT_EQ(registry->QueryValue(kept, u"n", nullptr, nullptr, &size), RegistryResult::NotFound);
     fs::remove(root / "registry.reg");
