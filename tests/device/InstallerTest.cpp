@@ -156,3 +156,41 @@ TEST(Installer, AFailedCopyTakesBackWhatTheInstallationAdded) {
     EXPECT_EQ(DeviceContents(handheld.device()), before);
     fs::remove_all(work);
 }
+
+// Start tells a device before its first boot (no input method yet) from
+// one whose input method cannot be shown.
+TEST(Handheld, StartSaysHowFarItGot) {
+    const fs::path root = fs::temp_directory_path() / ("handheld-start-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    HandheldOptions options = FixturePackage();
+    options.root = root;
+    auto makeCurrent = [](Handheld& handheld, platform::TextView id) {
+        auto& registry = handheld.device().registry();
+        platform::RegistryKey key = 0;
+        ASSERT_EQ(registry.CreateKey(platform::registry_root::CurrentUser, SipHost::kSipKey, &key),
+                  platform::RegistryResult::Success);
+        platform::Text text(id);
+        ASSERT_EQ(registry.SetValue(key, SipHost::kCurrentValue, platform::registry_type::String,
+                                    text.c_str(), static_cast<uint32_t>((text.size() + 1) * 2)),
+                  platform::RegistryResult::Success);
+        registry.CloseKey(key);
+    };
+    std::string error;
+    {
+        Handheld handheld(options);
+        EXPECT_EQ(handheld.Start(error), StartOutcome::NoInputMethod);
+        ASSERT_TRUE(handheld.Install(error)) << error;
+        makeCurrent(handheld, u"{7E57F1C5-0001-4000-8000-000000000001}");
+    }
+    {
+        Handheld handheld(options);
+        EXPECT_EQ(handheld.Start(error), StartOutcome::Ready) << error;
+        makeCurrent(handheld, u"{00000000-0000-0000-0000-000000000009}");
+    }
+    {
+        Handheld handheld(options);
+        EXPECT_EQ(handheld.Start(error), StartOutcome::InputMethodFailed);
+        EXPECT_EQ(error, "the input method {00000000-0000-0000-0000-000000000009} is not registered");
+    }
+    fs::remove_all(root);
+}
