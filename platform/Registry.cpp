@@ -6,6 +6,7 @@
 #include "platform/RegistryNode.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -66,26 +67,30 @@ Registry::Registry(Device& device) : device_(device) {
     if (file.error == HostFileError::TooLarge) {
         LoadText(kFreshRegistry);
         loadReport_ = "registry.reg is too large to be read";
-        KeepDamagedFile();
+        KeepDamagedFile(true);
         return;
     }
     LoadText(file.bytes ? std::string_view(*file.bytes) : kFreshRegistry);
     if (!problems_.empty()) {
         loadReport_ = "registry.reg: " + std::to_string(problemCount_) + " line(s) could not be read (" +
                       problems_.front() + ")";
-        KeepDamagedFile();
+        KeepDamagedFile(false);
     }
 }
 
-void Registry::KeepDamagedFile() {
+void Registry::KeepDamagedFile(bool move) {
     // The file is written again at the next change, without what could not
-    // be read: keep it as it was first.
+    // be read: keep it as it was first. One too large to read is moved
+    // aside instead of copied.
     auto& files = device_.files();
     auto host = files.HostPath(kFilePath);
     auto copy = files.HostPath(kDamagedCopyPath);
     std::error_code error;
-    if (host && copy &&
-        std::filesystem::copy_file(*host, *copy, std::filesystem::copy_options::overwrite_existing, error)) {
+    bool kept = host && copy &&
+                (move ? ::rename(host->c_str(), copy->c_str()) == 0
+                      : std::filesystem::copy_file(*host, *copy,
+                                                   std::filesystem::copy_options::overwrite_existing, error));
+    if (kept) {
         loadReport_ += "; the file as it was is kept in registry.reg.damaged";
     } else {
         loadReport_ += "; the file as it was cannot be kept";

@@ -144,7 +144,7 @@ class Registry {
     // takes its change back, so memory never holds what the file lacks).
     bool Persist();
     void Restore(std::string_view text);
-    void KeepDamagedFile();
+    void KeepDamagedFile(bool move);
 
     Device& device_;
     std::vector<std::shared_ptr<Node>> roots_;

@@ -428,6 +428,23 @@ TEST_F(RegistryTest, AFileThatCannotBeReadWholeIsKeptAsItWas) {
     EXPECT_EQ(device->files().ReadFile(u"\\registry.reg.damaged"), file);
 }
 
+// A registry file above the size limit is not read: the device starts
+// with a fresh registry and the file is moved aside unread.
+TEST_F(RegistryTest, ARegistryFileTooLargeToReadIsMovedAside) {
+    device.reset();
+    fs::create_directories(root);
+    std::ofstream(root / "registry.reg").close();
+    fs::resize_file(root / "registry.reg", uint64_t{8} << 30);
+    device = MakeDevice();
+    registry = &device->registry();
+    EXPECT_EQ(registry->LoadReport(),
+              "registry.reg is too large to be read; the file as it was is kept in registry.reg.damaged");
+    EXPECT_EQ(fs::file_size(root / "registry.reg.damaged"), uint64_t{8} << 30);
+    RegistryKey key = 0;
+    EXPECT_EQ(registry->OpenKey(registry_root::ClassesRoot, u"CLSID", &key), RegistryResult::Success);
+    registry->CloseKey(key);
+}
+
 // A batch writes the file once, at its end; a batch whose write fails takes
 // all its changes back, and handles opened before it stay usable.
 TEST_F(RegistryTest, ABatchOfChangesIsWrittenOnceOrTakenBackWhole) {
