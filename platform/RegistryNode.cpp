@@ -4,15 +4,6 @@
 
 namespace platform {
 
-namespace {
-
-bool LessIgnoringCase(TextView a, TextView b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char16_t x, char16_t y) { return FoldCase(x) < FoldCase(y); });
-}
-
-} // namespace
-
 Text FoldedName(TextView name) {
     Text folded(name);
     for (char16_t& c : folded) {
@@ -100,9 +91,10 @@ Registry::Node::~Node() {
 std::shared_ptr<Registry::Node> Registry::Node::NewChild(TextView childName) {
     auto child = std::make_shared<Node>();
     child->name = Text(childName);
+    child->folded = FoldedName(childName);
     child->parent = this;
     child->depth = depth + 1;
-    childIndex_[FoldedName(childName)] = child;
+    childIndex_[child->folded] = child;
     return child;
 }
 
@@ -113,8 +105,8 @@ std::shared_ptr<Registry::Node> Registry::Node::FindChild(TextView childName) co
 
 std::shared_ptr<Registry::Node> Registry::Node::AddChild(TextView childName) {
     auto child = NewChild(childName);
-    auto at = std::lower_bound(children.begin(), children.end(), childName,
-                               [](const auto& node, TextView n) { return LessIgnoringCase(node->name, n); });
+    auto at = std::lower_bound(children.begin(), children.end(), child,
+                               [](const auto& a, const auto& b) { return a->folded < b->folded; });
     children.insert(at, child);
     return child;
 }
@@ -130,8 +122,10 @@ void Registry::Node::SortChildren() {
     while (!pending.empty()) {
         Node* node = pending.back();
         pending.pop_back();
-        std::stable_sort(node->children.begin(), node->children.end(),
-                         [](const auto& a, const auto& b) { return LessIgnoringCase(a->name, b->name); });
+        auto less = [](const auto& a, const auto& b) { return a->folded < b->folded; };
+        if (!std::is_sorted(node->children.begin(), node->children.end(), less)) {
+            std::sort(node->children.begin(), node->children.end(), less);
+        }
         for (const auto& child : node->children) {
             pending.push_back(child.get());
         }
@@ -140,11 +134,11 @@ void Registry::Node::SortChildren() {
 
 void Registry::Node::RemoveChild(const std::shared_ptr<Node>& child) {
     children.erase(std::find(children.begin(), children.end(), child));
-    childIndex_.erase(FoldedName(child->name));
+    childIndex_.erase(child->folded);
 }
 
 void Registry::Node::InsertChild(size_t index, std::shared_ptr<Node> child) {
-    childIndex_[FoldedName(child->name)] = child;
+    childIndex_[child->folded] = child;
     children.insert(children.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
 }
 

@@ -37,6 +37,7 @@ struct Registry::Node {
     };
 
     Text name;
+    Text folded; // FoldedName(name), the key of look-ups and of name order
     Node* parent = nullptr;
     size_t depth = 0;
     bool deleted = false;
