@@ -1,4 +1,5 @@
-// Starting a device whose "registry.reg" is about 1 or 5 MB (the argument): one key with many
+// Starting (and ending) a device whose "registry.reg" is about 1 or 5 MB
+// (the argument; 0 gives the cost of the device without a registry to read): one key with many
 // values (each look-up of a value by name while the file is read used to
 // scan the key's values), and many keys below one key.
 #include "platform/Device.h"
@@ -39,7 +40,7 @@ void ManyValuesInOneKey(benchmark::State& state) {
     }
     LoadRegistry(state, "values", text);
 }
-BENCHMARK(ManyValuesInOneKey)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(ManyValuesInOneKey)->Arg(0)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 
 void ManyKeysBelowOneKey(benchmark::State& state) {
     std::string text = "Windows Registry Editor Version 5.00\n";
