@@ -3,9 +3,13 @@
 #include "platform/Device.h"
 #include "platform/FileSystem.h"
 
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -426,6 +430,26 @@ TEST_F(RegistryTest, AFileThatCannotBeReadWholeIsKeptAsItWas) {
     EXPECT_EQ(SetNumber(*registry, key, u"n", 3), RegistryResult::Success);
     registry->CloseKey(key);
     EXPECT_EQ(device->files().ReadFile(u"\\registry.reg.damaged"), file);
+}
+
+// A FIFO in place of the registry file does not hold up the device's start:
+// it reads as no file (and the device starts with the fresh registry).
+TEST_F(RegistryTest, AFifoAsTheRegistryFileDoesNotBlockTheStart) {
+    device.reset();
+    fs::create_directories(root);
+    ASSERT_EQ(::mkfifo((root / "registry.reg").c_str(), 0644), 0);
+    auto started = std::async(std::launch::async, [&] { return MakeDevice(); });
+    if (started.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << "the start blocked on the FIFO";
+        int writer = ::open((root / "registry.reg").c_str(), O_WRONLY | O_NONBLOCK);
+        started.wait();
+        ::close(writer);
+    }
+    device = started.get();
+    registry = &device->registry();
+    RegistryKey key = 0;
+    EXPECT_EQ(registry->OpenKey(registry_root::ClassesRoot, u"CLSID", &key), RegistryResult::Success);
+    registry->CloseKey(key);
 }
 
 // A registry file above the size limit is not read: the device starts
