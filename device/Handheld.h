@@ -9,6 +9,7 @@
 #include "platform/Device.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -61,6 +62,9 @@ class Handheld {
     bool IsInstalled() const;
 
   private:
+    // Runs one operation with its registry changes written once, at its end.
+    bool InRegistryBatch(const std::function<bool()>& operation, std::string& error);
+    bool RunStartUpFolder(std::string& error);
     void LayoutPrograms(int32_t panelHeight);
     // A full-screen program that hides the SIP button lowers the panel; it
     // comes back when Notes is in front again.

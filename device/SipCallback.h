@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/Forward.h"
+#include "platform/RecentRecords.h"
 #include "platform/SoftInputPanel.h"
 
 #include <string>
@@ -13,7 +14,7 @@
 namespace device {
 
 class SipCallback final : public platform::IIMCallback {
-public:
+  public:
     explicit SipCallback(platform::Device& device) : device_(device) {}
 
     platform::HRESULT QueryInterface(const platform::Guid& interfaceId, void** object) override;
@@ -27,15 +28,15 @@ public:
                                      const uint32_t* shiftStates, const char16_t* characters) override;
     platform::HRESULT SendString(const char16_t* text, uint32_t count) override;
 
-    const std::vector<std::string>& Log() const { return log_; }
+    const platform::RecentRecords<std::string>& Log() const { return log_; }
     void ClearLog() { log_.clear(); }
 
-private:
+  private:
     void PostToFocus(uint32_t message, uintptr_t wParam);
 
     platform::Device& device_;
     uint32_t references_ = 1;
-    std::vector<std::string> log_;
+    platform::RecentRecords<std::string> log_;
 };
 
 } // namespace device

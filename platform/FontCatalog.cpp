@@ -3,13 +3,12 @@
 #include "platform/Device.h"
 #include "platform/FileSystem.h"
 #include "platform/FontFace.h"
+#include "platform/HostFile.h"
 
 #include FT_TRUETYPE_TABLES_H
 #include <algorithm>
 #include <cstdlib>
 #include <fontconfig/fontconfig.h>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace platform {
@@ -26,17 +25,15 @@ bool IsFontFile(const std::filesystem::path& path) {
     return extension == ".ttf" || extension == ".otf" || extension == ".ttc";
 }
 
+// Font files larger than this are refused as damaged.
+constexpr uint64_t kMaxFontFileSize = 64 << 20;
+
 std::shared_ptr<const std::vector<uint8_t>> ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> read = ReadHostFileBytes(path, kMaxFontFileSize);
+    if (!read || read->empty()) {
         return nullptr;
     }
-    auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
-                                                        std::istreambuf_iterator<char>());
-    if (bytes->empty()) {
-        return nullptr;
-    }
-    return bytes;
+    return std::make_shared<std::vector<uint8_t>>(read->begin(), read->end());
 }
 
 } // namespace

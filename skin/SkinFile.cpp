@@ -17,6 +17,8 @@ using platform::TextView;
 namespace {
 
 constexpr size_t kMaxLineBytes = 255;
+// Skin files are a few kilobytes of text; a far larger one is damaged.
+constexpr uint64_t kMaxFileSize = 1 << 20;
 constexpr size_t kMaxNumberChars = 7;
 
 // Calls visit(line) for each line as the device's line reader returns it,
@@ -145,7 +147,7 @@ std::optional<SkinFile> SkinFile::Open(TextView skinName) {
     if (path.empty()) {
         return std::nullopt;
     }
-    std::optional<std::string> bytes = platform::Device::Current().files().ReadFile(path);
+    std::optional<std::string> bytes = platform::Device::Current().files().ReadFile(path, kMaxFileSize);
     if (!bytes) {
         return std::nullopt;
     }

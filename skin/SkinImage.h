@@ -36,8 +36,12 @@ class SkinImage {
 
     // Decodes the device file; true when the bitmap was made.
     bool LoadPng(platform::TextView path);
+    // Whether the chunks' checksums are checked. Only fuzzing turns them
+    // off, so that mutated inputs reach the decoder behind the check.
+    enum class Checksums { Checked, Ignored };
+
     // Decodes a PNG held in memory; true when the bitmap was made.
-    bool LoadPngBytes(std::string_view bytes);
+    bool LoadPngBytes(std::string_view bytes, Checksums checksums = Checksums::Checked);
     // Drops the bitmap; width and height keep their last values.
     void ReleaseBitmap();
 

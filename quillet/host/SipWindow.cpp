@@ -1,6 +1,8 @@
 #include "quillet/host/SipWindow.h"
 
 #include "platform/Device.h"
+#include "platform/DrawingContext.h"
+#include "platform/FileSystem.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
 #include "quillet/host/ModuleState.h"
@@ -62,8 +64,18 @@ bool SipWindow::CreateAlphabet(bool requireAll) {
         AddPanelPictures(alphabet_, alphabet_layout::kStripElements, alphabet_layout::kFaceElements);
     alphabet_.SetLabelFont(preferences.KeyFontName, preferences.KeyFontSize);
     if (preferences.Languages) {
+        // Only languages with a file: a name without one would leave a
+        // blank keyboard. When none of the names has a file, the keyboard
+        // keeps the shipped US layout.
+        platform::FileSystem& files = platform::Device::Current().files();
         for (const Text& name : *preferences.Languages) {
-            alphabet_.AddLanguage(skin::LanguageFilePath(name));
+            const Text path = skin::LanguageFilePath(name);
+            if (!path.empty() && files.Exists(path) && !files.IsDirectory(path)) {
+                alphabet_.AddLanguage(path);
+            }
+        }
+        if (alphabet_.languageCount() == 0 && !preferences.Languages->empty()) {
+            alphabet_.AddLanguage(skin::LanguageFilePath(u"US"));
         }
     }
     alphabet_.SelectLanguage(0);

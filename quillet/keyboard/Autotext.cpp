@@ -13,6 +13,8 @@ using platform::TextView;
 namespace {
 
 constexpr char16_t kMarker = 0x0006;
+// Larger autotext files are refused as damaged.
+constexpr uint64_t kMaxFileSize = 4 << 20;
 
 bool IsControl(char16_t c) {
     return c < 0x20 || (c >= 0x7F && c < 0xA0);
@@ -75,7 +77,8 @@ void ExpandAutotext(KeySender& sender) {
     if (sender.autotext() != 1 || preferences.AutotextOn == 0) {
         return;
     }
-    const std::optional<std::string> bytes = platform::Device::Current().files().ReadFile(AutotextPath());
+    const std::optional<std::string> bytes =
+        platform::Device::Current().files().ReadFile(AutotextPath(), kMaxFileSize);
     if (!bytes) {
         return;
     }

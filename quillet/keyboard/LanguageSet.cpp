@@ -12,6 +12,10 @@ using platform::TextView;
 
 namespace {
 
+// A language file is at most 64 lines that count; a far larger file is
+// damaged.
+constexpr uint64_t kMaxFileSize = 1 << 20;
+
 bool IsBlank(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f';
 }
@@ -131,7 +135,7 @@ LanguageVariant SetVariant(TextView token, TextView label) {
 
 int32_t LanguageSet::LoadLanguage(TextView path) {
     ClearLanguage();
-    std::optional<std::string> bytes = platform::Device::Current().files().ReadFile(path);
+    std::optional<std::string> bytes = platform::Device::Current().files().ReadFile(path, kMaxFileSize);
     if (!bytes) {
         return 0;
     }

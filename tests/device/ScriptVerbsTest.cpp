@@ -90,7 +90,8 @@ TEST(ScriptVerbs, EachVerbRunsWithItsExactOutput) {
     const std::filesystem::path work =
         std::filesystem::temp_directory_path() / ("quillet-script-verbs-" + std::to_string(::getpid()));
     std::filesystem::remove_all(work);
-    std::filesystem::create_directories(work);
+    // "shot" makes no folders: the references' folder is there already.
+    std::filesystem::create_directories(work / "reference");
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(work);
     for (const VerbCase& c : kCases) {

@@ -235,6 +235,30 @@ TEST(SkinImage, PngSuiteDecodesOrIsRefused) {
     EXPECT_GT(decoded, 100u);
 }
 
+// With checksums ignored (as the fuzz target decodes), a picture whose
+// chunk checksums are wrong decodes as the sound one does.
+TEST(SkinImage, IgnoredChecksumsLetADamagedChecksumThrough) {
+    const std::string sound = ReadSuiteFile(std::filesystem::path(QUILLET_PNGSUITE_DIR) / "basn2c08.png");
+    SkinImage expected;
+    ASSERT_TRUE(expected.LoadPngBytes(sound));
+    std::string damaged = sound;
+    damaged[29] = static_cast<char>(damaged[29] ^ 0x5A); // the header chunk's checksum
+    SkinImage image;
+    EXPECT_FALSE(image.LoadPngBytes(damaged));
+    ASSERT_TRUE(image.LoadPngBytes(damaged, SkinImage::Checksums::Ignored));
+    ASSERT_EQ(image.width(), expected.width());
+    ASSERT_EQ(image.height(), expected.height());
+    for (int32_t y = 0; y < image.height(); ++y) {
+        for (int32_t x = 0; x < image.width(); ++x) {
+            ASSERT_EQ(image.bitmap()->GetPixel(x, y), expected.bitmap()->GetPixel(x, y)) << x << "," << y;
+        }
+    }
+    const std::string suiteDamaged =
+        ReadSuiteFile(std::filesystem::path(QUILLET_PNGSUITE_DIR) / "xcsn0g01.png");
+    EXPECT_FALSE(image.LoadPngBytes(suiteDamaged));
+    EXPECT_TRUE(image.LoadPngBytes(suiteDamaged, SkinImage::Checksums::Ignored));
+}
+
 TEST(SkinImage, SuitePixelsMatchAcrossKinds) {
     // The same picture stored plainly and interlaced decodes to the same
     // pixels; grey pictures stay grey.
