@@ -44,6 +44,5 @@ constexpr uint8_t kGregorianImage = 2;
 
 // The library's one date panel key table.
 KeyTable& Table();
-const char16_t* const* Labels();
 
 } // namespace quillet::date_layout

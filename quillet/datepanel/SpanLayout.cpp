@@ -2,6 +2,8 @@
 
 #include "quillet/datepanel/KeyDesign.h"
 
+#include <array>
+
 namespace quillet::span_layout {
 
 namespace {
@@ -21,7 +23,7 @@ constexpr uint8_t kToFullScreen = 0, kToNumpad = 1, kToCalculator = 2, kToAlphab
 constexpr uint8_t kClearAll = 7, kSendImage = 10;
 constexpr uint8_t kUnitImage = 0, kComputeImage = 6;
 
-constexpr std::array<KeyDesign, kKeyCount> kKeys = {
+constexpr std::array<KeyRecord, kKeyCount> kKeys = {
     PictureKey(0, 0, 20, 20, kFunction, kSwitchWnd, kToFullScreen),
     LabelKey(167, 0, 185, 20, kDigit, u"7"),
     LabelKey(185, 0, 203, 20, kDigit, u"8"),
@@ -49,19 +51,11 @@ constexpr std::array<KeyDesign, kKeyCount> kKeys = {
     PictureKey(144, 53, 167, 66, kDateFunction, kDateTime, kComputeImage),
 };
 
-constexpr std::array<KeyRecord, kKeyCount> kDesign = KeyRecordsOf(kKeys);
-constexpr std::array<GlyphRef, kKeyCount> kGlyphs = GlyphsOf(kKeys);
-constexpr std::array<const char16_t*, kKeyCount> kLabels = LabelsOf(kKeys);
-
 } // namespace
 
 KeyTable& Table() {
-    static KeyTable table(kDesign, kGlyphs);
+    static KeyTable table(kKeys);
     return table;
-}
-
-const char16_t* const* Labels() {
-    return kLabels.data();
 }
 
 } // namespace quillet::span_layout

@@ -36,6 +36,5 @@ constexpr int32_t ComputeTo = 24;
 
 // The library's one span panel key table.
 KeyTable& Table();
-const char16_t* const* Labels();
 
 } // namespace quillet::span_layout

@@ -46,7 +46,7 @@ class AlphabetPanel : public KeyPanel {
     // Loads the list's entry and shows its set 0 unshifted; false (nothing
     // changed) when the entry is empty or missing.
     bool SelectLanguage(int32_t index);
-    // Empties the language list, the loaded language and the label table.
+    // Empties the language list, the loaded language and the keys' labels.
     void ReleaseLanguages();
     // `on` is kept as given: only exactly 1 starts the first-delay timer.
     void SetRepeat(int32_t on, int32_t delay, int32_t interval);
@@ -82,7 +82,8 @@ class AlphabetPanel : public KeyPanel {
     platform::TextView LabelOf(int32_t index) const;
     bool IsLocked(int32_t index) const;
     // Labels and flags of the set in the shift state, then the fixed flags
-    // of the modifier keys.
+    // of the modifier keys. Every key keeps its lock and pressed bits, and
+    // the alternate key keeps its label.
     void RefillLabels(int32_t set, int32_t shift);
     void FollowShiftWithBackspace();
     void DrawReturnKey(bool pressed);
@@ -104,7 +105,6 @@ class AlphabetPanel : public KeyPanel {
     KeyRepeat repeat_;
     int32_t gesturesOn_ = 1;
     platform::Point penDown_;
-    std::unique_ptr<std::array<const char16_t*, LanguageSet::kMaxKeys>> labels_;
     PanelSwitcher* switcher_ = nullptr;
 };
 

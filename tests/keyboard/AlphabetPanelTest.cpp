@@ -18,7 +18,7 @@ class AlphabetPanelTest : public testing::SipTestDevice {
     void SetUp() override { ASSERT_TRUE(CreateSip()); }
 
     bool Locked(int32_t index) { return (AlphabetRecord(index).flags & key_flag::Locked) != 0; }
-    uint8_t BackspaceFrame() { return alphabet_layout::Table().glyphs()[kBackspaceKey].frame; }
+    uint8_t BackspaceFrame() { return alphabet_layout::Table().keys()[kBackspaceKey].glyph.frame; }
     bool Logged(const std::string& line) {
         return std::find(callback_.log.begin(), callback_.log.end(), line) != callback_.log.end();
     }
@@ -179,7 +179,9 @@ TEST_F(AlphabetPanelTest, WithoutLanguagesKeysHaveNoLabelsAndSendNothing) {
     sip_.Destroy();
     ModulePreferences().SetLanguages({});
     ASSERT_TRUE(CreateSip());
-    EXPECT_EQ(sip_.alphabet().labels(), nullptr);
+    for (const KeyRecord& key : sip_.alphabet().keys()) {
+        EXPECT_EQ(key.label, nullptr);
+    }
     TapAlphabet({kA, kShiftKey, kA, kLanguageKey, 0, 13});
     EXPECT_TRUE(callback_.log.empty());
     EXPECT_EQ(sip_.alphabet().currentLanguage(), 0);
