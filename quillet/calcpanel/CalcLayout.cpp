@@ -65,6 +65,30 @@ constexpr CalcKey kKeys[kKeyCount] = {
     {{113, 64, 131, 79, 1, 0, {3, 10}, nullptr, 49}, 59, false},      // 44 %, asec
 };
 
+// The named keys are where their pictures say.
+constexpr bool Shows(int32_t index, uint8_t strip, uint8_t frame) {
+    return kKeys[index].record.glyph.strip == strip && kKeys[index].record.glyph.frame == frame;
+}
+static_assert(Shows(key::FullScreenKeyboard, 0, 0) && Shows(key::Numpad, 0, 1) &&
+              Shows(key::Alphabet, 0, 3) && Shows(key::Tip, 0, 4));
+static_assert(Shows(key::MemoryStore, 2, 4) && Shows(key::MemoryRecall, 2, 5) &&
+              Shows(key::MemoryClear, 2, 6) && Shows(key::ClearAll, 2, 7) && Shows(key::Equal, 2, 8) &&
+              Shows(key::Send, 2, 10));
+static_assert(Shows(key::FunctionSet, 1, 0) && key::Cycle == kCycleKey && Shows(kCycleKey, 3, kCycleFrame));
+// The keys with a second meaning are exactly those of the function sets'
+// pictures, the cycle key first.
+constexpr bool DualKeysAreTheFunctionKeys() {
+    for (int32_t i = 0; i < kKeyCount; ++i) {
+        const bool dual = i >= kFirstDualKey && i <= kLastDualKey;
+        if (dual != (kKeys[i].record.glyph.strip == kArithmeticStrip) ||
+            (dual && i != kCycleKey && kKeys[i].trigonometryCode == X)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(DualKeysAreTheFunctionKeys());
+
 constexpr std::array<KeyRecord, kKeyCount> MakeRecords() {
     std::array<KeyRecord, kKeyCount> records{};
     for (int32_t i = 0; i < kKeyCount; ++i) {

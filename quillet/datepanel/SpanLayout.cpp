@@ -51,6 +51,25 @@ constexpr std::array<KeyRecord, kKeyCount> kKeys = {
     PictureKey(144, 53, 167, 66, kDateFunction, kDateTime, kComputeImage),
 };
 
+// The named keys are where their pictures and labels say.
+constexpr bool Shows(int32_t index, uint8_t strip, uint8_t frame) {
+    return kKeys[index].glyph.strip == strip && kKeys[index].glyph.frame == frame;
+}
+static_assert(Shows(key::FullScreenKeyboard, kSwitchWnd, kToFullScreen) &&
+              Shows(key::Numpad, kSwitchWnd, kToNumpad) && Shows(key::OtherPanel, kSwitchWnd, kToDate) &&
+              Shows(key::Alphabet, kSwitchWnd, kToAlphabet) &&
+              Shows(key::Calculator, kSwitchWnd, kToCalculator));
+static_assert(Shows(key::Clear, kOperators, kClearAll) && Shows(key::Send, kOperators, kSendImage));
+static_assert(kKeys[key::PlusMinus].label[0] == u'+' && kKeys[key::Point].label[0] == u'.');
+static_assert(Shows(key::FromUnit, kDateTime, kUnitImage) &&
+              Shows(key::IntervalUnit, kDateTime, kUnitImage) && Shows(key::ToUnit, kDateTime, kUnitImage));
+static_assert(Shows(key::ComputeFrom, kDateTime, kComputeImage) &&
+              Shows(key::ComputeInterval, kDateTime, kComputeImage) &&
+              Shows(key::ComputeTo, kDateTime, kComputeImage));
+static_assert(kKeys[key::FromUnit].top == kKeys[key::ComputeFrom].top &&
+              kKeys[key::IntervalUnit].top == kKeys[key::ComputeInterval].top &&
+              kKeys[key::ToUnit].top == kKeys[key::ComputeTo].top);
+
 } // namespace
 
 KeyTable& Table() {
