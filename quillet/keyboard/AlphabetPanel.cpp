@@ -9,6 +9,8 @@
 #include "skin/SkinFile.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 namespace quillet {
 

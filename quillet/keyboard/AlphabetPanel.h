@@ -11,7 +11,7 @@
 // a backspace. Everything is sent through the panel's KeySender, with
 // autotext; message 0x09E0 sends the text its first parameter points to.
 //
-// The SIP window configures the panel (tables, pictures, font, languages,
+// The SIP window configures the panel (key table, pictures, font, languages,
 // repeat and strokes) just before creating its window; the window's end
 // releases the languages and labels with the pictures.
 #pragma once
@@ -23,8 +23,6 @@
 #include "quillet/keyboard/LanguageSet.h"
 #include "quillet/keyboard/PanelSwitcher.h"
 
-#include <array>
-#include <memory>
 #include <vector>
 
 namespace quillet {

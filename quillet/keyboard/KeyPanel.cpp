@@ -172,16 +172,10 @@ void KeyPanel::BeginLabels(DrawingContext& context) {
 }
 
 void KeyPanel::DrawLabels(DrawingContext& context) {
-    const auto labelled = [](const KeyRecord& key) {
-        return key.glyph.strip == kLabelGlyph && key.label != nullptr;
-    };
-    if (std::none_of(keys_.begin(), keys_.end(), labelled)) {
-        return;
-    }
     DrawingContext::StateSaver saver(context);
     BeginLabels(context);
     for (int32_t i = 0; i < keyCount(); ++i) {
-        if (labelled(keys_[static_cast<size_t>(i)])) {
+        if (keys_[static_cast<size_t>(i)].glyph.strip == kLabelGlyph) {
             DrawKeyLabel(context, i);
         }
     }
