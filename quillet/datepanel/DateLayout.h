@@ -47,6 +47,5 @@ constexpr uint8_t kGregorianImage = 2;
 // to Table().
 KeyTable DesignTable();
 KeyTable& Table();
-const char16_t* const* Labels();
 
 } // namespace quillet::date_layout

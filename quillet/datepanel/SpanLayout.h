@@ -39,6 +39,5 @@ constexpr int32_t ComputeTo = 24;
 // to Table().
 KeyTable DesignTable();
 KeyTable& Table();
-const char16_t* const* Labels();
 
 } // namespace quillet::span_layout

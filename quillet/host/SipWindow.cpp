@@ -57,9 +57,7 @@ bool SipWindow::CreateAlphabet(bool requireAll) {
     }
     table.RestoreStates();
     alphabet_.SetBackground(skin::SkinColour(u"Alphabet_bkgr", preferences.SkinName));
-    alphabet_.SetKeyCount(alphabet_layout::kKeyCount);
     alphabet_.SetKeyTable(table.keys());
-    alphabet_.SetGlyphTable(table.glyphs());
     const int32_t loaded =
         AddPanelPictures(alphabet_, alphabet_layout::kStripElements, alphabet_layout::kFaceElements);
     alphabet_.SetLabelFont(preferences.KeyFontName, preferences.KeyFontSize);
@@ -107,10 +105,7 @@ bool SipWindow::CreateNumpad() {
     }
     table.RestoreStates();
     numpad_.SetBackground(skin::SkinColour(u"Numpad_bkgr", preferences.SkinName));
-    numpad_.SetKeyCount(numpad_layout::kKeyCount);
     numpad_.SetKeyTable(table.keys());
-    numpad_.SetGlyphTable(table.glyphs());
-    numpad_.SetLabelTable(numpad_layout::Labels());
     const int32_t loaded =
         AddPanelPictures(numpad_, numpad_layout::kStripElements, numpad_layout::kFaceElements);
     numpad_.SetLabelFont(preferences.KeyFontName, preferences.KeyFontSize);

@@ -12,7 +12,7 @@
 // a backspace. Everything is sent through the panel's KeySender, with
 // autotext; message 0x09E0 sends the text its first parameter points to.
 //
-// The SIP window configures the panel (tables, pictures, font, languages,
+// The SIP window configures the panel (key table, pictures, font, languages,
 // repeat and strokes) just before creating its window; the window's end
 // releases the languages and labels with the pictures.
 #pragma once
@@ -24,8 +24,6 @@
 #include "quillet/keyboard/LanguageSet.h"
 #include "quillet/keyboard/PanelSwitcher.h"
 
-#include <array>
-#include <memory>
 #include <vector>
 
 namespace quillet {
@@ -47,7 +45,7 @@ class AlphabetPanel : public KeyPanel {
     // Loads the list's entry and shows its set 0 unshifted; false (nothing
     // changed) when the entry is empty or missing.
     bool SelectLanguage(int32_t index);
-    // Empties the language list, the loaded language and the label table.
+    // Empties the language list, the loaded language and the keys' labels.
     void ReleaseLanguages();
     void SetGestures(int32_t on) { gesturesOn_ = on; }
     void SetSwitcher(PanelSwitcher* switcher) { switcher_ = switcher; }
@@ -75,7 +73,8 @@ class AlphabetPanel : public KeyPanel {
     platform::TextView LabelOf(int32_t index) const;
     bool IsLocked(int32_t index) const;
     // Labels and flags of the set in the shift state, then the fixed flags
-    // of the modifier keys.
+    // of the modifier keys. Every key keeps its lock and pressed bits, and
+    // the alternate key keeps its label.
     void RefillLabels(int32_t set, int32_t shift);
     void FollowShiftWithBackspace();
     void DrawReturnKey(bool pressed);
@@ -95,7 +94,6 @@ class AlphabetPanel : public KeyPanel {
     int32_t currentLanguage_ = 0;
     int32_t gesturesOn_ = 1;
     platform::Point penDown_;
-    std::unique_ptr<std::array<const char16_t*, LanguageSet::kMaxKeys>> labels_;
     PanelSwitcher* switcher_ = nullptr;
 };
 

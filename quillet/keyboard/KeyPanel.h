@@ -4,11 +4,11 @@
 // in three parts) and on top either a frame of a picture strip, drawn with
 // magenta as the transparent colour, or its text label.
 //
-// The layout that owns the panel configures it (colour, tables, pictures,
+// The layout that owns the panel configures it (colour, key table, pictures,
 // font) before creating the window; destroying the window releases the
-// pictures, the font and the tables, so every creation configures it again.
-// The tables stay the layout's: the panel only keeps pointers to them and
-// writes the key flags.
+// pictures, the font and the table, so every creation configures it again.
+// The table stays the layout's: the panel only keeps a span of it and
+// writes the key states into it.
 //
 // Painting goes through one off-screen bitmap per paint. Pressing and
 // releasing a key redraws only that key, straight on the window: the inner
@@ -30,6 +30,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 namespace quillet {
 
@@ -44,12 +45,9 @@ class KeyPanel : public platform::Window {
     ~KeyPanel() override;
 
     void SetBackground(platform::Color color) { background_ = color; }
-    void SetKeyCount(int32_t count) { keyCount_ = count < 0 ? 0 : count; }
-    void SetKeyTable(KeyRecord* keys) { keys_ = keys; }
-    void SetGlyphTable(GlyphRef* glyphs) { glyphs_ = glyphs; }
-    // One zero-terminated text per key (a null entry draws nothing); without
-    // a table no labels are drawn.
-    void SetLabelTable(const char16_t* const* labels) { labels_ = labels; }
+    // One record per key; each key's label is a zero-terminated text or
+    // null for none.
+    void SetKeyTable(std::span<KeyRecord> keys) { keys_ = keys; }
     // Loads the next face or strip: 1 when the picture loaded, 0 when not.
     // The count grows either way (up to 8), so indices stay positions.
     int32_t AddFace(platform::TextView path);
@@ -62,14 +60,12 @@ class KeyPanel : public platform::Window {
     int32_t HitTest(platform::Point point) const;
     // Draws one key straight on the window, pressed or normal.
     void RedrawKey(int32_t index, bool pressed);
-    // Frees the pictures and the font and forgets the tables.
+    // Frees the pictures and the font and forgets the key table.
     void ReleasePictures();
 
     platform::Color background() const { return background_; }
-    int32_t keyCount() const { return keyCount_; }
-    KeyRecord* keys() const { return keys_; }
-    GlyphRef* glyphs() const { return glyphs_; }
-    const char16_t* const* labels() const { return labels_; }
+    int32_t keyCount() const { return static_cast<int32_t>(keys_.size()); }
+    std::span<KeyRecord> keys() const { return keys_; }
     int32_t faceCount() const { return faceCount_; }
     int32_t stripCount() const { return stripCount_; }
     const skin::SkinImage& face(int32_t index) const { return faces_.at(static_cast<size_t>(index)); }
@@ -120,7 +116,7 @@ class KeyPanel : public platform::Window {
     void DrawGlyph(platform::DrawingContext& context, int32_t index, bool down);
     // Selects the label font and colour around DrawKeyLabel calls.
     void BeginLabels(platform::DrawingContext& context);
-    bool IsKey(int32_t index) const { return keys_ != nullptr && index >= 0 && index < keyCount_; }
+    bool IsKey(int32_t index) const { return index >= 0 && index < keyCount(); }
     // A key is held and the point lies outside its rectangle.
     bool PenOutsidePressedKey(platform::Point point) const;
 
@@ -137,11 +133,8 @@ class KeyPanel : public platform::Window {
     std::array<uint8_t, kMaxStrips> frameCounts_{};
     int32_t faceCount_ = 0;
     int32_t stripCount_ = 0;
-    int32_t keyCount_ = 0;
     platform::Color background_ = 0;
-    KeyRecord* keys_ = nullptr;
-    GlyphRef* glyphs_ = nullptr;
-    const char16_t* const* labels_ = nullptr;
+    std::span<KeyRecord> keys_;
     KeySender sender_;
     KeyRepeat repeat_;
     int32_t senderAutotext_ = 0;

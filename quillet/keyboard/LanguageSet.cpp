@@ -3,6 +3,7 @@
 #include "platform/Device.h"
 #include "platform/FileSystem.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace quillet {
@@ -241,13 +242,12 @@ size_t LanguageSet::VariantCount(int32_t key) const {
     return key >= 0 && key < keyCount_ ? variants_[static_cast<size_t>(key)].size() : 0;
 }
 
-void LanguageSet::FillLabels(int32_t set, int32_t shift, const char16_t** labels, KeyRecord* keys) const {
-    for (int32_t key = 0; key < kMaxKeys; ++key) {
-        const LanguageVariant* variant = Variant(key, set, shift);
-        if (labels != nullptr) {
-            labels[key] = variant != nullptr ? variant->label.data() : nullptr;
-        }
-        if (keys != nullptr && variant != nullptr) {
+void LanguageSet::FillLabels(int32_t set, int32_t shift, std::span<KeyRecord> keys) const {
+    const size_t count = std::min(keys.size(), static_cast<size_t>(kMaxKeys));
+    for (size_t key = 0; key < count; ++key) {
+        const LanguageVariant* variant = Variant(static_cast<int32_t>(key), set, shift);
+        keys[key].label = variant != nullptr ? variant->label.data() : nullptr;
+        if (variant != nullptr) {
             keys[key].flags = variant->flags;
         }
     }

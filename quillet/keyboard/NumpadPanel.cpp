@@ -28,10 +28,10 @@ NumpadPanel::NumpadPanel() {
 NumpadPanel::~NumpadPanel() = default;
 
 TextView NumpadPanel::LabelOf(int32_t index) const {
-    if (labels() == nullptr || !IsKey(index) || labels()[index] == nullptr) {
+    if (!IsKey(index) || keys()[static_cast<size_t>(index)].label == nullptr) {
         return {};
     }
-    return TextView(labels()[index]);
+    return TextView(keys()[static_cast<size_t>(index)].label);
 }
 
 void NumpadPanel::OnPenDown(Point point) {

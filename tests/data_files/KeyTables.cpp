@@ -19,7 +19,7 @@ std::vector<KeyRow> Rows(quillet::KeyTable table, std::span<const char16_t* cons
     std::vector<KeyRow> rows;
     for (int32_t i = 0; i < table.count(); ++i) {
         const quillet::KeyRecord& key = table.keys()[i];
-        const quillet::GlyphRef& glyph = table.glyphs()[i];
+        const quillet::GlyphRef& glyph = key.glyph;
         KeyRow row{key.left, key.top, key.right, key.bottom, platform::ToUtf8(faces[key.face & 0xFF]),
                    "",       0,       -1};
         if (glyph.strip == quillet::kLabelGlyph) {

@@ -33,7 +33,7 @@ class SpanPanelTest : public testing::PanelTestDevice {
     }
     bool Make() {
         return MakePanel(panel_, span_layout::Table(), span_layout::kFaceElements,
-                         span_layout::kStripElements, span_layout::Labels());
+                         span_layout::kStripElements);
     }
     // Amounts typed into the days, hours, minutes and seconds of a row.
     void TypeSpan(int32_t row, const std::string& days, const std::string& hours, const std::string& minutes,

@@ -139,9 +139,10 @@ class SipTestDevice : public ::testing::Test {
 
     const KeyRecord& AlphabetRecord(int32_t index) { return alphabet_layout::Table().keys()[index]; }
     platform::TextView AlphabetLabel(int32_t index) {
-        const char16_t* const* labels = sip_.alphabet().labels();
-        return labels != nullptr && labels[index] != nullptr ? platform::TextView(labels[index])
-                                                             : platform::TextView();
+        const std::span<KeyRecord> keys = sip_.alphabet().keys();
+        return index >= 0 && index < static_cast<int32_t>(keys.size()) && keys[index].label != nullptr
+                   ? platform::TextView(keys[index].label)
+                   : platform::TextView();
     }
 
     platform::Device device_;

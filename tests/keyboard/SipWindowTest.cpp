@@ -157,7 +157,7 @@ TEST_F(SipWindowTest, SwitchingAThousandTimesLeaksNothing) {
             }
         }
         return !panel.labelFont() && panel.faceCount() == 0 && panel.stripCount() == 0 &&
-               panel.keys() == nullptr;
+               panel.keys().empty();
     };
     for (int32_t i = 0; i < 1000; ++i) {
         sip_.SwitchPanel(switch_code::Numpad);
