@@ -65,7 +65,10 @@ void LunarToSolar(benchmark::State& state) {
 }
 BENCHMARK(LunarToSolar)->ArgName("cached")->Arg(1)->Arg(0);
 
+// Every day from the first of the lunar range to the last, in order, with the
+// year table cache on and off.
 void WholeLunarRange(benchmark::State& state) {
+    LunarCalendar::SetYearTableCaching(state.range(0) != 0);
     for (auto _ : state) {
         int leapDays = 0;
         for (DateTime date(1900, 1, 31); date.Year() <= 2100; date.NextDay()) {
@@ -73,8 +76,9 @@ void WholeLunarRange(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(leapDays);
     }
+    LunarCalendar::SetYearTableCaching(true);
 }
-BENCHMARK(WholeLunarRange)->Unit(benchmark::kMillisecond);
+BENCHMARK(WholeLunarRange)->ArgName("cached")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void AddAndSubtractACentury(benchmark::State& state) {
     constexpr std::int32_t kQuarterCenturySeconds = 25 * 365 * 86400;

@@ -98,6 +98,42 @@ bool OperandValue(TextView token, CalcValue& value) {
     return true;
 }
 
+// The macro numbers in list order by the first character of their names.
+struct MacroIndex {
+    std::array<std::vector<int>, 128> byFirst;
+
+    MacroIndex() {
+        for (int number = 0; number < MacroFunctions::kMacroCount; ++number) {
+            byFirst[MacroFunctions::kMacroNames[number].front() & 0x7F].push_back(number);
+        }
+    }
+};
+
+// The macro whose name comes first in list order among those that occur
+// anywhere in the text, even inside a longer word, and where its name
+// first occurs; -1 when none does. One pass over the text.
+int FirstMacro(TextView text, std::size_t& start) {
+    static const MacroIndex index;
+    int best = -1;
+    for (std::size_t position = 0; position < text.size() && best != 0; ++position) {
+        const char16_t c = text[position];
+        if (c >= 128) {
+            continue;
+        }
+        for (int number : index.byFirst[c]) {
+            if (best >= 0 && number >= best) {
+                break;
+            }
+            if (text.substr(position).starts_with(MacroFunctions::kMacroNames[number])) {
+                best = number;
+                start = position;
+                break;
+            }
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 VarSlot ExprEngine::EvaluateText(TextView text) {
@@ -153,16 +189,8 @@ bool ExprEngine::ExpandMacros(Text& text) {
             module.RaiseError(kOutOfRangeError);
             return false;
         }
-        // The first name in list order that occurs anywhere wins, even inside
-        // a longer word.
-        int number = -1;
         std::size_t start = Text::npos;
-        for (int index = 0; index < MacroFunctions::kMacroCount && number < 0; ++index) {
-            start = text.find(MacroFunctions::kMacroNames[index]);
-            if (start != Text::npos) {
-                number = index;
-            }
-        }
+        const int number = FirstMacro(text, start);
         if (number < 0) {
             return true;
         }

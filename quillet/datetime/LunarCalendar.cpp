@@ -61,7 +61,10 @@ double TimeZoneOffset() {
 }
 
 YearTable::Entry EntryOf(const DateTime& date, std::int32_t lunarMonth) {
-    return YearTable::Entry{date.Day(), date.Month(), date.Year(), lunarMonth, 0};
+    return YearTable::Entry{
+        date.Day(),  date.Month(),
+        date.Year(), lunarMonth,
+        0,           LunarCalendar::LocalJulianDay(date.Day(), date.Month(), date.Year())};
 }
 
 } // namespace
@@ -197,12 +200,16 @@ YearTable LunarCalendar::LunarYearTable(std::int32_t year) {
     table[last] = EntryOf(month11, ModOne(last + 11, 12));
 
     if (table.HasLeapMonth()) {
-        std::int64_t sectors[YearTable::kMaximumEntries];
-        for (int i = 0; i < table.count; ++i) {
-            sectors[i] = Floor(SunLongitude(LocalJulianDay(table[i])) * kSectorsPerRadian);
-        }
+        // The sun's sector at each month's start, up to the first month that
+        // begins in the sector its successor begins in.
+        auto sector = [&table](int i) {
+            return Floor(SunLongitude(table[i].localMidnight) * kSectorsPerRadian);
+        };
+        std::int64_t next = sector(0);
         for (int i = 0; i < last; ++i) {
-            if (sectors[i] == sectors[i + 1]) {
+            const std::int64_t current = next;
+            next = sector(i + 1);
+            if (current == next) {
                 table[i].leap = 1;
                 for (int j = i; j < table.count; ++j) {
                     table[j].lunarMonth = ModOne(j + 10, 12);
@@ -216,18 +223,18 @@ YearTable LunarCalendar::LunarYearTable(std::int32_t year) {
 
 LunarDate LunarCalendar::SolarToLunar(const DateTime& date) {
     std::int32_t countedYear = date.Year();
-    YearTable table = CachedYearTable(countedYear);
+    const YearTable* table = &CachedYearTable(countedYear);
     const double day = LocalJulianDay(date);
-    if (day >= LocalJulianDay(table.Last())) {
+    if (day >= table->Last().localMidnight) {
         countedYear = YearAfter(countedYear);
-        table = CachedYearTable(countedYear);
+        table = &CachedYearTable(countedYear);
     }
-    int index = table.count - 1;
-    while (index > 0 && LocalJulianDay(table[index]) > day) {
+    int index = table->count - 1;
+    while (index > 0 && (*table)[index].localMidnight > day) {
         --index;
     }
-    const YearTable::Entry& entry = table[index];
-    const double elapsed = std::trunc(day - LocalJulianDay(entry));
+    const YearTable::Entry& entry = (*table)[index];
+    const double elapsed = std::trunc(day - entry.localMidnight);
     const std::int32_t lunarDay = ToInt32(Floor(elapsed) + 1);
     const std::int32_t lunarYear = entry.lunarMonth >= 11 ? YearBefore(countedYear) : countedYear;
     return LunarDate(lunarYear, entry.lunarMonth, lunarDay, date.Weekday(true), date.Hour(), date.Minute(),
@@ -235,11 +242,11 @@ LunarDate LunarCalendar::SolarToLunar(const DateTime& date) {
 }
 
 std::optional<DateTime> LunarCalendar::FindSolar(const LunarDate& lunar) {
-    const YearTable table = CachedYearTable(lunar.Month() >= 11 ? YearAfter(lunar.Year()) : lunar.Year());
+    const YearTable& table = CachedYearTable(lunar.Month() >= 11 ? YearAfter(lunar.Year()) : lunar.Year());
     for (int i = 0; i < table.count; ++i) {
         const YearTable::Entry& entry = table[i];
         if (entry.lunarMonth == lunar.Month() && entry.leap == lunar.Leap()) {
-            DateTime date = DateFromLocalJulianDay(LocalJulianDay(entry) + lunar.Day() - 1);
+            DateTime date = DateFromLocalJulianDay(entry.localMidnight + lunar.Day() - 1);
             return DateTime(date.Year(), date.Month(), date.Day(), lunar.Hour(), lunar.Minute(),
                             lunar.Second());
         }
@@ -255,11 +262,13 @@ void LunarCalendar::SetYearTableCaching(bool enabled) {
     cachingEnabled = enabled;
 }
 
-YearTable LunarCalendar::CachedYearTable(std::int32_t year) {
+const YearTable& LunarCalendar::CachedYearTable(std::int32_t year) {
     if (!cachingEnabled) {
-        return LunarYearTable(year);
+        thread_local YearTable scratch;
+        scratch = LunarYearTable(year);
+        return scratch;
     }
-    return YearTableCache::ForThisThread().Find(year, timeZone, [year] { return LunarYearTable(year); });
+    return YearTableCache::ForThisThread().Find(year, timeZone, &LunarCalendar::LunarYearTable);
 }
 
 } // namespace quillet

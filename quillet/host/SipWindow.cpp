@@ -8,6 +8,7 @@
 #include "quillet/keyboard/AlphabetLayout.h"
 #include "quillet/keyboard/NumpadLayout.h"
 #include "skin/InstallPaths.h"
+#include "skin/LoadedSkins.h"
 #include "skin/SkinFile.h"
 
 namespace quillet {
@@ -217,6 +218,8 @@ platform::LResult SipWindow::WindowProcedure(uint32_t message, platform::WParam 
                                              platform::LParam lParam) {
     if (message >= platform::msg::FirstRegistered && message == TelecommunicationMessage()) {
         ModulePreferences().LoadPreferences();
+        // A reload reads the skin files and pictures again.
+        skin::LoadedSkins::Get().Forget();
         ShowPanel();
         return 0;
     }
