@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The windowed handheld under a virtual X server: the time from starting the
 # program to its window being mapped, and its resident memory once the
-# window shows. Needs Xvfb and xwininfo (Debian: xvfb, x11-utils).
+# window shows. Needs Xvfb, xwininfo and xev (Debian: xvfb, x11-utils).
 #   bench/device/window_start.sh [HANDHELD] [RUNS]
 set -euo pipefail
 handheld=${1:-build/bin/handheld}
@@ -14,16 +14,28 @@ trap 'kill "$server" 2>/dev/null; rm -rf "$work"' EXIT
 export DISPLAY=$display
 for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
 
+# The first run makes the device root (and installs the package); the
+# counted runs start the program on that root, as a user does.
+"$handheld" --root "$work/root" >/dev/null 2>&1 &
+first=$!
+until xwininfo -name Handheld 2>/dev/null | grep -q 'IsViewable'; do sleep 0.1; done
+kill "$first"
+wait "$first" 2>/dev/null || true
+
 mapped_ms=()
 resident_kb=()
-for run in $(seq "$runs"); do
+for _ in $(seq "$runs"); do
+  # xev reports the map as it happens; the window is the only one mapped.
+  coproc events { exec stdbuf -oL xev -root -event substructure; }
+  sleep 0.3
   start=$(date +%s%N)
-  "$handheld" --root "$work/root$run" >/dev/null 2>&1 &
+  "$handheld" --root "$work/root" >/dev/null 2>&1 &
   program=$!
-  until xwininfo -name Handheld 2>/dev/null | grep -q 'IsViewable'; do
-    kill -0 "$program" 2>/dev/null || { echo "the handheld ended before its window showed" >&2; exit 1; }
+  while read -r line <&"${events[0]}"; do
+    [[ $line == MapNotify* ]] && break
   done
   end=$(date +%s%N)
+  kill "$events_PID" 2>/dev/null || true
   mapped_ms+=($(((end - start) / 1000000)))
   sleep 0.5
   resident_kb+=($(awk '/^VmRSS/ {print $2}' "/proc/$program/status"))
