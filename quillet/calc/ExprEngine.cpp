@@ -5,6 +5,7 @@
 #include "quillet/calc/MacroFunctions.h"
 #include "quillet/calc/NumberText.h"
 #include "quillet/calc/OperatorTable.h"
+#include "quillet/calc/PackedName.h"
 
 #include <algorithm>
 #include <array>
@@ -37,8 +38,44 @@ constexpr std::array<TextView, 39> kPrefixFunctions = {
     u"ctanh", u"acot",  u"asinh", u"acosh", u"atanh", u"acoth", u"asec", u"acsc", u"asech", u"acsch",
     u"inv",   u"trans", u"det",   u"rank",  u"eigl",  u"eigv",  u"diag", u"orth", u"tri"};
 
-template <std::size_t N> bool Contains(const std::array<TextView, N>& table, TextView token) {
-    return std::find(table.begin(), table.end(), token) != table.end();
+// What the reordering needs to know of a token.
+struct TokenRole {
+    int precedence = 7;
+    bool binary = false;
+    bool prefix = false;
+};
+
+TokenRole RoleOf(TextView token) {
+    static const PackedNameTable<TokenRole> roles = [] {
+        std::vector<std::pair<TextView, TokenRole>> entries;
+        for (TextView name : kBinaryOperators) {
+            entries.push_back({name, {0, true, false}});
+        }
+        for (TextView name : kPrefixFunctions) {
+            entries.push_back({name, {6, false, true}});
+        }
+        for (TextView name : {u"(", u")", u"!", u"%"}) {
+            entries.push_back({name, {}});
+        }
+        for (auto& [name, role] : entries) {
+            role.precedence = ExprEngine::Precedence(name);
+        }
+        return PackedNameTable<TokenRole>(
+            entries, [](const auto& entry) { return entry.first; },
+            [](const auto& entry) { return entry.second; });
+    }();
+    const TokenRole* role = roles.Find(token);
+    return role != nullptr ? *role : TokenRole{};
+}
+
+bool IsKeyword(TextView word) {
+    static const PackedNameTable<bool> keywords(
+        kKeywordTable, [](TextView name) { return name; }, [](TextView) { return true; });
+    return keywords.Find(word) != nullptr;
+}
+
+bool IsPrefixFunction(TextView token) {
+    return std::find(kPrefixFunctions.begin(), kPrefixFunctions.end(), token) != kPrefixFunctions.end();
 }
 
 bool IsDigit(char16_t c) {
@@ -268,7 +305,7 @@ bool ExprEngine::Tokenize(Text& text) {
                 ++wordEnd;
             }
             TextView word = TextView(upper).substr(position, wordEnd - position);
-            if (!IsNumberWord(word) && !Contains(kKeywordTable, word) && !VarTable::IsName(word)) {
+            if (!IsNumberWord(word) && !IsKeyword(word) && !VarTable::IsName(word)) {
                 return false;
             }
             tokens.append(word);
@@ -299,29 +336,33 @@ bool ExprEngine::ToPostfix(Text& text) {
     if (CalcModule::Get().HasError()) {
         return false;
     }
-    std::vector<TextView> stack;
+    // Operators waiting, each with its binding level.
+    std::vector<std::pair<TextView, int>> stack;
     std::vector<TextView> output;
+    stack.reserve(16);
+    output.reserve(32);
     bool afterBinary = false;
     bool parsed = ForEachToken(text, [&](TextView token) {
-        if (Contains(kBinaryOperators, token)) {
+        const TokenRole role = RoleOf(token);
+        if (role.binary) {
             if (afterBinary) {
                 return false;
             }
-            int level = Precedence(token);
-            while (!stack.empty() && (Precedence(stack.back()) > level ||
-                                      (Precedence(stack.back()) == level && token != u"^"))) {
-                output.push_back(stack.back());
+            const int level = role.precedence;
+            while (!stack.empty() &&
+                   (stack.back().second > level || (stack.back().second == level && token != u"^"))) {
+                output.push_back(stack.back().first);
                 stack.pop_back();
             }
-            stack.push_back(token);
+            stack.emplace_back(token, level);
             afterBinary = true;
         } else if (token == u"(") {
             afterBinary = false;
-            stack.push_back(token);
+            stack.emplace_back(token, role.precedence);
             output.push_back(token);
         } else if (token == u")") {
-            while (!stack.empty() && stack.back() != u"(") {
-                output.push_back(stack.back());
+            while (!stack.empty() && stack.back().first != u"(") {
+                output.push_back(stack.back().first);
                 stack.pop_back();
             }
             if (stack.empty()) {
@@ -329,9 +370,9 @@ bool ExprEngine::ToPostfix(Text& text) {
             }
             output.push_back(token);
             stack.pop_back();
-        } else if (Contains(kPrefixFunctions, token)) {
+        } else if (role.prefix) {
             afterBinary = false;
-            stack.push_back(token);
+            stack.emplace_back(token, role.precedence);
         } else if (token == u"%" || token == u"!") {
             if (afterBinary) {
                 return false;
@@ -347,7 +388,7 @@ bool ExprEngine::ToPostfix(Text& text) {
         return false;
     }
     while (!stack.empty()) {
-        output.push_back(stack.back());
+        output.push_back(stack.back().first);
         stack.pop_back();
     }
     Text postfix;
@@ -422,7 +463,7 @@ int ExprEngine::Precedence(TextView token) {
     if (token == u"^" || token == u"!" || token == u"%" || token == u"root") {
         return 5;
     }
-    if (Contains(kPrefixFunctions, token)) {
+    if (IsPrefixFunction(token)) {
         return 6;
     }
     return 7;
