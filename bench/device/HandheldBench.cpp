@@ -1,10 +1,11 @@
 // A tap on the alphabet's "h" key through the whole device, as the handheld
 // boots it: the package installed, the start-up folder run, the panel
 // loaded from the shipped skin, Notes in front. Measured from the pen going
-// down to the event loop running out of work, on a 240 x 320 screen and a
-// 480 x 640 screen at 192 dpi.
+// down to the event loop getting idle (Notes painted), on a 240 x 320 screen
+// and a 480 x 640 screen at 192 dpi.
 #include "device/Handheld.h"
 #include "platform/EventLoop.h"
+#include "platform/Messages.h"
 #include "platform/WindowManager.h"
 
 #include <benchmark/benchmark.h>
@@ -37,47 +38,78 @@ device::HandheldOptions Options(int32_t scale) {
     return options;
 }
 
-void TapThroughTheDevice(benchmark::State& state) {
-    const auto scale = static_cast<int32_t>(state.range(0));
-    device::Handheld handheld(Options(scale));
-    std::string error;
-    handheld.Start(error);
-    if (!handheld.Install(error)) {
-        state.SkipWithError(("the package did not install: " + error).c_str());
-        return;
+// The booted device with the letter key's point on the panel.
+struct BootedHandheld {
+    explicit BootedHandheld(int32_t scale) : handheld(Options(scale)) {
+        std::string error;
+        handheld.Start(error);
+        if (!handheld.Install(error)) {
+            failure = "the package did not install: " + error;
+            return;
+        }
+        AgeFiles(handheld.device().root());
+        if (!handheld.Boot(error) || !handheld.sip().Window()) {
+            failure = "the device did not boot: " + error;
+            return;
+        }
+        handheld.device().loop().RunUntilIdle();
+        const platform::Point origin = handheld.sip().Origin();
+        letter = {origin.x + 128 * scale, origin.y + 40 * scale};
     }
-    AgeFiles(handheld.device().root());
-    if (!handheld.Boot(error) || !handheld.sip().Window()) {
-        state.SkipWithError(("the device did not boot: " + error).c_str());
-        return;
+
+    // Notes holds `text` with the caret at its end.
+    void SetNote(const std::u16string& text) {
+        platform::WindowManager& windows = handheld.device().windows();
+        windows.SetWindowText(handheld.notes().Edit(), text);
+        windows.Send(handheld.notes().Edit(), platform::msg::EM_SETSEL, text.size(), -1);
+        handheld.device().loop().RunUntilIdle();
     }
-    platform::EventLoop& loop = handheld.device().loop();
-    loop.RunUntilIdle();
-    const platform::Point origin = handheld.sip().Origin();
-    const platform::Point letter{origin.x + 128 * scale, origin.y + 40 * scale};
-    int64_t typed = 0;
-    int64_t sinceClear = 0;
-    for (auto _ : state) {
+
+    void Tap() {
+        platform::EventLoop& loop = handheld.device().loop();
         loop.InjectPenDown(letter);
         loop.InjectPenUp(letter);
-        while (loop.HasQueuedWork()) {
-            loop.Step();
-        }
-        // Keep Notes' text short, so that its growth is not what is measured.
-        if (++sinceClear == 64) {
+        // Until idle, so that Notes paints what it was sent.
+        loop.RunUntilIdle();
+    }
+
+    device::Handheld handheld;
+    platform::Point letter;
+    std::string failure;
+};
+
+// Taps on "h" into Notes holding `range(1)` characters on one line, the
+// caret at the end; every 64 taps the note is set back to that length.
+void TapThroughTheDevice(benchmark::State& state) {
+    BootedHandheld booted(static_cast<int32_t>(state.range(0)));
+    if (!booted.failure.empty()) {
+        state.SkipWithError(booted.failure.c_str());
+        return;
+    }
+    const std::u16string note(static_cast<size_t>(state.range(1)), u'x');
+    booted.SetNote(note);
+    int64_t typed = 0;
+    int64_t sinceReset = 0;
+    for (auto _ : state) {
+        booted.Tap();
+        if (++sinceReset == 64) {
             state.PauseTiming();
-            typed += static_cast<int64_t>(handheld.notes().Text().size());
-            handheld.device().windows().SetWindowText(handheld.notes().Edit(), u"");
-            loop.RunUntilIdle();
-            sinceClear = 0;
+            typed += static_cast<int64_t>(booted.handheld.notes().Text().size() - note.size());
+            booted.SetNote(note);
+            sinceReset = 0;
             state.ResumeTiming();
         }
     }
-    typed += static_cast<int64_t>(handheld.notes().Text().size());
+    typed += static_cast<int64_t>(booted.handheld.notes().Text().size() - note.size());
     if (typed != state.iterations()) {
         state.SkipWithError("a tap did not type one letter");
     }
 }
-BENCHMARK(TapThroughTheDevice)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TapThroughTheDevice)
+    ->ArgNames({"scale", "note"})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({1, 20000})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
