@@ -67,6 +67,17 @@ YearTable::Entry EntryOf(const DateTime& date, std::int32_t lunarMonth) {
         0,           LunarCalendar::LocalJulianDay(date.Day(), date.Month(), date.Year())};
 }
 
+// The date's weekday, Sunday 0, as DateTime gives it; for a plain Gregorian
+// date straight from its Julian day number (the day after a Saturday noon
+// boundary), which costs no second calendar computation.
+std::int32_t SundayFirstWeekday(const DateTime& date, double julianDay) {
+    if (date.Year() >= 1583 && date.Month() >= 1 && date.Month() <= 12 && date.Day() >= 1 &&
+        date.Day() <= 28) {
+        return static_cast<std::int32_t>(static_cast<std::int64_t>(julianDay + 1.5) % 7);
+    }
+    return date.Weekday(true);
+}
+
 } // namespace
 
 void LunarCalendar::SetTimeZone(std::int32_t hoursEastOfUtc) {
@@ -224,7 +235,8 @@ YearTable LunarCalendar::LunarYearTable(std::int32_t year) {
 LunarDate LunarCalendar::SolarToLunar(const DateTime& date) {
     std::int32_t countedYear = date.Year();
     const YearTable* table = &CachedYearTable(countedYear);
-    const double day = LocalJulianDay(date);
+    const double julianDay = JulianDay(date.Day(), date.Month(), date.Year());
+    const double day = julianDay - TimeZoneOffset();
     if (day >= table->Last().localMidnight) {
         countedYear = YearAfter(countedYear);
         table = &CachedYearTable(countedYear);
@@ -237,8 +249,8 @@ LunarDate LunarCalendar::SolarToLunar(const DateTime& date) {
     const double elapsed = std::trunc(day - entry.localMidnight);
     const std::int32_t lunarDay = ToInt32(Floor(elapsed) + 1);
     const std::int32_t lunarYear = entry.lunarMonth >= 11 ? YearBefore(countedYear) : countedYear;
-    return LunarDate(lunarYear, entry.lunarMonth, lunarDay, date.Weekday(true), date.Hour(), date.Minute(),
-                     date.Second(), entry.leap);
+    return LunarDate(lunarYear, entry.lunarMonth, lunarDay, SundayFirstWeekday(date, julianDay), date.Hour(),
+                     date.Minute(), date.Second(), entry.leap);
 }
 
 std::optional<DateTime> LunarCalendar::FindSolar(const LunarDate& lunar) {
