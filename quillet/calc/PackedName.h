@@ -1,13 +1,12 @@
 // A name of one to eight ASCII characters packed into one number, so that a
-// sorted table of names is searched with one comparison per step. Distinct
+// table of names is searched by comparing numbers. Distinct
 // names give distinct numbers; every other text gives kNotPacked.
 #pragma once
 
 #include "platform/Text.h"
 
-#include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 namespace quillet::calc {
@@ -28,20 +27,36 @@ constexpr std::uint64_t PackName(platform::TextView name) {
     return key;
 }
 
-// Names and what they stand for, sorted by packed name; the first of equal
+// Names and what they stand for, in an open-addressed table of packed
+// names: a look-up hashes once and mostly compares once. The first of equal
 // names is kept.
 template <typename Value> class PackedNameTable {
   public:
     template <typename Entries, typename NameOf, typename ValueOf>
     PackedNameTable(const Entries& entries, NameOf nameOf, ValueOf valueOf) {
-        for (const auto& entry : entries) {
-            entries_.emplace_back(PackName(nameOf(entry)), valueOf(entry));
+        std::size_t count = 0;
+        for ([[maybe_unused]] const auto& entry : entries) {
+            ++count;
         }
-        std::stable_sort(entries_.begin(), entries_.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        entries_.erase(std::unique(entries_.begin(), entries_.end(),
-                                   [](const auto& a, const auto& b) { return a.first == b.first; }),
-                       entries_.end());
+        // At most half full, so that probes stay short.
+        std::size_t size = 16;
+        while (size < 2 * count) {
+            size *= 2;
+        }
+        slots_.resize(size);
+        for (const auto& entry : entries) {
+            const std::uint64_t key = PackName(nameOf(entry));
+            if (key == kNotPacked) {
+                continue;
+            }
+            std::size_t at = SlotOf(key);
+            while (slots_[at].key != kNotPacked && slots_[at].key != key) {
+                at = (at + 1) & (slots_.size() - 1);
+            }
+            if (slots_[at].key == kNotPacked) {
+                slots_[at] = {key, valueOf(entry)};
+            }
+        }
     }
 
     // Null when the name is not in the table.
@@ -50,13 +65,27 @@ template <typename Value> class PackedNameTable {
         if (key == kNotPacked) {
             return nullptr;
         }
-        auto found = std::lower_bound(entries_.begin(), entries_.end(), key,
-                                      [](const auto& entry, std::uint64_t k) { return entry.first < k; });
-        return found != entries_.end() && found->first == key ? &found->second : nullptr;
+        for (std::size_t at = SlotOf(key);; at = (at + 1) & (slots_.size() - 1)) {
+            if (slots_[at].key == key) {
+                return &slots_[at].value;
+            }
+            if (slots_[at].key == kNotPacked) {
+                return nullptr;
+            }
+        }
     }
 
   private:
-    std::vector<std::pair<std::uint64_t, Value>> entries_;
+    struct Slot {
+        std::uint64_t key = kNotPacked;
+        Value value{};
+    };
+
+    std::size_t SlotOf(std::uint64_t key) const {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & (slots_.size() - 1);
+    }
+
+    std::vector<Slot> slots_;
 };
 
 } // namespace quillet::calc
