@@ -42,11 +42,22 @@ int64_t NowNanoseconds() {
     return Nanoseconds(now);
 }
 
+using Stamped = std::pair<std::string, FileStamp>;
+
+// What the open batches of this thread have looked up, by device path.
+struct BatchMemory {
+    int depth = 0;
+    const platform::Device* device = nullptr;
+    std::map<platform::Text, std::optional<Stamped>, std::less<>> stamps;
+};
+
+BatchMemory& ThisThreadsBatch() {
+    thread_local BatchMemory memory;
+    return memory;
+}
+
 // The host path and stamp of a regular device file.
-std::optional<std::pair<std::string, FileStamp>> StampOf(platform::TextView devicePath) {
-    if (devicePath.empty()) {
-        return std::nullopt;
-    }
+std::optional<Stamped> LookUpStamp(platform::TextView devicePath) {
     std::optional<std::filesystem::path> host = platform::Device::Current().files().HostPath(devicePath);
     struct stat info;
     if (!host || ::lstat(host->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -56,7 +67,22 @@ std::optional<std::pair<std::string, FileStamp>> StampOf(platform::TextView devi
                                                Nanoseconds(info.st_mtim), Nanoseconds(info.st_ctim)}};
 }
 
-template <typename Value> struct Stamped {
+std::optional<Stamped> StampOf(platform::TextView devicePath) {
+    if (devicePath.empty()) {
+        return std::nullopt;
+    }
+    BatchMemory& batch = ThisThreadsBatch();
+    if (batch.depth == 0 || batch.device != &platform::Device::Current()) {
+        return LookUpStamp(devicePath);
+    }
+    auto found = batch.stamps.find(devicePath);
+    if (found == batch.stamps.end()) {
+        found = batch.stamps.emplace(platform::Text(devicePath), LookUpStamp(devicePath)).first;
+    }
+    return found->second;
+}
+
+template <typename Value> struct Kept {
     FileStamp stamp;
     Value value;
 };
@@ -65,7 +91,7 @@ template <typename Value> struct Stamped {
 // there or has changed; a failed read, or one of a file that has not
 // settled, is not kept.
 template <typename Value, typename Read>
-std::optional<Value> Find(std::mutex& mutex, std::map<std::string, Stamped<Value>>& files,
+std::optional<Value> Find(std::mutex& mutex, std::map<std::string, Kept<Value>>& files,
                           platform::TextView devicePath, Read read) {
     auto stamped = StampOf(devicePath);
     if (!stamped) {
@@ -88,7 +114,7 @@ std::optional<Value> Find(std::mutex& mutex, std::map<std::string, Stamped<Value
     if (files.size() >= kMaxFiles) {
         files.clear();
     }
-    files[stamped->first] = Stamped<Value>{stamped->second, *value};
+    files[stamped->first] = Kept<Value>{stamped->second, *value};
     return value;
 }
 
@@ -96,8 +122,8 @@ std::optional<Value> Find(std::mutex& mutex, std::map<std::string, Stamped<Value
 
 struct LoadedSkins::Store {
     std::mutex mutex;
-    std::map<std::string, Stamped<std::shared_ptr<const SkinTable>>> tables;
-    std::map<std::string, Stamped<SkinImage>> pictures;
+    std::map<std::string, Kept<std::shared_ptr<const SkinTable>>> tables;
+    std::map<std::string, Kept<SkinImage>> pictures;
 };
 
 LoadedSkins::LoadedSkins() : store_(std::make_unique<Store>()) {}
@@ -134,7 +160,24 @@ std::optional<SkinImage> LoadedSkins::Picture(platform::TextView devicePath) {
                 });
 }
 
+LoadedSkins::Batch::Batch() {
+    BatchMemory& batch = ThisThreadsBatch();
+    if (batch.depth++ == 0) {
+        batch.device = platform::Device::CurrentOrNull();
+        batch.stamps.clear();
+    }
+}
+
+LoadedSkins::Batch::~Batch() {
+    BatchMemory& batch = ThisThreadsBatch();
+    if (--batch.depth == 0) {
+        batch.stamps.clear();
+        batch.device = nullptr;
+    }
+}
+
 void LoadedSkins::Forget() {
+    ThisThreadsBatch().stamps.clear();
     std::lock_guard lock(store_->mutex);
     store_->tables.clear();
     store_->pictures.clear();

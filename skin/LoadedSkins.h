@@ -32,6 +32,17 @@ class LoadedSkins {
 
     void Forget();
 
+    // While one lives on a thread, a file already looked up there is not
+    // checked again: the many look-ups of one panel's creation then cost
+    // one check per file and see one version of it.
+    class Batch {
+      public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+
     struct Store;
 
   private:

@@ -19,7 +19,8 @@ namespace {
 
 // Strips, then faces, of the current skin; 1 when every picture loaded.
 template <size_t Strips, size_t Faces>
-int32_t AddPictures(KeyPanel& panel, const char16_t* const (&strips)[Strips], const char16_t* const (&faces)[Faces]) {
+int32_t AddPictures(KeyPanel& panel, const char16_t* const (&strips)[Strips],
+                    const char16_t* const (&faces)[Faces]) {
     const Text& skinName = ModulePreferences().SkinName;
     int32_t loaded = 1;
     for (const char16_t* element : strips) {
@@ -71,6 +72,8 @@ void SipWindow::AttachCallback(platform::IIMCallback* callback) {
 }
 
 bool SipWindow::CreateAlphabet(bool requireAll) {
+    // One check of each skin file for the whole configuration.
+    skin::LoadedSkins::Batch batch;
     const skin::Preferences& preferences = ModulePreferences();
     KeyTable& table = alphabet_layout::Table();
     // A configuration left by a creation that was refused starts over.
@@ -84,7 +87,8 @@ bool SipWindow::CreateAlphabet(bool requireAll) {
     alphabet_.SetKeyCount(alphabet_layout::kKeyCount);
     alphabet_.SetKeyTable(table.keys());
     alphabet_.SetGlyphTable(table.glyphs());
-    const int32_t loaded = AddPictures(alphabet_, alphabet_layout::kStripElements, alphabet_layout::kFaceElements);
+    const int32_t loaded =
+        AddPictures(alphabet_, alphabet_layout::kStripElements, alphabet_layout::kFaceElements);
     alphabet_.SetLabelFont(preferences.KeyFontName, preferences.KeyFontSize);
     if (preferences.Languages) {
         for (const Text& name : *preferences.Languages) {
@@ -112,6 +116,7 @@ bool SipWindow::CreateAlphabet(bool requireAll) {
 }
 
 bool SipWindow::CreateNumpad() {
+    skin::LoadedSkins::Batch batch;
     const skin::Preferences& preferences = ModulePreferences();
     KeyTable& table = numpad_layout::Table();
     numpad_.ReleasePictures();

@@ -221,6 +221,28 @@ TEST_F(SkinLookup, ASettledFileIsReadOnceUntilItChangesOrIsForgotten) {
     EXPECT_EQ(SkinColour(u"KB_Text_color", u"blue"), 0u);
 }
 
+// A panel's creation looks the skin file up many times inside one batch.
+TEST_F(SkinLookup, ABatchSeesOneVersionOfEachFile) {
+    const std::string file = "Norvane Keyboard/SIP/Skins/blue.sip";
+    const auto write = [&](const std::string& text) {
+        WriteSkin("blue", text);
+        std::filesystem::last_write_time(HostPath(file), std::filesystem::file_time_type::clock::now() -
+                                                             std::chrono::hours(1));
+    };
+    write("_KB_Text_color=1,1,1\n");
+    {
+        LoadedSkins::Batch batch;
+        EXPECT_EQ(SkinColour(u"KB_Text_color", u"blue"), platform::Rgb(1, 1, 1));
+        write("_KB_Text_color=2,2,2\n");
+        EXPECT_EQ(SkinColour(u"KB_Text_color", u"blue"), platform::Rgb(1, 1, 1));
+        EXPECT_EQ(SkinColour(u"KB_Text_color", u"green"), 0u);
+        WriteSkin("green", "_KB_Text_color=3,3,3\n");
+        EXPECT_EQ(SkinColour(u"KB_Text_color", u"green"), 0u) << "a missing file stays missing too";
+    }
+    EXPECT_EQ(SkinColour(u"KB_Text_color", u"blue"), platform::Rgb(2, 2, 2));
+    EXPECT_EQ(SkinColour(u"KB_Text_color", u"green"), platform::Rgb(3, 3, 3));
+}
+
 // The table gives what the file's own look-ups give, line by line.
 TEST(SkinTable, AgreesWithTheFilesLookUps) {
     const SkinFile file("/Arrows commented.png 1\nArrows*=*a.png*6\n\tKeyFace\tface.png 2\n"
