@@ -38,6 +38,15 @@ constexpr std::array<TextView, 39> kPrefixFunctions = {
     u"ctanh", u"acot",  u"asinh", u"acosh", u"atanh", u"acoth", u"asec", u"acsc", u"asech", u"acsch",
     u"inv",   u"trans", u"det",   u"rank",  u"eigl",  u"eigv",  u"diag", u"orth", u"tri"};
 
+template <std::size_t N> bool IsOneOf(char16_t c, const char16_t (&set)[N]) {
+    return std::find(set, set + N - 1, c) != set + N - 1;
+}
+
+// Whether the token is the one character.
+bool Is(TextView token, char16_t c) {
+    return token.size() == 1 && token[0] == c;
+}
+
 // What the reordering needs to know of a token.
 struct TokenRole {
     int precedence = 7;
@@ -281,7 +290,7 @@ bool ExprEngine::Tokenize(Text& text) {
         return false;
     }
     std::size_t end = text.size();
-    while (end > 0 && TextView(u" )!%]").find(text[end - 1]) != TextView::npos) {
+    while (end > 0 && IsOneOf(text[end - 1], u" )!%]")) {
         --end;
     }
     if (end == 0 || !(IsLetter(text[end - 1]) || IsDigit(text[end - 1]))) {
@@ -313,10 +322,10 @@ bool ExprEngine::Tokenize(Text& text) {
             position = wordEnd;
             continue;
         }
-        if (TextView(u"()+-*/^!%").find(c) != TextView::npos) {
+        if (IsOneOf(c, u"()+-*/^!%")) {
             tokens.push_back(c);
             tokens.push_back(u' ');
-        } else if (TextView(u"[]. ").find(c) == TextView::npos) {
+        } else if (!IsOneOf(c, u"[]. ")) {
             return false;
         }
         ++position;
@@ -350,18 +359,18 @@ bool ExprEngine::ToPostfix(Text& text) {
             }
             const int level = role.precedence;
             while (!stack.empty() &&
-                   (stack.back().second > level || (stack.back().second == level && token != u"^"))) {
+                   (stack.back().second > level || (stack.back().second == level && !Is(token, u'^')))) {
                 output.push_back(stack.back().first);
                 stack.pop_back();
             }
             stack.emplace_back(token, level);
             afterBinary = true;
-        } else if (token == u"(") {
+        } else if (Is(token, u'(')) {
             afterBinary = false;
             stack.emplace_back(token, role.precedence);
             output.push_back(token);
-        } else if (token == u")") {
-            while (!stack.empty() && stack.back().first != u"(") {
+        } else if (Is(token, u')')) {
+            while (!stack.empty() && !Is(stack.back().first, u'(')) {
                 output.push_back(stack.back().first);
                 stack.pop_back();
             }
@@ -373,7 +382,7 @@ bool ExprEngine::ToPostfix(Text& text) {
         } else if (role.prefix) {
             afterBinary = false;
             stack.emplace_back(token, role.precedence);
-        } else if (token == u"%" || token == u"!") {
+        } else if (Is(token, u'%') || Is(token, u'!')) {
             if (afterBinary) {
                 return false;
             }
@@ -413,7 +422,7 @@ CalcValue ExprEngine::EvaluatePostfix(TextView postfix) {
             routine(values, groups.empty() ? 0 : groups.back());
             return !module.HasError();
         }
-        if (token == u"(") {
+        if (Is(token, u'(')) {
             if (groups.size() >= kGroupCapacity) {
                 module.RaiseError(kOutOfRangeError);
                 return false;
@@ -421,7 +430,7 @@ CalcValue ExprEngine::EvaluatePostfix(TextView postfix) {
             groups.push_back(values.Depth());
             return true;
         }
-        if (token == u")") {
+        if (Is(token, u')')) {
             if (!groups.empty()) {
                 groups.pop_back();
             }
