@@ -18,7 +18,10 @@ for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
 # counted runs start the program on that root, as a user does.
 "$handheld" --root "$work/root" >/dev/null 2>&1 &
 first=$!
-until xwininfo -name Handheld 2>/dev/null | grep -q 'IsViewable'; do sleep 0.1; done
+for _ in $(seq 300); do
+  xwininfo -name Handheld 2>/dev/null | grep -q 'IsViewable' && break
+  sleep 0.1
+done
 kill "$first"
 wait "$first" 2>/dev/null || true
 
@@ -31,7 +34,7 @@ for _ in $(seq "$runs"); do
   start=$(date +%s%N)
   "$handheld" --root "$work/root" >/dev/null 2>&1 &
   program=$!
-  while read -r line <&"${events[0]}"; do
+  while read -r -t 30 line <&"${events[0]}"; do
     [[ $line == MapNotify* ]] && break
   done
   end=$(date +%s%N)
