@@ -95,12 +95,18 @@ bool IsReadOnly(const struct stat& info) {
     return (info.st_mode & S_IWUSR) == 0;
 }
 
+struct FoundPart {
+    std::string name;
+    bool link = false;
+};
+
 // The name in `folder` that matches `part` without regard to case: the
-// exact name when it exists, otherwise the first match in name order.
-std::optional<std::string> FindPart(const fs::path& folder, const Text& part) {
+// exact name when it exists, otherwise the first match in name order. The
+// exact name costs one lstat, which also tells whether it is a link.
+std::optional<FoundPart> FindPart(const fs::path& folder, const Text& part) {
     std::string exact = ToUtf8(part);
-    if (StatNoFollow(folder / exact)) {
-        return exact;
+    if (auto info = StatNoFollow(folder / exact)) {
+        return FoundPart{std::move(exact), S_ISLNK(info->st_mode)};
     }
     std::error_code error;
     std::optional<std::string> best;
@@ -110,7 +116,11 @@ std::optional<std::string> FindPart(const fs::path& folder, const Text& part) {
             best = std::move(name);
         }
     }
-    return best;
+    if (!best) {
+        return std::nullopt;
+    }
+    const bool link = IsLink(folder / *best);
+    return FoundPart{std::move(*best), link};
 }
 
 // Compared a folded character at a time, so '?' stands for a character
@@ -200,16 +210,16 @@ std::optional<std::filesystem::path> FileSystem::HostPath(TextView devicePath) c
     fs::path current = device_.root();
     bool existing = true;
     for (const Text& part : *parts) {
-        std::optional<std::string> name = existing ? FindPart(current, part) : std::nullopt;
-        if (!name) {
+        std::optional<FoundPart> found = existing ? FindPart(current, part) : std::nullopt;
+        if (!found) {
             existing = false;
             current /= ToUtf8(part);
             continue;
         }
-        current /= *name;
-        if (IsLink(current)) {
+        if (found->link) {
             return std::nullopt;
         }
+        current /= found->name;
     }
     return current;
 }

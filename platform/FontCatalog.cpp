@@ -61,9 +61,18 @@ std::shared_ptr<const Font> FontCatalog::Create(const FontSpec& spec) {
     // Fonts are looked up again whenever the device font folder changes, so
     // that fonts installed while the device runs are found.
     std::string stamp;
-    std::optional<std::filesystem::path> folder = device_.files().HostPath(u"\\windows\\fonts");
     std::vector<std::filesystem::path> files;
     std::error_code error;
+    // The folder found before is used while it is there: resolving the
+    // device path again costs a stat for each part (and a listing for a
+    // part whose case differs) at every font a paint asks for. It is
+    // spelled as the package's files make it, so the first resolution needs
+    // no listing either.
+    std::optional<std::filesystem::path> folder = deviceFolder_;
+    if (!folder || !std::filesystem::is_directory(*folder, error)) {
+        folder = device_.files().HostPath(u"\\Windows\\fonts");
+        deviceFolder_ = folder && std::filesystem::is_directory(*folder, error) ? folder : std::nullopt;
+    }
     // The listing is read again only when the folder itself has changed
     // (files are installed by writing a temporary file and renaming it).
     std::string folderStamp;

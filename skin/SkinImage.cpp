@@ -2,6 +2,7 @@
 
 #include "platform/Device.h"
 #include "platform/FileSystem.h"
+#include "skin/LoadedSkins.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -16,7 +17,6 @@ namespace {
 
 constexpr size_t kSignatureSize = 8;
 // Skin pictures are small; a larger file is refused before it is read.
-constexpr uint64_t kMaxFileSize = 32 << 20;
 
 struct ReadSource {
     const unsigned char* data;
@@ -133,8 +133,15 @@ bool SkinImage::LoadPng(platform::TextView path) {
     if (path.empty()) {
         return false;
     }
-    std::optional<std::string> bytes = platform::Device::Current().files().ReadFile(path, kMaxFileSize);
-    return bytes && LoadPngBytes(*bytes);
+    std::optional<SkinImage> picture = LoadedSkins::Get().Picture(path);
+    if (!picture) {
+        return false;
+    }
+    width_ = picture->width_;
+    height_ = picture->height_;
+    rowWidth_ = picture->rowWidth_;
+    bitmap_ = std::move(picture->bitmap_);
+    return true;
 }
 
 bool SkinImage::LoadPngBytes(std::string_view bytes, Checksums checksums) {
@@ -161,7 +168,7 @@ bool SkinImage::LoadPngBytes(std::string_view bytes, Checksums checksums) {
                 out[2] = in[0];
             }
         }
-        bitmap_ = std::move(bitmap);
+        bitmap_ = std::make_shared<const platform::Bitmap>(std::move(bitmap));
         width_ = width;
         height_ = height;
         rowWidth_ = rowWidth;
@@ -179,7 +186,7 @@ void SkinImage::SetBitmap(platform::Bitmap bitmap, int32_t pictureWidth) {
     width_ = std::min(pictureWidth, bitmap.Width());
     height_ = bitmap.Height();
     rowWidth_ = bitmap.Width();
-    bitmap_ = std::move(bitmap);
+    bitmap_ = std::make_shared<const platform::Bitmap>(std::move(bitmap));
 }
 
 } // namespace skin

@@ -9,6 +9,7 @@
 #include "quillet/host/ModuleState.h"
 #include "quillet/host/PanelPictures.h"
 #include "quillet/tip/TipLayout.h"
+#include "skin/LoadedSkins.h"
 #include "skin/SkinFile.h"
 
 #include <algorithm>
@@ -22,6 +23,8 @@ namespace {
 // background colour, the key table and the pictures; 1 when all loaded.
 int32_t ConfigureKeys(KeyPanel& panel, KeyTable& table, const char16_t* background,
                       std::span<const char16_t* const> strips, std::span<const char16_t* const> faces) {
+    // One check of each skin file for the whole configuration.
+    skin::LoadedSkins::Batch batch;
     if (DisplayScale() == 2) {
         table.DoubleOnce();
     }

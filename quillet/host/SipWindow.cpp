@@ -10,6 +10,7 @@
 #include "quillet/keyboard/AlphabetLayout.h"
 #include "quillet/keyboard/NumpadLayout.h"
 #include "skin/InstallPaths.h"
+#include "skin/LoadedSkins.h"
 #include "skin/SkinFile.h"
 
 namespace quillet {
@@ -47,6 +48,8 @@ void SipWindow::AttachCallback(platform::IIMCallback* callback) {
 }
 
 bool SipWindow::CreateAlphabet(bool requireAll) {
+    // One check of each skin file for the whole configuration.
+    skin::LoadedSkins::Batch batch;
     const skin::Preferences& preferences = ModulePreferences();
     KeyTable& table = alphabet_layout::Table();
     // A configuration left by a creation that was refused starts over.
@@ -97,6 +100,7 @@ bool SipWindow::CreateAlphabet(bool requireAll) {
 }
 
 bool SipWindow::CreateNumpad() {
+    skin::LoadedSkins::Batch batch;
     const skin::Preferences& preferences = ModulePreferences();
     KeyTable& table = numpad_layout::Table();
     numpad_.ReleasePictures();
@@ -201,6 +205,8 @@ platform::LResult SipWindow::WindowProcedure(uint32_t message, platform::WParam 
                                              platform::LParam lParam) {
     if (message >= platform::msg::FirstRegistered && message == TelecommunicationMessage()) {
         ModulePreferences().LoadPreferences();
+        // A reload reads the skin files and pictures again.
+        skin::LoadedSkins::Get().Forget();
         ShowPanel();
         return 0;
     }

@@ -184,7 +184,11 @@ void KeyPanel::BeginLabels(DrawingContext& context) {
         context.SelectFont(labelFont_);
     }
     context.SetBackgroundMode(platform::BackgroundMode::Transparent);
-    context.SetTextColor(skin::SkinColour(u"KB_Text_color", ModulePreferences().SkinName));
+    // Looked up once per configuration: every press redraws a label.
+    if (!labelColour_) {
+        labelColour_ = skin::SkinColour(u"KB_Text_color", ModulePreferences().SkinName);
+    }
+    context.SetTextColor(*labelColour_);
 }
 
 void KeyPanel::DrawLabels(DrawingContext& context) {
@@ -270,6 +274,7 @@ void KeyPanel::ReleasePictures() {
     keys_ = {};
     SetPressedKey(kNoKey);
     labelFont_.reset();
+    labelColour_.reset();
 }
 
 void KeyPanel::OnPaint(DrawingContext& context) {

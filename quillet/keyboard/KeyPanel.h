@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <optional>
 
 namespace quillet {
 
@@ -60,7 +61,8 @@ class KeyPanel : public platform::Window {
     int32_t HitTest(platform::Point point) const;
     // Draws one key straight on the window, pressed or normal.
     void RedrawKey(int32_t index, bool pressed);
-    // Frees the pictures and the font and forgets the key table.
+    // Frees the pictures and the font and forgets the key table and the
+    // label colour.
     void ReleasePictures();
 
     platform::Color background() const { return background_; }
@@ -128,6 +130,8 @@ class KeyPanel : public platform::Window {
 
   private:
     std::shared_ptr<const platform::Font> labelFont_;
+    // The skin's label colour, until the pictures are released.
+    std::optional<platform::Color> labelColour_;
     std::array<skin::SkinImage, kMaxFaces> faces_;
     std::array<skin::SkinImage, kMaxStrips> strips_;
     std::array<uint8_t, kMaxStrips> frameCounts_{};

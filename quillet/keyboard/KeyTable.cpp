@@ -2,8 +2,7 @@
 
 namespace quillet {
 
-KeyTable::KeyTable(std::span<const KeyRecord> design) : design_(design) {
-    Reset();
+KeyTable::KeyTable(std::span<const KeyRecord> design) : design_(design), keys_(design.begin(), design.end()) {
 }
 
 void KeyTable::DoubleOnce() {
@@ -28,11 +27,6 @@ void KeyTable::RestoreStates() {
         restored.bottom = keys_[i].bottom;
         keys_[i] = restored;
     }
-}
-
-void KeyTable::Reset() {
-    keys_.assign(design_.begin(), design_.end());
-    doubled_ = false;
 }
 
 } // namespace quillet

@@ -171,6 +171,21 @@ TEST_F(LunarCalendarTest, TimeAndWeekdayCarryAcross) {
     EXPECT_EQ(solar, DateTime(2006, 8, 24, 21, 30, 15));
 }
 
+// The weekday is the one DateTime gives, across the change of calendars in
+// 1582 and for dates held out of range.
+TEST_F(LunarCalendarTest, WeekdayIsTheDatesOwnOnEveryDay) {
+    for (DateTime date(1570, 1, 1); date.Year() <= 2200; date.NextDay()) {
+        ASSERT_EQ(LunarCalendar::SolarToLunar(date).Weekday(), date.Weekday(true))
+            << date.Year() << "-" << date.Month() << "-" << date.Day();
+    }
+    for (const DateTime& date :
+         {DateTime::Unchecked(2005, 2, 31, 0, 0, 0), DateTime::Unchecked(2005, 14, 3, 0, 0, 0),
+          DateTime::Unchecked(2005, 3, 0, 0, 0, 0)}) {
+        EXPECT_EQ(LunarCalendar::SolarToLunar(date).Weekday(), date.Weekday(true))
+            << date.Year() << "-" << date.Month() << "-" << date.Day();
+    }
+}
+
 TEST_F(LunarCalendarTest, MissingLeapMonthGivesNow) {
     LocalClock::SetSource([] { return LocalTime{2010, 10, 10, 10, 10, 10}; });
     EXPECT_FALSE(LunarCalendar::FindSolar(LunarDate(2005, 3, 1, 1)).has_value());

@@ -2,7 +2,9 @@
 
 #include "PngWriter.h"
 #include "SkinTestDevice.h"
+#include "skin/LoadedSkins.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -291,6 +293,46 @@ TEST_F(SkinImageFile, LoadsADeviceFile) {
     EXPECT_FALSE(image.LoadPng(u"\\Skins\\missing.png"));
     EXPECT_FALSE(image.LoadPng(u""));
     EXPECT_EQ(image.width(), 4);
+}
+
+TEST_F(SkinImageFile, ASettledFileIsDecodedOnceUntilItChangesOrIsForgotten) {
+    const auto write = [&](uint32_t shade) {
+        WriteHostFile("Skins/face.png",
+                      EncodePng(RgbPicture(4, 2, [shade](uint32_t, uint32_t) { return shade; })));
+        std::filesystem::last_write_time(HostPath("Skins/face.png"),
+                                         std::filesystem::file_time_type::clock::now() -
+                                             std::chrono::hours(1));
+    };
+    write(5);
+    SkinImage first;
+    SkinImage second;
+    ASSERT_TRUE(first.LoadPng(u"\\Skins\\face.png"));
+    ASSERT_TRUE(second.LoadPng(u"\\SKINS\\FACE.PNG"));
+    EXPECT_EQ(second.bitmap(), first.bitmap());
+    EXPECT_EQ(PixelAt(second, 3, 1), 5u);
+
+    write(9);
+    SkinImage changed;
+    ASSERT_TRUE(changed.LoadPng(u"\\Skins\\face.png"));
+    EXPECT_NE(changed.bitmap(), first.bitmap());
+    EXPECT_EQ(PixelAt(changed, 3, 1), 9u);
+    EXPECT_EQ(PixelAt(first, 3, 1), 5u) << "an image keeps what it loaded";
+
+    LoadedSkins::Get().Forget();
+    SkinImage reloaded;
+    ASSERT_TRUE(reloaded.LoadPng(u"\\Skins\\face.png"));
+    EXPECT_NE(reloaded.bitmap(), changed.bitmap());
+    EXPECT_EQ(*reloaded.bitmap(), *changed.bitmap());
+}
+
+// A picture rewritten right after it was read may keep its file times.
+TEST_F(SkinImageFile, AFileRewrittenAtOnceIsDecodedAgain) {
+    WriteHostFile("Skins/face.png", EncodePng(RgbPicture(4, 2, [](uint32_t, uint32_t) { return 1u; })));
+    SkinImage image;
+    ASSERT_TRUE(image.LoadPng(u"\\Skins\\face.png"));
+    WriteHostFile("Skins/face.png", EncodePng(RgbPicture(4, 2, [](uint32_t, uint32_t) { return 2u; })));
+    ASSERT_TRUE(image.LoadPng(u"\\Skins\\face.png"));
+    EXPECT_EQ(PixelAt(image, 0, 0), 2u);
 }
 
 TEST(SkinImage, TakesOverATurnedBitmap) {
