@@ -61,12 +61,12 @@ bool StartDevice(device::Handheld& handheld) {
             std::fprintf(stderr, "quillet-desktop: installation failed: %s\n", error.c_str());
             return false;
         }
-        handheld.Start(error);
+        handheld.Start();
         if (!handheld.Boot(error)) {
             std::fprintf(stderr, "quillet-desktop: %s\n", error.c_str());
         }
-    } else if (!handheld.Start(error)) {
-        std::fprintf(stderr, "quillet-desktop: %s\n", error.c_str());
+    } else if (const device::StartResult start = handheld.Start(); start.outcome != device::StartOutcome::Ready) {
+        std::fprintf(stderr, "quillet-desktop: %s\n", start.message.c_str());
     }
     if (handheld.sip().InputMethod() == nullptr) {
         std::fprintf(stderr, "quillet-desktop: no input method could be selected\n");
@@ -157,7 +157,7 @@ int RunDesktop(const DesktopOptions& options) {
     const int32_t panelWidth = device.screen().Width();
     const int32_t panelHeight = handheld->sip().Height();
     std::string error;
-    auto window = PanelWindow::Open(display, panelWidth, panelHeight, options.scale, options.edge, error);
+    auto window = PanelWindow::Open(display, panelWidth, panelHeight, options.scale, options.edge, Role::Dock, error);
     if (!window) {
         std::fprintf(stderr, "quillet-desktop: %s\n", error.c_str());
         handheld.reset();

@@ -38,29 +38,55 @@ PanelPlacement PlacePanel(int32_t screenWidth, int32_t screenHeight, int32_t pan
     return placement;
 }
 
+PanelPlacement PlaceCover(int32_t screenWidth, int32_t screenHeight, int32_t width, int32_t height) {
+    PanelPlacement placement;
+    if (width <= 0 || height <= 0 || screenWidth <= 0 || screenHeight <= 0) {
+        return placement;
+    }
+    const double factor = std::min(static_cast<double>(screenWidth) / width, static_cast<double>(screenHeight) / height);
+    placement.width = std::clamp<int32_t>(static_cast<int32_t>(std::lround(width * factor)), 1, screenWidth);
+    placement.height = std::clamp<int32_t>(static_cast<int32_t>(std::lround(height * factor)), 1, screenHeight);
+    placement.x = (screenWidth - placement.width) / 2;
+    placement.y = (screenHeight - placement.height) / 2;
+    return placement;
+}
+
 std::optional<PanelWindow> PanelWindow::Open(XDisplay* display, int32_t panelWidth, int32_t panelHeight,
-                                             double scale, Edge edge, std::string& error) {
+                                             double scale, Edge edge, Role role, std::string& error) {
     const int screen = DefaultScreen(display);
     Visual* visual = DefaultVisual(display, screen);
     if (DefaultDepth(display, screen) < 24 || visual->c_class != TrueColor) {
         error = "the X screen has no 24-bit true-colour visual";
         return std::nullopt;
     }
-    const PanelPlacement placement = PlacePanel(DisplayWidth(display, screen), DisplayHeight(display, screen),
-                                                panelWidth, panelHeight, scale, edge);
+    const int32_t screenWidth = DisplayWidth(display, screen);
+    const int32_t screenHeight = DisplayHeight(display, screen);
+    PanelPlacement placement;
+    PanelPlacement content;
+    if (role == Role::Dock) {
+        placement = PlacePanel(screenWidth, screenHeight, panelWidth, panelHeight, scale, edge);
+        content = {0, 0, placement.width, placement.height};
+    } else {
+        placement = {0, 0, screenWidth, screenHeight};
+        content = PlaceCover(screenWidth, screenHeight, panelWidth, panelHeight);
+    }
     XSetWindowAttributes attributes{};
     attributes.background_pixel = BlackPixel(display, screen);
+    // The cover stays out of the window manager's hands: always where it
+    // is put, over everything, and never given the focus.
+    attributes.override_redirect = role == Role::Cover ? True : False;
     attributes.event_mask =
         ExposureMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask | StructureNotifyMask;
     const Window window =
         XCreateWindow(display, RootWindow(display, screen), placement.x, placement.y,
                       static_cast<unsigned>(placement.width), static_cast<unsigned>(placement.height), 0,
-                      CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+                      CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask | CWOverrideRedirect,
+                      &attributes);
     if (window == 0) {
         error = "the panel window cannot be made";
         return std::nullopt;
     }
-    PanelWindow panel(display, window, panelWidth, panelHeight, placement, edge);
+    PanelWindow panel(display, window, panelWidth, panelHeight, placement, content, edge, role);
     panel.SetProperties();
     XMapRaised(display, window);
     // Some window managers ignore the first position of a dock window.
@@ -70,17 +96,18 @@ std::optional<PanelWindow> PanelWindow::Open(XDisplay* display, int32_t panelWid
 }
 
 PanelWindow::PanelWindow(XDisplay* display, XWindowId window, int32_t panelWidth, int32_t panelHeight,
-                         PanelPlacement placement, Edge edge)
+                         PanelPlacement placement, PanelPlacement content, Edge edge, Role role)
     : display_(display), window_(window), panelWidth_(panelWidth), panelHeight_(panelHeight),
-      placement_(placement), edge_(edge) {
-    scaleX_ = static_cast<double>(placement.width) / panelWidth;
-    scaleY_ = static_cast<double>(placement.height) / panelHeight;
+      placement_(placement), content_(content), role_(role), edge_(edge) {
+    scaleX_ = static_cast<double>(content.width) / panelWidth;
+    scaleY_ = static_cast<double>(content.height) / panelHeight;
     gc_ = XCreateGC(display_, window_, 0, nullptr);
 }
 
 PanelWindow::PanelWindow(PanelWindow&& other) noexcept
     : display_(other.display_), window_(other.window_), gc_(other.gc_), picture_(std::move(other.picture_)),
       panelWidth_(other.panelWidth_), panelHeight_(other.panelHeight_), placement_(other.placement_),
+      content_(other.content_), role_(other.role_),
       scaleX_(other.scaleX_), scaleY_(other.scaleY_), edge_(other.edge_), deleteWindow_(other.deleteWindow_) {
     other.window_ = 0;
     other.gc_ = nullptr;
@@ -119,6 +146,9 @@ void PanelWindow::SetProperties() {
     XChangeProperty(display_, window_, Intern(display_, "_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&pid), 1);
 
+    if (role_ == Role::Cover) {
+        return; // unmanaged: none of the window manager's properties apply
+    }
     const Atom dock = Intern(display_, "_NET_WM_WINDOW_TYPE_DOCK");
     XChangeProperty(display_, window_, Intern(display_, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&dock), 1);
@@ -165,7 +195,7 @@ void PanelWindow::SetStrut() {
 }
 
 void PanelWindow::MoveTo(Edge edge) {
-    if (edge == edge_) {
+    if (edge == edge_ || role_ != Role::Dock) {
         return;
     }
     edge_ = edge;
@@ -204,8 +234,8 @@ void PanelWindow::Present(const platform::Bitmap& source, const platform::Rect& 
     // The window pixels that show the dirty panel pixels.
     const int32_t x0 = static_cast<int32_t>(std::floor(dirty.left * scaleX_));
     const int32_t y0 = static_cast<int32_t>(std::floor(dirty.top * scaleY_));
-    const int32_t x1 = std::min(placement_.width, static_cast<int32_t>(std::ceil(dirty.right * scaleX_)));
-    const int32_t y1 = std::min(placement_.height, static_cast<int32_t>(std::ceil(dirty.bottom * scaleY_)));
+    const int32_t x1 = std::min(content_.width, static_cast<int32_t>(std::ceil(dirty.right * scaleX_)));
+    const int32_t y1 = std::min(content_.height, static_cast<int32_t>(std::ceil(dirty.bottom * scaleY_)));
     Draw(picture_, {0, 0, panelWidth_, panelHeight_}, x0, y0, x1, y1);
 }
 
@@ -248,7 +278,7 @@ void PanelWindow::Draw(const platform::Bitmap& source, const platform::Rect& are
         if (image == nullptr) {
             return;
         }
-        XPutImage(display_, window_, gc_, image, 0, 0, x0, top, static_cast<unsigned>(width),
+        XPutImage(display_, window_, gc_, image, 0, 0, content_.x + x0, content_.y + top, static_cast<unsigned>(width),
                   static_cast<unsigned>(rows));
         image->data = nullptr; // the pixels are ours, not Xlib's
         XDestroyImage(image);
@@ -257,20 +287,21 @@ void PanelWindow::Draw(const platform::Bitmap& source, const platform::Rect& are
 }
 
 platform::Point PanelWindow::ToPanel(int x, int y) const {
-    return {std::clamp(static_cast<int32_t>(x / scaleX_), 0, panelWidth_ - 1),
-            std::clamp(static_cast<int32_t>(y / scaleY_), 0, panelHeight_ - 1)};
+    return {std::clamp(static_cast<int32_t>((x - content_.x) / scaleX_), 0, panelWidth_ - 1),
+            std::clamp(static_cast<int32_t>((y - content_.y) / scaleY_), 0, panelHeight_ - 1)};
 }
 
 bool PanelWindow::Handle(const _XEvent& event, std::vector<platform::InputEvent>& input) {
     using Kind = platform::InputEvent::Kind;
     switch (event.type) {
     case Expose:
-        Draw(picture_, {0, 0, panelWidth_, panelHeight_}, event.xexpose.x, event.xexpose.y,
-             std::min(placement_.width, event.xexpose.x + event.xexpose.width),
-             std::min(placement_.height, event.xexpose.y + event.xexpose.height));
+        Draw(picture_, {0, 0, panelWidth_, panelHeight_}, std::max(0, event.xexpose.x - content_.x),
+             std::max(0, event.xexpose.y - content_.y),
+             std::min(content_.width, event.xexpose.x + event.xexpose.width - content_.x),
+             std::min(content_.height, event.xexpose.y + event.xexpose.height - content_.y));
         break;
     case ButtonPress:
-        if (event.xbutton.button == Button3) {
+        if (event.xbutton.button == Button3 && role_ == Role::Dock) {
             // The other button moves the panel to the other edge.
             MoveTo(edge_ == Edge::Bottom ? Edge::Top : Edge::Bottom);
         } else if (event.xbutton.button == Button1 && !penDown_) {

@@ -30,6 +30,11 @@ using XWindowId = unsigned long;
 
 enum class Edge { Bottom, Top };
 
+// A dock holds the soft input panel; a cover shows the whole device screen
+// over the whole X screen (the full-screen keyboard), centred and scaled to
+// fit. Neither takes the keyboard focus.
+enum class Role { Dock, Cover };
+
 struct PanelPlacement {
     int32_t x = 0;
     int32_t y = 0;
@@ -41,12 +46,15 @@ struct PanelPlacement {
 // (or the panel times `scale` when one is given), its height in proportion.
 PanelPlacement PlacePanel(int32_t screenWidth, int32_t screenHeight, int32_t panelWidth, int32_t panelHeight,
                           double scale, Edge edge);
+// Where a picture of the given size goes on a screen it is to cover: as
+// large as fits with its proportions kept, centred.
+PanelPlacement PlaceCover(int32_t screenWidth, int32_t screenHeight, int32_t width, int32_t height);
 
 class PanelWindow {
   public:
     // Opens the window on `display`; nullopt with `error` when it cannot.
     static std::optional<PanelWindow> Open(XDisplay* display, int32_t panelWidth, int32_t panelHeight,
-                                           double scale, Edge edge, std::string& error);
+                                           double scale, Edge edge, Role role, std::string& error);
     PanelWindow(PanelWindow&& other) noexcept;
     PanelWindow& operator=(PanelWindow&&) = delete;
     ~PanelWindow();
@@ -66,7 +74,7 @@ class PanelWindow {
 
   private:
     PanelWindow(XDisplay* display, XWindowId window, int32_t panelWidth, int32_t panelHeight,
-                PanelPlacement placement, Edge edge);
+                PanelPlacement placement, PanelPlacement content, Edge edge, Role role);
     void SetProperties();
     void SetStrut();
     platform::Point ToPanel(int x, int y) const;
@@ -83,7 +91,9 @@ class PanelWindow {
     platform::Bitmap picture_;
     int32_t panelWidth_;
     int32_t panelHeight_;
-    PanelPlacement placement_;
+    PanelPlacement placement_; // the window on the screen
+    PanelPlacement content_;   // the picture inside the window
+    Role role_;
     double scaleX_ = 1;
     double scaleY_ = 1;
     Edge edge_;

@@ -10,6 +10,7 @@
 #include "platform/WindowManager.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace device {
 
@@ -77,16 +78,20 @@ void Handheld::RegisterBuiltInPrograms() {
     device_->shell().RegisterProgram(u"\\windows\\ctlpnl.exe", &ControlPanelMain);
 }
 
-bool Handheld::Start(std::string& error) {
+StartResult Handheld::Start() {
     const auto& screen = device_->screen();
     if (!notes_->Start({0, 0, screen.Width(), screen.Height() - sip_->Height()})) {
-        error = "cannot start the Notes program";
-        return false;
+        return {StartOutcome::NotesFailed, "cannot start the Notes program"};
     }
-    bool selected = sip_->SelectCurrent(error);
+    StartResult result;
+    if (!sip_->HasCurrent()) {
+        result = {StartOutcome::NoInputMethod, "no input method is current"};
+    } else if (std::string error; !sip_->SelectCurrent(error)) {
+        result = {StartOutcome::InputMethodFailed, error};
+    }
     notes_->Focus();
     device_->loop().RunUntilIdle();
-    return selected;
+    return result;
 }
 
 void Handheld::LayoutPrograms(int32_t panelHeight) {
@@ -94,20 +99,26 @@ void Handheld::LayoutPrograms(int32_t panelHeight) {
     notes_->Fit({0, 0, screen.Width(), std::max(0, screen.Height() - panelHeight)});
 }
 
-bool Handheld::Install(std::string& error) {
-    Installer installer(*device_, options_.package);
-    bool installed = installer.Install(error);
+bool Handheld::InRegistryBatch(const std::function<bool()>& operation, std::string& error) {
+    auto& registry = device_->registry();
+    registry.BeginBatch();
+    bool done = operation();
     device_->loop().RunUntilIdle();
-    return installed;
+    if (!registry.EndBatch()) {
+        error = "cannot write the registry";
+        return false;
+    }
+    return done;
+}
+
+bool Handheld::Install(std::string& error) {
+    return InRegistryBatch([&] { return Installer(*device_, options_.package).Install(error); }, error);
 }
 
 bool Handheld::Uninstall(std::string& error) {
     // The input method's library is about to go away.
     sip_->Unload();
-    Installer installer(*device_, options_.package);
-    bool removed = installer.Uninstall(error);
-    device_->loop().RunUntilIdle();
-    return removed;
+    return InRegistryBatch([&] { return Installer(*device_, options_.package).Uninstall(error); }, error);
 }
 
 bool Handheld::IsInstalled() const {
@@ -115,6 +126,10 @@ bool Handheld::IsInstalled() const {
 }
 
 bool Handheld::Boot(std::string& error) {
+    return InRegistryBatch([&] { return RunStartUpFolder(error); }, error);
+}
+
+bool Handheld::RunStartUpFolder(std::string& error) {
     auto folder = device_->shell().SpecialFolderPath(platform::SpecialFolder::StartUp, true);
     if (!folder) {
         error = "cannot open the start-up folder";
@@ -147,9 +162,11 @@ void Handheld::Rotate() {
 
 bool Handheld::Screenshot(const std::filesystem::path& file, std::string& error) {
     device_->loop().RunUntilIdle();
-    if (file.has_parent_path()) {
-        std::error_code ignored;
-        std::filesystem::create_directories(file.parent_path(), ignored);
+    // The folder must exist: a screenshot makes no host folders.
+    std::error_code ignored;
+    if (file.has_parent_path() && !std::filesystem::is_directory(file.parent_path(), ignored)) {
+        error = "cannot write " + file.string() + ": there is no folder " + file.parent_path().string();
+        return false;
     }
     if (!platform::WritePng(device_->screen().bitmap(), file)) {
         error = "cannot write " + file.string();

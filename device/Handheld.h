@@ -9,6 +9,7 @@
 #include "platform/Device.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,14 +23,28 @@ struct HandheldOptions {
     PackageSources package;
 };
 
+// How the start went. Only NotesFailed leaves no device to run; without an
+// input method (before the package is installed) the panel is just empty.
+enum class StartOutcome {
+    Ready,
+    NoInputMethod,     // the registry names none: nothing to say
+    InputMethodFailed, // one is named but cannot be loaded or selected
+    NotesFailed,       // the program in front did not start
+};
+
+struct StartResult {
+    StartOutcome outcome = StartOutcome::Ready;
+    std::string message; // why not, when not Ready
+};
+
 class Handheld {
   public:
     explicit Handheld(const HandheldOptions& options);
     ~Handheld();
 
     // Starts Notes and the panel; the panel selects the input method the
-    // registry names, if any (`error` says why not, which is no failure).
-    bool Start(std::string& error);
+    // registry names, if any.
+    StartResult Start();
 
     platform::Device& device() { return *device_; }
     SipHost& sip() { return *sip_; }
@@ -47,6 +62,9 @@ class Handheld {
     bool IsInstalled() const;
 
   private:
+    // Runs one operation with its registry changes written once, at its end.
+    bool InRegistryBatch(const std::function<bool()>& operation, std::string& error);
+    bool RunStartUpFolder(std::string& error);
     void LayoutPrograms(int32_t panelHeight);
     // A full-screen program that hides the SIP button lowers the panel; it
     // comes back when Notes is in front again.

@@ -2,17 +2,23 @@
 
 #include "platform/Device.h"
 #include "platform/FileSystem.h"
+#include "platform/HostFile.h"
 #include "platform/ModuleLoader.h"
 #include "setup/SetupHooks.h"
 
-#include <fstream>
-#include <sstream>
+#include <set>
+#include <tuple>
 
 namespace device {
 
 namespace {
 
-platform::Text DeviceText(const std::string& utf8) { return platform::FromUtf8(utf8); }
+// A package list is a few dozen lines; a far larger file is not one.
+constexpr uint64_t kMaxPackageListSize = 1 << 20;
+
+platform::Text DeviceText(const std::string& utf8) {
+    return platform::FromUtf8(utf8);
+}
 
 // The folder part of a device path ("\a\b.txt" -> "\a").
 platform::Text ParentOf(const platform::Text& path) {
@@ -29,10 +35,10 @@ platform::Text Join(const platform::Text& folder, const std::string& name) {
 }
 
 // The device paths an entry installs to, with their host sources.
-std::vector<std::pair<std::filesystem::path, platform::Text>> Targets(const PackageEntry& entry,
-                                                                      const PackageSources& sources) {
+std::vector<std::pair<std::filesystem::path, platform::Text>>
+Targets(const PackageEntry& entry, const PackageSources& sources, std::string* error = nullptr) {
     std::vector<std::pair<std::filesystem::path, platform::Text>> targets;
-    for (const auto& host : ResolveSource(entry.source, sources.buildDir, sources.dataDir)) {
+    for (const auto& host : ResolveSource(entry.source, sources.buildDir, sources.dataDir, error)) {
         platform::Text target =
             entry.many ? Join(DeviceText(entry.target), host.filename().string()) : DeviceText(entry.target);
         targets.emplace_back(host, target);
@@ -52,20 +58,100 @@ std::string Installer::SetupLibraryPath(const PackageList& list) {
 }
 
 bool Installer::Load(PackageList& list, std::string& error) const {
-    std::ifstream in(sources_.packageList, std::ios::binary);
-    if (!in) {
-        error = "cannot read the package list " + sources_.packageList.string();
+    platform::HostFileBytes file = platform::ReadHostFile(sources_.packageList, {kMaxPackageListSize, true});
+    if (!file.bytes) {
+        error = file.Describe("the package list " + sources_.packageList.string());
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    list = ParsePackageList(text.str());
+    list = ParsePackageList(*file.bytes);
     if (!list.error.empty()) {
         error = list.error;
         return false;
     }
     return true;
 }
+
+namespace {
+
+// What one installation added to the device, so that a failed one can take
+// it all back.
+class InstallRecord {
+  public:
+    explicit InstallRecord(platform::FileSystem& files) : files_(files) {}
+
+    // Creates the folder and its missing parents, noting those it made.
+    bool MakeFolder(const platform::Text& folder) {
+        // The root (a file such as "\autotext.txt" has no parent) always exists.
+        if (folder.empty() || known_.count(folder)) {
+            return true;
+        }
+        std::vector<platform::Text> missing;
+        for (platform::Text at = folder; !at.empty() && !files_.Exists(at); at = ParentOf(at)) {
+            missing.push_back(at);
+        }
+        if (!files_.CreateDirectory(folder)) {
+            return false;
+        }
+        folders_.insert(folders_.end(), missing.rbegin(), missing.rend());
+        known_.insert(folder);
+        return true;
+    }
+
+    bool Import(const std::filesystem::path& host, const platform::Text& target, std::string& reason) {
+        if (!MakeFolder(ParentOf(target))) {
+            reason = "cannot create the folder " + platform::ToUtf8(ParentOf(target));
+            return false;
+        }
+        bool existed = false;
+        if (!files_.ImportHostFile(host, target, &reason, &existed)) {
+            return false;
+        }
+        if (!existed) {
+            filesAdded_.push_back(target);
+        }
+        return true;
+    }
+
+    // Removes what was added, newest first: files, then the folders made
+    // for them, deepest first.
+    void TakeBack() {
+        for (auto it = filesAdded_.rbegin(); it != filesAdded_.rend(); ++it) {
+            files_.SetAttributes(*it, platform::file_attribute::Normal);
+            files_.DeleteFile(*it);
+        }
+        for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) {
+            files_.RemoveDirectory(*it);
+        }
+        filesAdded_.clear();
+        folders_.clear();
+        known_.clear();
+    }
+
+  private:
+    platform::FileSystem& files_;
+    std::vector<platform::Text> filesAdded_;
+    // In the order made, each after its parent.
+    std::vector<platform::Text> folders_;
+    // Folders known to exist.
+    std::set<platform::Text> known_;
+};
+
+// Whether a source is a file that can be copied, before anything is copied.
+bool CheckSource(const std::filesystem::path& host, std::string& reason) {
+    std::error_code error;
+    auto status = std::filesystem::status(host, error);
+    if (error || !std::filesystem::is_regular_file(status)) {
+        reason = host.string() + " is missing or not a regular file";
+        return false;
+    }
+    if (std::filesystem::file_size(host, error) > platform::FileSystem::kMaxImportSize || error) {
+        reason = host.string() + " is too large";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 bool Installer::Install(std::string& error) {
     PackageList list;
@@ -75,19 +161,65 @@ bool Installer::Install(std::string& error) {
     auto& files = device_.files();
     auto& modules = device_.modules();
     platform::Text folder = DeviceText(list.installFolder);
+    platform::Text kept = DeviceText(SetupLibraryPath(list));
 
-    platform::ModuleHandle setup = 0;
+    // Everything is checked before anything is copied, so that a bad line
+    // leaves the device as it was.
+    if (!files.HostPath(folder)) {
+        error = "the installation folder " + list.installFolder +
+                " is not a device path (too long, or holding a character no file name can hold)";
+        return false;
+    }
+    std::vector<std::filesystem::path> setupSources;
     if (!list.setupLibrary.empty()) {
-        auto hosts = ResolveSource(list.setupLibrary, sources_.buildDir, sources_.dataDir);
-        platform::Text kept = DeviceText(SetupLibraryPath(list));
-        files.CreateDirectory(ParentOf(kept));
-        if (hosts.size() != 1 || !files.ImportHostFile(hosts.front(), kept)) {
-            error = "cannot copy the setup library " + list.setupLibrary;
+        std::string reason;
+        setupSources = ResolveSource(list.setupLibrary, sources_.buildDir, sources_.dataDir, &reason);
+        if (setupSources.size() != 1 || !CheckSource(setupSources.front(), reason)) {
+            error = "cannot copy the setup library " + list.setupLibrary +
+                    (reason.empty() ? std::string(": it names no single file") : ": " + reason);
+            return false;
+        }
+        if (!files.HostPath(kept)) {
+            error = "the installation folder's name " + list.installFolder +
+                    " is too long to keep the setup library as " + SetupLibraryPath(list);
+            return false;
+        }
+    }
+    std::vector<std::tuple<int, std::filesystem::path, platform::Text>> copies;
+    for (const PackageEntry& entry : list.entries) {
+        std::string reason;
+        auto targets = Targets(entry, sources_, &reason);
+        if (!reason.empty()) {
+            error = "package list line " + std::to_string(entry.line) + ": " + reason;
+            return false;
+        }
+        for (auto& [host, target] : targets) {
+            if (!CheckSource(host, reason)) {
+                error = "package list line " + std::to_string(entry.line) + ": cannot copy " + reason;
+                return false;
+            }
+            if (!platform::FileSystem::IsValidPath(target)) {
+                error = "package list line " + std::to_string(entry.line) + ": " + platform::ToUtf8(target) +
+                        " is not a device path (too long, or holding a character no file name can hold)";
+                return false;
+            }
+            copies.emplace_back(entry.line, host, target);
+        }
+    }
+
+    InstallRecord record(files);
+    platform::ModuleHandle setup = 0;
+    if (!setupSources.empty()) {
+        std::string reason;
+        if (!record.Import(setupSources.front(), kept, reason)) {
+            error = "cannot copy the setup library " + list.setupLibrary + ": " + reason;
+            record.TakeBack();
             return false;
         }
         setup = modules.Load(kept);
         if (!setup) {
             error = "cannot load the setup library: " + modules.ErrorText();
+            record.TakeBack();
             return false;
         }
         if (auto init = reinterpret_cast<InstallInitEntry>(modules.Symbol(setup, "Install_Init"))) {
@@ -95,20 +227,17 @@ bool Installer::Install(std::string& error) {
         }
     }
 
-    bool copied = files.CreateDirectory(folder);
+    bool copied = record.MakeFolder(folder);
     if (!copied) {
         error = "cannot create the installation folder " + list.installFolder;
     }
-    for (size_t i = 0; copied && i < list.entries.size(); ++i) {
-        const PackageEntry& entry = list.entries[i];
-        for (const auto& [host, target] : Targets(entry, sources_)) {
-            files.CreateDirectory(ParentOf(target));
-            if (!files.ImportHostFile(host, target)) {
-                error = "package list line " + std::to_string(entry.line) + ": cannot copy " + host.string() +
-                        " to " + platform::ToUtf8(target);
-                copied = false;
-                break;
-            }
+    for (size_t i = 0; copied && i < copies.size(); ++i) {
+        const auto& [line, host, target] = copies[i];
+        std::string reason;
+        if (!record.Import(host, target, reason)) {
+            error = "package list line " + std::to_string(line) + ": cannot copy " + host.string() + " to " +
+                    platform::ToUtf8(target) + ": " + reason;
+            copied = false;
         }
     }
 
@@ -119,6 +248,9 @@ bool Installer::Install(std::string& error) {
             }
         }
         modules.Free(setup);
+    }
+    if (!copied) {
+        record.TakeBack();
     }
     return copied;
 }
@@ -132,7 +264,15 @@ bool Installer::IsInstalled() const {
     for (const PackageEntry& entry : list.entries) {
         for (const auto& [host, target] : Targets(entry, sources_)) {
             // Fonts move on to \windows\fonts when the installation ends.
-            if (!device_.files().Exists(target) && host.extension() != ".ttf") {
+            if (host.extension() == ".ttf") {
+                continue;
+            }
+            // A file cut short (the copies are not flushed one by one) is
+            // copied again.
+            std::error_code error;
+            auto size = std::filesystem::file_size(host, error);
+            auto found = device_.files().FindFiles(target);
+            if (found.size() != 1 || error || found.front().size != size) {
                 return false;
             }
         }

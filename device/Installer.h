@@ -27,20 +27,21 @@ struct PackageSources {
 };
 
 class Installer {
-public:
-    Installer(platform::Device& device, PackageSources sources) : device_(device), sources_(std::move(sources)) {}
+  public:
+    Installer(platform::Device& device, PackageSources sources)
+        : device_(device), sources_(std::move(sources)) {}
 
     // False with `error` set; a failed copy stops the installation before
     // Install_Exit, so the package is never half registered.
     bool Install(std::string& error);
     bool Uninstall(std::string& error);
-    // Every file of the package is on the device.
+    // Every file of the package is on the device, with its size.
     bool IsInstalled() const;
 
     // The device path the setup library is kept under.
     static std::string SetupLibraryPath(const PackageList& list);
 
-private:
+  private:
     bool Load(PackageList& list, std::string& error) const;
 
     platform::Device& device_;

@@ -5,11 +5,11 @@
 #include "platform/Clock.h"
 #include "platform/EventLoop.h"
 #include "platform/MessageBoxes.h"
+#include "platform/Registry.h"
 #include "platform/Screen.h"
 #include "platform/Sounds.h"
 
 #include <SDL.h>
-
 #include <cstdio>
 
 namespace device {
@@ -19,7 +19,7 @@ namespace {
 // Plays wave bytes through SDL's audio queue; each sound replaces the one
 // before, as key clicks should.
 class SdlAudio {
-public:
+  public:
     ~SdlAudio() {
         if (device_) {
             SDL_CloseAudioDevice(device_);
@@ -52,7 +52,7 @@ public:
         return played;
     }
 
-private:
+  private:
     bool SameFormat(const SDL_AudioSpec& spec) const {
         return spec.freq == spec_.freq && spec.format == spec_.format && spec.channels == spec_.channels;
     }
@@ -72,6 +72,9 @@ int RunInteractive(const HandheldOptions& options, int scale) {
     }
     Handheld handheld(options);
     platform::Device& device = handheld.device();
+    if (const std::string& report = device.registry().LoadReport(); !report.empty()) {
+        std::fprintf(stderr, "handheld: %s\n", report.c_str());
+    }
     device.clock().SetRealTime(true);
 
     SdlAudio audio;
@@ -87,13 +90,27 @@ int RunInteractive(const HandheldOptions& options, int scale) {
             using Kind = platform::InputEvent::Kind;
             auto& loop = device.loop();
             switch (event.kind) {
-            case Kind::PenDown: loop.InjectPenDown(event.point); break;
-            case Kind::PenMove: loop.InjectPenMove(event.point); break;
-            case Kind::PenUp: loop.InjectPenUp(event.point); break;
-            case Kind::DoubleTap: loop.InjectDoubleTap(event.point); break;
-            case Kind::KeyDown: loop.InjectKeyDown(event.code); break;
-            case Kind::KeyUp: loop.InjectKeyUp(event.code); break;
-            case Kind::Char: loop.InjectChar(static_cast<char16_t>(event.code)); break;
+            case Kind::PenDown:
+                loop.InjectPenDown(event.point);
+                break;
+            case Kind::PenMove:
+                loop.InjectPenMove(event.point);
+                break;
+            case Kind::PenUp:
+                loop.InjectPenUp(event.point);
+                break;
+            case Kind::DoubleTap:
+                loop.InjectDoubleTap(event.point);
+                break;
+            case Kind::KeyDown:
+                loop.InjectKeyDown(event.code);
+                break;
+            case Kind::KeyUp:
+                loop.InjectKeyUp(event.code);
+                break;
+            case Kind::Char:
+                loop.InjectChar(static_cast<char16_t>(event.code));
+                break;
             }
         }
         device.loop().RunUntilIdle();
@@ -126,10 +143,14 @@ int RunInteractive(const HandheldOptions& options, int scale) {
         if (!handheld.Install(error)) {
             std::fprintf(stderr, "handheld: installation failed: %s\n", error.c_str());
         }
-        handheld.Start(error);
-        handheld.Boot(error);
-    } else if (!handheld.Start(error)) {
-        std::fprintf(stderr, "handheld: %s\n", error.c_str());
+        if (StartResult start = handheld.Start(); start.outcome == StartOutcome::NotesFailed) {
+            std::fprintf(stderr, "handheld: %s\n", start.message.c_str());
+        }
+        if (!handheld.Boot(error)) {
+            std::fprintf(stderr, "handheld: %s\n", error.c_str());
+        }
+    } else if (StartResult start = handheld.Start(); start.outcome != StartOutcome::Ready) {
+        std::fprintf(stderr, "handheld: %s\n", start.message.c_str());
     }
 
     while (!quit) {

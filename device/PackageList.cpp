@@ -78,19 +78,50 @@ PackageList ParsePackageList(const std::string& text) {
     return list;
 }
 
-std::vector<std::filesystem::path> ResolveSource(const std::string& source, const std::filesystem::path& buildDir,
-                                                 const std::filesystem::path& dataDir) {
+std::vector<std::filesystem::path> ResolveSource(const std::string& source,
+                                                 const std::filesystem::path& buildDir,
+                                                 const std::filesystem::path& dataDir, std::string* error) {
+    namespace fs = std::filesystem;
     bool fromBuild = source.rfind("build:", 0) == 0;
-    std::filesystem::path relative = source.substr(fromBuild ? 6 : 5);
-    std::filesystem::path full = (fromBuild ? buildDir : dataDir) / relative;
+    fs::path relative = source.substr(fromBuild ? 6 : 5);
+    const fs::path& folder = fromBuild ? buildDir : dataDir;
+    auto outside = [&]() {
+        if (error) {
+            *error = "the source " + source + " is outside the " + (fromBuild ? "build" : "data") + " folder";
+        }
+        return std::vector<fs::path>{};
+    };
+    if (relative.empty() || relative.has_root_path()) {
+        return outside();
+    }
+    for (const auto& part : relative) {
+        if (part == "..") {
+            return outside();
+        }
+    }
+    // Links may not lead out of the folder either.
+    std::error_code ignored;
+    const fs::path base = fs::weakly_canonical(folder, ignored);
+    auto inside = [&](const fs::path& path) {
+        std::error_code failed;
+        fs::path real = fs::weakly_canonical(path, failed);
+        auto [end, at] = std::mismatch(base.begin(), base.end(), real.begin(), real.end());
+        return !failed && end == base.end();
+    };
+    fs::path full = folder / relative;
     std::string pattern = full.filename().string();
     if (pattern.find_first_of("*?") == std::string::npos) {
-        return {full};
+        return inside(full) ? std::vector<fs::path>{full} : outside();
     }
-    std::vector<std::filesystem::path> matches;
-    std::error_code error;
-    for (const auto& item : std::filesystem::directory_iterator(full.parent_path(), error)) {
-        if (item.is_regular_file() && fnmatch(pattern.c_str(), item.path().filename().c_str(), 0) == 0) {
+    if (!inside(full.parent_path())) {
+        return outside();
+    }
+    std::vector<fs::path> matches;
+    std::error_code failed;
+    for (const auto& item : fs::directory_iterator(full.parent_path(), failed)) {
+        std::error_code status;
+        if (item.is_regular_file(status) &&
+            fnmatch(pattern.c_str(), item.path().filename().c_str(), 0) == 0 && inside(item.path())) {
             matches.push_back(item.path());
         }
     }

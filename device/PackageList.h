@@ -7,7 +7,7 @@
 //     files  data:skins/*.sip -> %INSTALL%\SIP\Skins
 //
 // "build:" paths are relative to the build folder, "data:" paths to the
-// data folder. A "files" source may end in a wildcard name; its target is a
+// data folder, and stay inside it. A "files" source may end in a wildcard name; its target is a
 // folder. %INSTALL% stands for the installation folder. '#' starts a comment.
 #pragma once
 
@@ -19,22 +19,26 @@ namespace device {
 
 struct PackageEntry {
     int line = 0;
-    bool many = false;           // "files": every matching file into the target folder
-    std::string source;          // as written, with its "build:" or "data:" prefix
-    std::string target;          // device path, UTF-8, %INSTALL% resolved
+    bool many = false;  // "files": every matching file into the target folder
+    std::string source; // as written, with its "build:" or "data:" prefix
+    std::string target; // device path, UTF-8, %INSTALL% resolved
 };
 
 struct PackageList {
     std::string installFolder = "\\Norvane Keyboard";
-    std::string setupLibrary;    // empty when the package has none
+    std::string setupLibrary; // empty when the package has none
     std::vector<PackageEntry> entries;
-    std::string error;           // empty when the whole list parsed
+    std::string error; // empty when the whole list parsed
 };
 
 PackageList ParsePackageList(const std::string& text);
 
 // The host file (or, for "files", the host files) an entry's source names.
-std::vector<std::filesystem::path> ResolveSource(const std::string& source, const std::filesystem::path& buildDir,
-                                                 const std::filesystem::path& dataDir);
+// A source that would leave its folder (an absolute path, a ".." part, a
+// link to elsewhere) names nothing, and `error` (may be null) says so.
+std::vector<std::filesystem::path> ResolveSource(const std::string& source,
+                                                 const std::filesystem::path& buildDir,
+                                                 const std::filesystem::path& dataDir,
+                                                 std::string* error = nullptr);
 
 } // namespace device

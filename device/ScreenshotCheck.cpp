@@ -1,16 +1,18 @@
 #include "device/ScreenshotCheck.h"
 
+#include "platform/HostFile.h"
 #include "platform/PngWriter.h"
 #include "skin/SkinImage.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace device {
 
 namespace {
+
+// Screenshots of the largest screen are well below this.
+constexpr uint64_t kMaxReferenceSize = 64 << 20;
 
 int ChannelDifference(platform::Color a, platform::Color b) {
     return std::max({std::abs(platform::RedOf(a) - platform::RedOf(b)),
@@ -29,15 +31,13 @@ platform::Color Pale(platform::Color c) {
 ShotCheck CheckScreenshot(const platform::Bitmap& screen, const std::filesystem::path& reference,
                           const std::filesystem::path& failureFolder, ShotTolerance tolerance) {
     ShotCheck check;
-    std::ifstream in(reference, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> bytes = platform::ReadHostFileBytes(reference, kMaxReferenceSize);
+    if (!bytes) {
         check.message = "there is no reference screenshot " + reference.string();
         return check;
     }
-    std::stringstream bytes;
-    bytes << in.rdbuf();
     skin::SkinImage expected;
-    if (!expected.LoadPngBytes(bytes.str()) || !expected.bitmap()) {
+    if (!expected.LoadPngBytes(*bytes) || !expected.bitmap()) {
         check.message = "the reference screenshot " + reference.string() + " cannot be read";
         return check;
     }
@@ -46,9 +46,9 @@ ShotCheck CheckScreenshot(const platform::Bitmap& screen, const std::filesystem:
     std::filesystem::create_directories(failureFolder, ignored);
     if (expected.width() != screen.Width() || expected.height() != screen.Height()) {
         platform::WritePng(screen, failureFolder / (name + ".actual.png"));
-        check.message = "the screen is " + std::to_string(screen.Width()) + "x" + std::to_string(screen.Height()) +
-                        " but " + reference.filename().string() + " is " + std::to_string(expected.width()) + "x" +
-                        std::to_string(expected.height());
+        check.message = "the screen is " + std::to_string(screen.Width()) + "x" +
+                        std::to_string(screen.Height()) + " but " + reference.filename().string() + " is " +
+                        std::to_string(expected.width()) + "x" + std::to_string(expected.height());
         return check;
     }
     platform::Bitmap difference(screen.Width(), screen.Height());
@@ -61,8 +61,7 @@ ShotCheck CheckScreenshot(const platform::Bitmap& screen, const std::filesystem:
             difference.SetPixel(x, y, same ? Pale(actual) : platform::Rgb(255, 0, 0));
         }
     }
-    const int64_t allowed =
-        static_cast<int64_t>(tolerance.differingShare * static_cast<double>(screen.Width()) * screen.Height());
+    const int64_t allowed = tolerance.differing;
     if (differing <= allowed) {
         check.matched = true;
         return check;

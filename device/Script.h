@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,13 +15,13 @@ enum class CommandKind {
     Install,
     Uninstall,
     Boot,
-    Run,         // run PATH [PARAMETERS]      start a device program through the shell
-    Delete,      // delete PATH                remove a device file
+    Run,    // run PATH [PARAMETERS]      start a device program through the shell
+    Delete, // delete PATH                remove a device file
     SipShow,
     SipHide,
-    SipSelect,   // sip select {CLSID}         make another input method current
-    SipPen,      // sip tap|down|move|up X Y  (panel pixels)
-    ScreenPen,   // tap|down|move|up|dbltap X Y (screen pixels)
+    SipSelect, // sip select {CLSID}         make another input method current
+    SipPen,    // sip tap|down|move|up X Y  (panel pixels)
+    ScreenPen, // tap|down|move|up|dbltap X Y (screen pixels)
     Wait,
     Key,
     Type,
@@ -30,7 +31,7 @@ enum class CommandKind {
     ClipboardBusy,
     ClipboardFree,
     Shot,
-    Print,       // print text|log|boxes|sounds|clipboard|windows
+    Print, // print text|log|boxes|sounds|clipboard|windows
     ExpectText,
     ExpectLog,
     ExpectBox,
@@ -52,15 +53,39 @@ struct Command {
     PenAction pen{};
     int x = 0;
     int y = 0;
-    long long number = 0;  // wait MS, key code
-    std::string text;      // UTF-8: texts, names, paths (escapes already resolved)
-    std::string extra;     // run: the parameters
+    long long number = 0; // wait MS, key code
+    std::string text;     // UTF-8: texts, names, paths (escapes already resolved)
+    std::string extra;    // run: the parameters
 };
 
 struct ParseResult {
     std::vector<Command> commands;
     std::string error; // empty when the whole script parsed
 };
+
+// One line being parsed, for a verb's argument check.
+struct ScriptLine {
+    std::string name; // the verb as written in messages: "wait", "sip tap"
+    std::string word; // its last word, lower case: "tap"
+    std::string rest; // the arguments after it
+};
+
+// One verb of the script language: what the parser matches, what the
+// runner is to do (its kind) and the line of the README's list.
+struct ScriptVerb {
+    std::string_view words;     // "wait", "sip show"; '|' between alternative words
+    std::string_view arguments; // as the list shows them: "X Y"
+    std::string_view meaning;
+    CommandKind kind;
+    // Checks the arguments and fills the command; the error, if they do not fit.
+    std::optional<std::string> (*parse)(const ScriptLine& line, Command& command);
+};
+
+std::span<const ScriptVerb> ScriptVerbs();
+
+// The list of every verb with its arguments and meaning, one a line, as
+// the README shows it.
+std::string ScriptVerbList();
 
 ParseResult ParseScript(const std::string& source);
 

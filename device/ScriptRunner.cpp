@@ -1,7 +1,6 @@
 #include "device/ScriptRunner.h"
 
 #include "device/ScreenshotCheck.h"
-
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/EditControl.h"
@@ -9,8 +8,11 @@
 #include "platform/FileSystem.h"
 #include "platform/Shell.h"
 #include "platform/EventLoop.h"
+#include "platform/FileSystem.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Messages.h"
+#include "platform/Screen.h"
+#include "platform/Shell.h"
 #include "platform/Sounds.h"
 #include "platform/WindowManager.h"
 
@@ -40,9 +42,15 @@ bool ScriptRunner::Pen(const Command& command, platform::Point at) {
         loop.InjectPenDown(at);
         loop.InjectPenUp(at);
         break;
-    case PenAction::Down: loop.InjectPenDown(at); break;
-    case PenAction::Move: loop.InjectPenMove(at); break;
-    case PenAction::Up: loop.InjectPenUp(at); break;
+    case PenAction::Down:
+        loop.InjectPenDown(at);
+        break;
+    case PenAction::Move:
+        loop.InjectPenMove(at);
+        break;
+    case PenAction::Up:
+        loop.InjectPenUp(at);
+        break;
     case PenAction::DoubleTap:
         loop.InjectPenDown(at);
         loop.InjectPenUp(at);
@@ -53,12 +61,25 @@ bool ScriptRunner::Pen(const Command& command, platform::Point at) {
     return true;
 }
 
+bool ScriptRunner::OnScreen(int64_t x, int64_t y, const Command& command, std::string& error) {
+    const auto& screen = handheld_.device().screen();
+    if (x < 0 || y < 0 || x >= screen.Width() || y >= screen.Height()) {
+        error =
+            "the point " + std::to_string(command.x) + " " + std::to_string(command.y) + " is off the screen";
+        return false;
+    }
+    return Pen(command, {static_cast<int32_t>(x), static_cast<int32_t>(y)});
+}
+
 bool ScriptRunner::Execute(const Command& command, std::string& error) {
     platform::Device& device = handheld_.device();
     switch (command.kind) {
-    case CommandKind::Install: return handheld_.Install(error);
-    case CommandKind::Uninstall: return handheld_.Uninstall(error);
-    case CommandKind::Boot: return handheld_.Boot(error);
+    case CommandKind::Install:
+        return handheld_.Install(error);
+    case CommandKind::Uninstall:
+        return handheld_.Uninstall(error);
+    case CommandKind::Boot:
+        return handheld_.Boot(error);
     case CommandKind::Run:
         if (!device.shell().Execute(platform::FromUtf8(command.text), platform::FromUtf8(command.extra), 0)) {
             error = "cannot start " + command.text;
@@ -77,7 +98,8 @@ bool ScriptRunner::Execute(const Command& command, std::string& error) {
         if (recordReferences_) {
             return handheld_.Screenshot(reference, error);
         }
-        ShotCheck check = CheckScreenshot(device.screen().bitmap(), reference, std::filesystem::current_path());
+        ShotCheck check =
+            CheckScreenshot(device.screen().bitmap(), reference, std::filesystem::current_path());
         error = check.message;
         return check.matched;
     }
@@ -90,8 +112,12 @@ bool ScriptRunner::Execute(const Command& command, std::string& error) {
         }
         return true;
     }
-    case CommandKind::SipShow: handheld_.sip().Show(); return true;
-    case CommandKind::SipHide: handheld_.sip().Hide(); return true;
+    case CommandKind::SipShow:
+        handheld_.sip().Show();
+        return true;
+    case CommandKind::SipHide:
+        handheld_.sip().Hide();
+        return true;
     case CommandKind::SipSelect: {
         auto id = platform::Guid::Parse(platform::FromUtf8(command.text));
         if (!id) {
@@ -106,10 +132,13 @@ bool ScriptRunner::Execute(const Command& command, std::string& error) {
             return false;
         }
         platform::Point origin = handheld_.sip().Origin();
-        return Pen(command, {origin.x + command.x, origin.y + command.y});
+        return OnScreen(int64_t{origin.x} + command.x, int64_t{origin.y} + command.y, command, error);
     }
-    case CommandKind::ScreenPen: return Pen(command, {command.x, command.y});
-    case CommandKind::Wait: device.loop().RunFor(static_cast<uint32_t>(command.number)); return true;
+    case CommandKind::ScreenPen:
+        return OnScreen(command.x, command.y, command, error);
+    case CommandKind::Wait:
+        device.loop().RunFor(static_cast<uint32_t>(command.number));
+        return true;
     case CommandKind::Key: {
         auto vk = static_cast<uint32_t>(command.number);
         device.loop().InjectKeyDown(vk);
@@ -132,22 +161,31 @@ bool ScriptRunner::Execute(const Command& command, std::string& error) {
         device.boxes().QueueAnswer(answer);
         return true;
     }
-    case CommandKind::Rotate: handheld_.Rotate(); return true;
+    case CommandKind::Rotate:
+        handheld_.Rotate();
+        return true;
     case CommandKind::ClipboardSet:
         if (!device.clipboard().SetText(platform::FromUtf8(command.text))) {
             error = "the clipboard is busy";
             return false;
         }
         return true;
-    case CommandKind::ClipboardBusy: device.clipboard().SetBusy(true); return true;
-    case CommandKind::ClipboardFree: device.clipboard().SetBusy(false); return true;
-    case CommandKind::Shot: return handheld_.Screenshot(command.text, error);
-    case CommandKind::Print: Print(command.text); return true;
+    case CommandKind::ClipboardBusy:
+        device.clipboard().SetBusy(true);
+        return true;
+    case CommandKind::ClipboardFree:
+        device.clipboard().SetBusy(false);
+        return true;
+    case CommandKind::Shot:
+        return handheld_.Screenshot(command.text, error);
+    case CommandKind::Print:
+        Print(command.text);
+        return true;
     case CommandKind::ExpectText: {
         platform::Text text = handheld_.notes().Text();
         if (text != platform::FromUtf8(command.text)) {
-            error = "expected the text \"" + EscapeForScript(platform::FromUtf8(command.text)) + "\" but Notes holds \"" +
-                    EscapeForScript(text) + "\"";
+            error = "expected the text \"" + EscapeForScript(platform::FromUtf8(command.text)) +
+                    "\" but Notes holds \"" + EscapeForScript(text) + "\"";
             return false;
         }
         return true;
@@ -230,8 +268,8 @@ void ScriptRunner::Print(const std::string& what) {
         }
     } else if (what == "boxes") {
         for (const auto& box : device.boxes().Shown()) {
-            out_ << platform::ToUtf8(box.caption) << " | " << platform::ToUtf8(box.text) << " | " << box.answer
-                 << "\n";
+            out_ << platform::ToUtf8(box.caption) << " | " << platform::ToUtf8(box.text) << " | "
+                 << box.answer << "\n";
         }
     } else if (what == "sounds") {
         for (const auto& sound : device.sounds().Played()) {
@@ -242,11 +280,12 @@ void ScriptRunner::Print(const std::string& what) {
         out_ << (text ? "\"" + EscapeForScript(*text) + "\"" : std::string("(unavailable)")) << "\n";
     } else if (what == "windows") {
         auto& windows = device.windows();
-        std::function<void(platform::WindowHandle, int)> list = [&](platform::WindowHandle window, int depth) {
+        std::function<void(platform::WindowHandle, int)> list = [&](platform::WindowHandle window,
+                                                                    int depth) {
             platform::Rect r = windows.GetWindowRect(window);
             out_ << std::string(depth * 2, ' ') << platform::ToUtf8(windows.GetClassName(window)) << " \""
-                 << platform::ToUtf8(windows.GetWindowName(window)) << "\" id=" << windows.GetId(window) << " ("
-                 << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")"
+                 << platform::ToUtf8(windows.GetWindowName(window)) << "\" id=" << windows.GetId(window)
+                 << " (" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")"
                  << (windows.IsVisible(window) ? "" : " hidden") << "\n";
             for (auto child : windows.GetChildren(window)) {
                 list(child, depth + 1);

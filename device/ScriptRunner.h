@@ -6,13 +6,14 @@
 #include "device/Handheld.h"
 #include "device/Script.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <ostream>
 
 namespace device {
 
 class ScriptRunner {
-public:
+  public:
     ScriptRunner(Handheld& handheld, std::ostream& out, std::ostream& errors)
         : handheld_(handheld), out_(out), errors_(errors) {}
 
@@ -26,9 +27,11 @@ public:
     // 0 when every command ran and every expectation held, 1 otherwise.
     int Run(const std::vector<Command>& commands);
 
-private:
+  private:
     bool Execute(const Command& command, std::string& error);
     bool Pen(const Command& command, platform::Point at);
+    // Pen commands reach only points of the screen.
+    bool OnScreen(int64_t x, int64_t y, const Command& command, std::string& error);
     void Print(const std::string& what);
 
     Handheld& handheld_;

@@ -57,6 +57,9 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(int width, int height, int scale, s
         error = SDL_GetError();
         return nullptr;
     }
+    // Without this SDL opens a hidden OpenGL window to test for a faster
+    // surface, loading the whole GL stack for a renderer that is software.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     display->renderer_ = SDL_CreateRenderer(display->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!display->renderer_) {
         error = SDL_GetError();

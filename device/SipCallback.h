@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/Forward.h"
+#include "platform/RecentRecords.h"
 #include "platform/SoftInputPanel.h"
 
 #include <functional>
@@ -14,7 +15,7 @@
 namespace device {
 
 class SipCallback final : public platform::IIMCallback {
-public:
+  public:
     explicit SipCallback(platform::Device& device) : device_(device) {}
 
     platform::HRESULT QueryInterface(const platform::Guid& interfaceId, void** object) override;
@@ -34,15 +35,15 @@ public:
     using Output = std::function<void(uint32_t message, uintptr_t wParam)>;
     void SetOutput(Output output) { output_ = std::move(output); }
 
-    const std::vector<std::string>& Log() const { return log_; }
+    const platform::RecentRecords<std::string>& Log() const { return log_; }
     void ClearLog() { log_.clear(); }
 
-private:
+  private:
     void PostToFocus(uint32_t message, uintptr_t wParam);
 
     platform::Device& device_;
     uint32_t references_ = 1;
-    std::vector<std::string> log_;
+    platform::RecentRecords<std::string> log_;
     Output output_;
 };
 

@@ -11,8 +11,8 @@ namespace device {
 
 namespace {
 
-using GetClassObjectFunction = platform::HRESULT (*)(const platform::Guid& classId, const platform::Guid& interfaceId,
-                                                     void** object);
+using GetClassObjectFunction = platform::HRESULT (*)(const platform::Guid& classId,
+                                                     const platform::Guid& interfaceId, void** object);
 using CanUnloadNowFunction = platform::HRESULT (*)();
 
 constexpr platform::TextView kSipWindowClass = u"SipHostWindow";
@@ -24,7 +24,8 @@ platform::LResult SipWindowProc(platform::WindowHandle window, uint32_t message,
 
 } // namespace
 
-std::optional<platform::Text> InputMethodLibrary(platform::Device& device, const platform::Guid& inputMethod) {
+std::optional<platform::Text> InputMethodLibrary(platform::Device& device,
+                                                 const platform::Guid& inputMethod) {
     platform::Text key = u"CLSID\\" + inputMethod.ToText() + u"\\InprocServer32";
     auto path = device.registry().ReadText(platform::registry_root::ClassesRoot, key, u"");
     if (!path || path->empty()) {
@@ -67,7 +68,9 @@ bool SipHost::EnsureWindow() {
     return window_ != platform::kNoWindow;
 }
 
-platform::Point SipHost::Origin() const { return device_.windows().ClientToScreen(window_, {0, 0}); }
+platform::Point SipHost::Origin() const {
+    return device_.windows().ClientToScreen(window_, {0, 0});
+}
 
 void SipHost::Place() {
     const auto& screen = device_.screen();
@@ -94,6 +97,12 @@ void SipHost::SendSipInfo() {
     sipInfo.visibleDesktop = {0, 0, screen.Width(), screen.Height() - height_};
     sipInfo.inputRect = {0, screen.Height() - height_, screen.Width(), screen.Height()};
     inputMethod_->ReceiveSipInfo(&sipInfo);
+}
+
+bool SipHost::HasCurrent() const {
+    return device_.registry()
+        .ReadText(platform::registry_root::CurrentUser, kSipKey, kCurrentValue)
+        .has_value();
 }
 
 bool SipHost::SelectCurrent(std::string& error) {
@@ -135,7 +144,8 @@ bool SipHost::MakeCurrent(const platform::Guid& inputMethod, std::string& error)
                                               : platform::E_FAIL;
     platform::IInputMethod* object = nullptr;
     if (platform::Succeeded(result) && factory) {
-        result = factory->CreateInstance(nullptr, platform::kIInputMethodId, reinterpret_cast<void**>(&object));
+        result =
+            factory->CreateInstance(nullptr, platform::kIInputMethodId, reinterpret_cast<void**>(&object));
         factory->Release();
     }
     if (!platform::Succeeded(result) || !object) {

@@ -23,7 +23,7 @@
 namespace device {
 
 class SipHost {
-public:
+  public:
     // The registry place of the current input method.
     static constexpr platform::TextView kSipKey = u"ControlPanel\\Sip";
     static constexpr platform::TextView kCurrentValue = u"DefaultIm";
@@ -36,8 +36,12 @@ public:
     // Called with the panel's new height whenever it changes or the panel
     // is shown or hidden (0 while hidden), so the programs above can make
     // room.
-    void SetLayoutListener(std::function<void(int32_t height)> listener) { layoutListener_ = std::move(listener); }
+    void SetLayoutListener(std::function<void(int32_t height)> listener) {
+        layoutListener_ = std::move(listener);
+    }
 
+    // Whether the registry names a current input method.
+    bool HasCurrent() const;
     // Loads and selects the input method that the registry names. False
     // (with `error` set) when none is named or it cannot be loaded; the
     // panel is then empty.
@@ -61,7 +65,7 @@ public:
     // The panel's client origin on the screen.
     platform::Point Origin() const;
 
-private:
+  private:
     bool EnsureWindow();
     void Place();
     // Tells the input method where the panel and the desktop are.

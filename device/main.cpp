@@ -6,10 +6,11 @@
 #include "device/InteractiveSession.h"
 #include "device/Script.h"
 #include "device/ScriptRunner.h"
+#include "platform/HostFile.h"
+#include "platform/Registry.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -145,11 +146,20 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     }
     handheld.package.packageList =
         packageList.empty() ? handheld.package.dataDir / "package.list" : std::filesystem::path(packageList);
+    std::error_code error;
+    if (!packageList.empty() && !std::filesystem::is_regular_file(packageList, error)) {
+        std::fprintf(stderr, "handheld: the package list %s is missing or not a regular file\n",
+                     packageList.c_str());
+        return false;
+    }
     if (!rootGiven && options.script.empty()) {
         handheld.root = DefaultRoot(handheld);
     }
     return true;
 }
+
+// Scripts are short; a larger file is not a script.
+constexpr uint64_t kMaxScriptSize = 16 << 20;
 
 int RunScript(const Options& options) {
     std::string source;
@@ -158,14 +168,12 @@ int RunScript(const Options& options) {
         in << std::cin.rdbuf();
         source = in.str();
     } else {
-        std::ifstream file(options.script, std::ios::binary);
-        if (!file) {
-            std::fprintf(stderr, "handheld: cannot read the script %s\n", options.script.c_str());
+        platform::HostFileBytes file = platform::ReadHostFile(options.script, {kMaxScriptSize, true});
+        if (!file.bytes) {
+            std::fprintf(stderr, "handheld: %s\n", file.Describe("the script " + options.script).c_str());
             return 2;
         }
-        std::stringstream in;
-        in << file.rdbuf();
-        source = in.str();
+        source = std::move(*file.bytes);
     }
     auto parsed = device::ParseScript(source);
     if (!parsed.error.empty()) {
@@ -173,15 +181,23 @@ int RunScript(const Options& options) {
         return 2;
     }
     device::Handheld handheld(options.handheld);
-    std::string note;
-    if (!handheld.Start(note) && note.find("no input method") == std::string::npos) {
-        std::fprintf(stderr, "handheld: %s\n", note.c_str());
+    if (const std::string& report = handheld.device().registry().LoadReport(); !report.empty()) {
+        std::fprintf(stderr, "handheld: %s\n", report.c_str());
+    }
+    const device::StartResult start = handheld.Start();
+    if (start.outcome == device::StartOutcome::NotesFailed) {
+        std::fprintf(stderr, "handheld: %s\n", start.message.c_str());
+        return 1;
+    }
+    if (start.outcome == device::StartOutcome::InputMethodFailed) {
+        std::fprintf(stderr, "handheld: %s\n", start.message.c_str());
     }
     device::ScriptRunner runner(handheld, std::cout, std::cerr);
     // Reference screenshots sit beside the script; QUILLET_RECORD_SHOTS=1
     // writes them anew.
-    std::filesystem::path scriptFolder =
-        options.script == "-" ? std::filesystem::current_path() : std::filesystem::absolute(options.script).parent_path();
+    std::filesystem::path scriptFolder = options.script == "-"
+                                             ? std::filesystem::current_path()
+                                             : std::filesystem::absolute(options.script).parent_path();
     const char* record = std::getenv("QUILLET_RECORD_SHOTS");
     runner.SetReferenceFolder(scriptFolder / "reference", record && std::string(record) == "1");
     return runner.Run(parsed.commands);

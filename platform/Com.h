@@ -48,24 +48,11 @@ static_assert(sizeof(Guid) == 16, "a Guid is stored as 16 bytes");
 
 namespace guid_detail {
 
-constexpr int HexValue(char16_t c) {
-    if (c >= u'0' && c <= u'9') {
-        return c - u'0';
-    }
-    if (c >= u'a' && c <= u'f') {
-        return c - u'a' + 10;
-    }
-    if (c >= u'A' && c <= u'F') {
-        return c - u'A' + 10;
-    }
-    return -1;
-}
-
 // The value of `count` hex digits at `at`, or -1.
 constexpr int64_t HexField(TextView text, size_t at, size_t count) {
     int64_t value = 0;
     for (size_t i = 0; i < count; ++i) {
-        int digit = HexValue(text[at + i]);
+        int digit = HexDigitValue(text[at + i]);
         if (digit < 0) {
             return -1;
         }

@@ -4,8 +4,8 @@
 #include "platform/Device.h"
 #include "platform/DrawingContext.h"
 #include "platform/FontCatalog.h"
-#include "platform/Screen.h"
 #include "platform/Messages.h"
+#include "platform/Screen.h"
 #include "platform/WindowManager.h"
 
 #include <algorithm>
@@ -59,6 +59,74 @@ std::vector<std::pair<size_t, size_t>> SplitLines(const Text& text) {
     return lines;
 }
 
+bool IsHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c < 0xDC00;
+}
+bool IsLowSurrogate(char16_t c) {
+    return c >= 0xDC00 && c < 0xE000;
+}
+
+// Whether a position falls between the two halves of a surrogate pair.
+bool SplitsPair(TextView text, size_t position) {
+    return position > 0 && position < text.size() && IsHighSurrogate(text[position - 1]) &&
+           IsLowSurrogate(text[position]);
+}
+
+// The code point that starts at `position` and its length in code units.
+std::pair<char32_t, size_t> CodePointAt(TextView text, size_t position) {
+    if (position + 1 < text.size() && IsHighSurrogate(text[position]) && IsLowSurrogate(text[position + 1])) {
+        return {0x10000 + ((char32_t(text[position]) - 0xD800) << 10) +
+                    (char32_t(text[position + 1]) - 0xDC00),
+                2};
+    }
+    return {text[position], 1};
+}
+
+// The code point that ends at `position` and its length in code units.
+std::pair<char32_t, size_t> CodePointBefore(TextView text, size_t position) {
+    if (position >= 2 && IsLowSurrogate(text[position - 1]) && IsHighSurrogate(text[position - 2])) {
+        return CodePointAt(text, position - 2);
+    }
+    return {text[position - 1], 1};
+}
+
+struct VisibleSpan {
+    size_t from = 0;
+    size_t to = 0;
+    int32_t x = 0; // of `from`, from the line's start
+};
+
+// The characters of the line [start, end) that reach into [left, right)
+// (x from the line's start), found by walking from a position whose x is
+// known: the walk is as long as what is in sight, not as the line.
+VisibleSpan SpanInSight(const Font& font, TextView text, size_t start, size_t end, size_t anchor,
+                        int32_t anchorX, int32_t left, int32_t right) {
+    size_t from = anchor;
+    int32_t x = anchorX;
+    while (from > start && x > left) {
+        const auto [codePoint, length] = CodePointBefore(text, from);
+        x -= font.Advance(codePoint);
+        from -= length;
+    }
+    while (from < end) {
+        const auto [codePoint, length] = CodePointAt(text, from);
+        const int32_t advance = font.Advance(codePoint);
+        if (x + advance > left) {
+            break;
+        }
+        x += advance;
+        from += length;
+    }
+    size_t to = from;
+    int32_t toX = x;
+    while (to < end && toX < right) {
+        const auto [codePoint, length] = CodePointAt(text, to);
+        toX += font.Advance(codePoint);
+        to += length;
+    }
+    return {from, to, x};
+}
+
 } // namespace
 
 EditControl::EditControl(WindowHandle window, bool multiLine) : window_(window), multiLine_(multiLine) {}
@@ -101,6 +169,8 @@ LResult EditControl::Handle(uint32_t message, WParam wParam, LParam lParam) {
         anchor_ = caret_ = 0;
         firstLine_ = 0;
         scrollX_ = 0;
+        linesValid_ = false;
+        measured_ = {};
         Changed();
         return 1;
     }
@@ -190,7 +260,22 @@ bool EditControl::ReplaceSelection(TextView replacement) {
     if (text_.size() - (end - start) + inserted.size() > kMaximumLength) {
         return false;
     }
+    const auto isBreak = [](char16_t c) { return c == u'\r' || c == u'\n'; };
+    // A break in what goes or comes, or beside it (a "\r" and "\n" that
+    // meet count as one break), changes the lines themselves.
+    const bool breakAround = std::any_of(text_.begin() + static_cast<ptrdiff_t>(start),
+                                         text_.begin() + static_cast<ptrdiff_t>(end), isBreak) ||
+                             std::any_of(inserted.begin(), inserted.end(), isBreak) ||
+                             (start > 0 && isBreak(text_[start - 1])) ||
+                             (end < text_.size() && isBreak(text_[end]));
+    // Deleting back from the last measured position (Backspace) keeps it
+    // known: the x of the start of the deletion is taken from it now.
+    if (!breakAround && measured_.font && start < measured_.position && end <= measured_.position &&
+        start >= measured_.lineStart) {
+        MeasureTo(measured_.font, measured_.lineStart, start);
+    }
     text_.replace(start, end - start, inserted);
+    Edited(start, end - start, inserted, breakAround);
     anchor_ = caret_ = start + inserted.size();
     Changed();
     return true;
@@ -342,6 +427,49 @@ void EditControl::Changed() {
     Device::Current().windows().Invalidate(window_);
 }
 
+void EditControl::Edited(size_t start, size_t removed, TextView inserted, bool breakAround) {
+    if (start < measured_.position) {
+        measured_ = {};
+    }
+    if (!linesValid_) {
+        return;
+    }
+    if (breakAround) {
+        linesValid_ = false;
+        return;
+    }
+    // Only the line holding the change grows or shrinks; the later ones move.
+    const auto delta = static_cast<ptrdiff_t>(inserted.size()) - static_cast<ptrdiff_t>(removed);
+    auto line = std::lower_bound(lines_.begin(), lines_.end(), start,
+                                 [](const auto& entry, size_t at) { return entry.second < at; });
+    if (line == lines_.end()) {
+        linesValid_ = false;
+        return;
+    }
+    line->second = static_cast<size_t>(static_cast<ptrdiff_t>(line->second) + delta);
+    for (++line; line != lines_.end(); ++line) {
+        line->first = static_cast<size_t>(static_cast<ptrdiff_t>(line->first) + delta);
+        line->second = static_cast<size_t>(static_cast<ptrdiff_t>(line->second) + delta);
+    }
+}
+
+int32_t EditControl::MeasureTo(const std::shared_ptr<const Font>& font, size_t lineStart, size_t position) {
+    const TextView text(text_);
+    int32_t x = 0;
+    if (measured_.font == font && measured_.lineStart == lineStart && !SplitsPair(text, measured_.position) &&
+        !SplitsPair(text, position) && measured_.position <= text.size()) {
+        // Advances add up, so the part between the two positions is enough.
+        x = position >= measured_.position
+                ? measured_.x +
+                      font->TextWidth(text.substr(measured_.position, position - measured_.position))
+                : measured_.x - font->TextWidth(text.substr(position, measured_.position - position));
+    } else {
+        x = font->TextWidth(text.substr(lineStart, position - lineStart));
+    }
+    measured_ = {font, lineStart, position, x};
+    return x;
+}
+
 void EditControl::Paint() {
     WindowManager& windows = Device::Current().windows();
     DrawingContext context = windows.BeginPaint(window_);
@@ -351,13 +479,18 @@ void EditControl::Paint() {
     context.SelectFont(font);
     context.SetBackgroundMode(BackgroundMode::Transparent);
     const int32_t lineHeight = std::max(1, font->metrics().height);
-    const auto lines = SplitLines(text_);
+    if (!linesValid_) {
+        lines_ = SplitLines(text_);
+        linesValid_ = true;
+    }
+    const auto& lines = lines_;
 
     // Keep the caret in view.
-    size_t caretLine = 0;
-    while (caretLine + 1 < lines.size() && caret_ > lines[caretLine].second) {
-        ++caretLine;
-    }
+    const size_t caretLine = std::min<size_t>(
+        lines.size() - 1,
+        static_cast<size_t>(std::lower_bound(lines.begin(), lines.end(), caret_,
+                                             [](const auto& line, size_t at) { return line.second < at; }) -
+                            lines.begin()));
     const size_t visibleLines = std::max<int32_t>(1, (client.Height() - 2 * kMargin) / lineHeight);
     if (caretLine < firstLine_) {
         firstLine_ = caretLine;
@@ -365,8 +498,7 @@ void EditControl::Paint() {
         firstLine_ = caretLine + 1 - visibleLines;
     }
     const int32_t usableWidth = std::max(1, client.Width() - 2 * kMargin - 1);
-    const int32_t caretX =
-        font->TextWidth(TextView(text_).substr(lines[caretLine].first, caret_ - lines[caretLine].first));
+    const int32_t caretX = MeasureTo(font, lines[caretLine].first, caret_);
     if (caretX < scrollX_) {
         scrollX_ = std::max(0, caretX - usableWidth / 3);
     } else if (caretX > scrollX_ + usableWidth) {
@@ -379,9 +511,16 @@ void EditControl::Paint() {
         const auto [start, end] = lines[line];
         const int32_t y = kMargin + static_cast<int32_t>(line - firstLine_) * lineHeight;
         const int32_t x = kMargin - scrollX_;
-        TextView whole = TextView(text_).substr(start, end - start);
+        // Only the characters in sight, and a little on either side so that
+        // the ink of those at the edges is whole; drawn where the whole line
+        // would put them.
+        const int32_t pad = 2 * lineHeight;
+        const bool holdsCaret = line == caretLine;
+        const VisibleSpan span =
+            SpanInSight(*font, text_, start, end, holdsCaret ? caret_ : start, holdsCaret ? caretX : 0,
+                        scrollX_ - kMargin - pad, scrollX_ - kMargin + client.Width() + pad);
         context.SetTextColor(kTextColor);
-        context.TextOut(x, y, whole);
+        context.TextOut(x + span.x, y, TextView(text_).substr(span.from, span.to - span.from));
         const size_t from = std::max(start, selectionStart);
         const size_t to = std::min(end, selectionEnd);
         if (from < to) {

@@ -6,18 +6,23 @@
 //
 // Positions count UTF-16 code units; a multi-line control keeps line breaks
 // as "\r\n" and the caret steps over such a pair as one character. Lines are
-// not wrapped; the view scrolls to keep the caret in sight. Texts longer
+// not wrapped; the view scrolls to keep the caret in sight. A paint measures
+// and draws only what is in sight, so its cost does not grow with the text. Texts longer
 // than kMaximumLength are refused (msg::SetText answers 0, typing and
 // pasting that would exceed it do nothing).
 //
 // The control keeps its state in the window's user data.
 #pragma once
 
+#include "platform/Font.h"
 #include "platform/Text.h"
 #include "platform/WindowTypes.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -48,6 +53,11 @@ class EditControl {
     size_t LineEnd(size_t position) const;
     void MoveVertically(int direction);
     void Changed();
+    // Mends what is kept of the text's layout after `removed` characters at
+    // `start` were replaced by `inserted`; the text is already changed.
+    void Edited(size_t start, size_t removed, TextView inserted, bool breakAround);
+    // The x of a position from the start of its line.
+    int32_t MeasureTo(const std::shared_ptr<const Font>& font, size_t lineStart, size_t position);
     void Paint();
 
     WindowHandle window_;
@@ -59,6 +69,21 @@ class EditControl {
     // The view: first line shown and horizontal scroll in pixels.
     size_t firstLine_ = 0;
     int32_t scrollX_ = 0;
+
+    // The lines as (start, end) positions, breaks left out; kept between
+    // paints and mended by edits, so that a paint does not split the text.
+    std::vector<std::pair<size_t, size_t>> lines_;
+    bool linesValid_ = false;
+    // The last position measured and its x from the start of its line, kept
+    // while the text before it in that line stays: the next caret position
+    // is measured from there rather than from the line's start.
+    struct Measured {
+        std::shared_ptr<const Font> font;
+        size_t lineStart = 0;
+        size_t position = 0;
+        int32_t x = 0;
+    };
+    Measured measured_;
 };
 
 } // namespace platform

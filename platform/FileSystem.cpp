@@ -12,12 +12,13 @@
 #include "platform/FileSystem.h"
 
 #include "platform/Device.h"
+#include "platform/HostFile.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -32,6 +33,7 @@ namespace fs = std::filesystem;
 constexpr size_t kMaxPathLength = 260;
 // Temporary files of WriteFile start with this; FindFiles never lists them.
 constexpr std::string_view kTemporaryPrefix = ".quillet-tmp-";
+constexpr std::chrono::minutes kStaleTemporaryAge{1};
 
 bool IsSeparator(char16_t c) {
     return c == u'\\' || c == u'/';
@@ -93,12 +95,18 @@ bool IsReadOnly(const struct stat& info) {
     return (info.st_mode & S_IWUSR) == 0;
 }
 
+struct FoundPart {
+    std::string name;
+    bool link = false;
+};
+
 // The name in `folder` that matches `part` without regard to case: the
-// exact name when it exists, otherwise the first match in name order.
-std::optional<std::string> FindPart(const fs::path& folder, const Text& part) {
+// exact name when it exists, otherwise the first match in name order. The
+// exact name costs one lstat, which also tells whether it is a link.
+std::optional<FoundPart> FindPart(const fs::path& folder, const Text& part) {
     std::string exact = ToUtf8(part);
-    if (StatNoFollow(folder / exact)) {
-        return exact;
+    if (auto info = StatNoFollow(folder / exact)) {
+        return FoundPart{std::move(exact), S_ISLNK(info->st_mode)};
     }
     std::error_code error;
     std::optional<std::string> best;
@@ -108,29 +116,37 @@ std::optional<std::string> FindPart(const fs::path& folder, const Text& part) {
             best = std::move(name);
         }
     }
-    return best;
+    if (!best) {
+        return std::nullopt;
+    }
+    const bool link = IsLink(folder / *best);
+    return FoundPart{std::move(*best), link};
 }
 
-bool MatchesWildcard(TextView pattern, TextView name) {
+// Compared a folded character at a time, so '?' stands for a character
+// beyond the first plane too.
+bool MatchesWildcard(TextView patternText, TextView nameText) {
+    const std::u32string pattern = FoldedCodePoints(patternText);
+    const std::u32string name = FoldedCodePoints(nameText);
     size_t p = 0;
     size_t n = 0;
-    size_t starAt = TextView::npos;
+    size_t starAt = std::u32string::npos;
     size_t resumeAt = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == u'*') {
+        if (p < pattern.size() && pattern[p] == U'*') {
             starAt = p++;
             resumeAt = n;
-        } else if (p < pattern.size() && (pattern[p] == u'?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+        } else if (p < pattern.size() && (pattern[p] == U'?' || pattern[p] == name[n])) {
             ++p;
             ++n;
-        } else if (starAt != TextView::npos) {
+        } else if (starAt != std::u32string::npos) {
             p = starAt + 1;
             n = ++resumeAt;
         } else {
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == u'*') {
+    while (p < pattern.size() && pattern[p] == U'*') {
         ++p;
     }
     return p == pattern.size();
@@ -194,79 +210,88 @@ std::optional<std::filesystem::path> FileSystem::HostPath(TextView devicePath) c
     fs::path current = device_.root();
     bool existing = true;
     for (const Text& part : *parts) {
-        std::optional<std::string> name = existing ? FindPart(current, part) : std::nullopt;
-        if (!name) {
+        std::optional<FoundPart> found = existing ? FindPart(current, part) : std::nullopt;
+        if (!found) {
             existing = false;
             current /= ToUtf8(part);
             continue;
         }
-        current /= *name;
-        if (IsLink(current)) {
+        if (found->link) {
             return std::nullopt;
         }
+        current /= found->name;
     }
     return current;
 }
 
-std::optional<std::string> FileSystem::ReadFile(TextView path) const {
+std::optional<std::string> FileSystem::ReadFile(TextView path, uint64_t maxBytes) const {
+    return Read(path, maxBytes).bytes;
+}
+
+HostFileBytes FileSystem::Read(TextView path, uint64_t maxBytes) const {
     auto host = HostPath(path);
     if (!host) {
-        return std::nullopt;
+        HostFileBytes missing;
+        missing.error = HostFileError::Missing;
+        return missing;
     }
-    int fd = ::open(host->c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        return std::nullopt;
+    return ReadHostFile(*host, {maxBytes, false});
+}
+
+void FileSystem::RemoveStaleTemporaries(const fs::path& folder) {
+    if (!cleanedFolders_.insert(folder.string()).second) {
+        return;
     }
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    std::string bytes;
-    bytes.reserve(static_cast<size_t>(info.st_size));
-    char buffer[65536];
-    for (;;) {
-        ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) {
-            continue;
+    // A temporary file this old belongs to no write still running.
+    const auto staleBefore = fs::file_time_type::clock::now() - kStaleTemporaryAge;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::string name = it->path().filename().string();
+        std::error_code ignored;
+        if (name.starts_with(kTemporaryPrefix) && it->is_regular_file(ignored) &&
+            it->last_write_time(ignored) < staleBefore) {
+            ::unlink(it->path().c_str());
         }
-        if (count < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (count == 0) {
-            break;
-        }
-        bytes.append(buffer, static_cast<size_t>(count));
     }
-    ::close(fd);
-    return bytes;
 }
 
 bool FileSystem::WriteFile(TextView path, std::string_view bytes) {
+    return Write(path, bytes, true);
+}
+
+bool FileSystem::WriteFileUnflushed(TextView path, std::string_view bytes) {
+    return Write(path, bytes, false);
+}
+
+bool FileSystem::Write(TextView path, std::string_view bytes, bool flush) {
     auto host = HostPath(path);
-    if (!host || *host == device_.root()) {
+    return host && WriteHost(*host, bytes, flush);
+}
+
+bool FileSystem::WriteHost(const fs::path& host, std::string_view bytes, bool flush) {
+    if (host == device_.root()) {
         return false;
     }
     mode_t mode = 0644;
-    if (auto existing = StatNoFollow(*host)) {
+    if (auto existing = StatNoFollow(host)) {
         if (!S_ISREG(existing->st_mode) || IsReadOnly(*existing)) {
             return false;
         }
         mode = existing->st_mode & 07777;
     }
-    auto parent = StatNoFollow(host->parent_path());
+    auto parent = StatNoFollow(host.parent_path());
     if (!parent || !S_ISDIR(parent->st_mode)) {
         return false;
     }
-    std::string temporary = (host->parent_path() / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
+    RemoveStaleTemporaries(host.parent_path());
+    std::string temporary = (host.parent_path() / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
     int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
         return false;
     }
-    bool written = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    bool written = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && (!flush || ::fsync(fd) == 0);
     written = ::close(fd) == 0 && written;
-    if (!written || ::rename(temporary.c_str(), host->c_str()) != 0) {
+    if (!written || ::rename(temporary.c_str(), host.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }
@@ -428,16 +453,34 @@ std::vector<FileEntry> FileSystem::FindFiles(TextView pattern) const {
     return entries;
 }
 
-bool FileSystem::ImportHostFile(const std::filesystem::path& host, TextView devicePath) {
-    std::ifstream in(host, std::ios::binary);
-    if (!in) {
+bool FileSystem::IsValidPath(TextView path) {
+    return SplitDevicePath(path, false).has_value();
+}
+
+bool FileSystem::ImportHostFile(const std::filesystem::path& host, TextView devicePath, std::string* reason,
+                                bool* replaced) {
+    HostFileBytes read = ReadHostFile(host, {kMaxImportSize, true});
+    if (!read.bytes) {
+        if (reason) {
+            *reason = read.Describe(host.string());
+        }
         return false;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    auto target = HostPath(devicePath);
+    if (replaced) {
+        *replaced = target && StatNoFollow(*target).has_value();
+    }
+    auto parent = target ? StatNoFollow(target->parent_path()) : std::nullopt;
+    if (target && !(parent && S_ISDIR(parent->st_mode)) && CreateDirectory(ParentOf(devicePath))) {
+        target = HostPath(devicePath);
+    }
+    if (!target || !WriteHost(*target, *read.bytes, false)) {
+        if (reason) {
+            *reason = "cannot write " + ToUtf8(devicePath);
+        }
         return false;
     }
-    return CreateDirectory(ParentOf(devicePath)) && WriteFile(devicePath, bytes);
+    return true;
 }
 
 } // namespace platform

@@ -8,11 +8,13 @@
 #pragma once
 
 #include "platform/Forward.h"
+#include "platform/HostFile.h"
 #include "platform/Text.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +36,7 @@ struct FileEntry {
 };
 
 class FileSystem {
-public:
+  public:
     explicit FileSystem(Device& device);
 
     // The host path of a device path: existing parts are found without
@@ -42,10 +44,21 @@ public:
     // path would leave the root or passes through a link.
     std::optional<std::filesystem::path> HostPath(TextView devicePath) const;
 
-    std::optional<std::string> ReadFile(TextView path) const;
+    // The whole file; nullopt when it is missing, not a regular file, or
+    // larger than `maxBytes` (callers pass the limit of their kind of file).
+    static constexpr uint64_t kDefaultMaxRead = uint64_t{16} << 20;
+    std::optional<std::string> ReadFile(TextView path, uint64_t maxBytes = kDefaultMaxRead) const;
+    // The same, saying why a file could not be read.
+    HostFileBytes Read(TextView path, uint64_t maxBytes) const;
     // Writes a temporary file beside the target and renames it over the
-    // target, so a failure never leaves a half-written file.
+    // target, so a failure never leaves a half-written file. Temporary files
+    // an interrupted write left in the folder are removed on its first write.
     bool WriteFile(TextView path, std::string_view bytes);
+    // The same without waiting for the bytes to reach the disk: the file is
+    // still the old or the new whole after a crash of the program, but not
+    // necessarily after a power loss. For files that can be made again (a
+    // package's files, which the installer copies again when they differ).
+    bool WriteFileUnflushed(TextView path, std::string_view bytes);
 
     bool Exists(TextView path) const;
     bool IsDirectory(TextView path) const;
@@ -65,11 +78,25 @@ public:
     std::vector<FileEntry> FindFiles(TextView pattern) const;
 
     // Copies a host file into the device (used by the package installer),
-    // creating the missing folders of the device path.
-    bool ImportHostFile(const std::filesystem::path& host, TextView devicePath);
+    // creating the missing folders of the device path, unflushed (see
+    // WriteFileUnflushed). On failure `reason`
+    // (may be null) says why.
+    static constexpr uint64_t kMaxImportSize = uint64_t{256} << 20;
+    // `replaced` (may be null) tells whether the device file existed before.
+    bool ImportHostFile(const std::filesystem::path& host, TextView devicePath, std::string* reason = nullptr,
+                        bool* replaced = nullptr);
 
-private:
+    // Whether a device path is well formed (not too long, no character a
+    // file name cannot hold, no ".." part), without looking at the files.
+    static bool IsValidPath(TextView path);
+
+  private:
+    void RemoveStaleTemporaries(const std::filesystem::path& folder);
+    bool Write(TextView path, std::string_view bytes, bool flush);
+    bool WriteHost(const std::filesystem::path& host, std::string_view bytes, bool flush);
+
     Device& device_;
+    std::set<std::string> cleanedFolders_;
 };
 
 } // namespace platform

@@ -3,13 +3,12 @@
 #include "platform/Device.h"
 #include "platform/FileSystem.h"
 #include "platform/FontFace.h"
+#include "platform/HostFile.h"
 
 #include FT_TRUETYPE_TABLES_H
 #include <algorithm>
 #include <cstdlib>
 #include <fontconfig/fontconfig.h>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace platform {
@@ -26,17 +25,15 @@ bool IsFontFile(const std::filesystem::path& path) {
     return extension == ".ttf" || extension == ".otf" || extension == ".ttc";
 }
 
+// Font files larger than this are refused as damaged.
+constexpr uint64_t kMaxFontFileSize = 64 << 20;
+
 std::shared_ptr<const std::vector<uint8_t>> ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> read = ReadHostFileBytes(path, kMaxFontFileSize);
+    if (!read || read->empty()) {
         return nullptr;
     }
-    auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
-                                                        std::istreambuf_iterator<char>());
-    if (bytes->empty()) {
-        return nullptr;
-    }
-    return bytes;
+    return std::make_shared<std::vector<uint8_t>>(read->begin(), read->end());
 }
 
 } // namespace
@@ -64,9 +61,18 @@ std::shared_ptr<const Font> FontCatalog::Create(const FontSpec& spec) {
     // Fonts are looked up again whenever the device font folder changes, so
     // that fonts installed while the device runs are found.
     std::string stamp;
-    std::optional<std::filesystem::path> folder = device_.files().HostPath(u"\\windows\\fonts");
     std::vector<std::filesystem::path> files;
     std::error_code error;
+    // The folder found before is used while it is there: resolving the
+    // device path again costs a stat for each part (and a listing for a
+    // part whose case differs) at every font a paint asks for. It is
+    // spelled as the package's files make it, so the first resolution needs
+    // no listing either.
+    std::optional<std::filesystem::path> folder = deviceFolder_;
+    if (!folder || !std::filesystem::is_directory(*folder, error)) {
+        folder = device_.files().HostPath(u"\\Windows\\fonts");
+        deviceFolder_ = folder && std::filesystem::is_directory(*folder, error) ? folder : std::nullopt;
+    }
     // The listing is read again only when the folder itself has changed
     // (files are installed by writing a temporary file and renaming it).
     std::string folderStamp;

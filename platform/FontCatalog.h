@@ -50,6 +50,8 @@ class FontCatalog {
     // The scanned device font folder: file, face index, family, weight,
     // italic; rescanned when the folder's listing changes.
     std::vector<FileEntry> deviceFaces_;
+    // The host folder of "\windows\fonts" when it was last found.
+    std::optional<std::filesystem::path> deviceFolder_;
     std::string deviceFolderStamp_;
     std::string deviceFolderTime_;
     std::vector<std::pair<FontSpec, std::shared_ptr<const Font>>> fonts_;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/Forward.h"
+#include "platform/RecentRecords.h"
 #include "platform/Text.h"
 #include "platform/WindowTypes.h"
 
@@ -69,14 +70,14 @@ class MessageBoxes {
     // A presenter answering 0 leaves the box to its default.
     void SetPresenter(Presenter presenter) { presenter_ = std::move(presenter); }
 
-    const std::vector<MessageBoxRecord>& Shown() const { return shown_; }
+    const RecentRecords<MessageBoxRecord>& Shown() const { return shown_; }
     void ClearRecords() { shown_.clear(); }
 
   private:
     [[maybe_unused]] Device& device_;
     std::deque<int32_t> answers_;
     Presenter presenter_;
-    std::vector<MessageBoxRecord> shown_;
+    RecentRecords<MessageBoxRecord> shown_;
 };
 
 } // namespace platform

@@ -14,8 +14,11 @@
 // keys every device starts with: HKEY_CLASSES_ROOT\CLSID and the "Software"
 // keys of the two other roots) and written again after every change,
 // through a temporary file renamed over the old one, so a crash while writing
-// leaves the old contents. A change that cannot be written is taken back and
-// answers Failure, so the registry never reports what it would lose.
+// leaves the old contents (or once per batch of changes, see BeginBatch). A
+// change that cannot be written is taken back and answers Failure, so the
+// registry never reports what it would lose. A file with lines that cannot be
+// read is kept as it was beside the registry ("registry.reg.damaged") before
+// it is written again.
 //
 // String values are texts: setting one keeps the characters up to the first
 // zero, and a query answers them with one terminating zero. Number values
@@ -104,9 +107,22 @@ class Registry {
     void ClearInjectedFailures();
 
     // The whole registry in the file's form, and back. LoadText replaces
-    // the contents with what can be read of `text` and keeps no handle.
+    // the contents with what can be read of `text` and keeps no handle;
+    // LoadProblems names the lines it could not take.
     std::string SaveText() const;
     void LoadText(std::string_view text);
+    const std::vector<std::string>& LoadProblems() const { return problems_; }
+    // Empty when the file was read whole at start; otherwise what was lost
+    // and where the file as it was is kept.
+    const std::string& LoadReport() const { return loadReport_; }
+
+    // The changes made between BeginBatch and the matching EndBatch (one
+    // operation, such as an installation) are written to the file once, at
+    // EndBatch, still through a temporary file. When that write fails,
+    // every change of the batch is taken back and EndBatch answers false;
+    // handles to keys that existed before the batch stay valid.
+    void BeginBatch();
+    bool EndBatch();
 
     // Number of open handles, for leak checks in tests.
     size_t OpenHandleCount() const { return handles_.size(); }
@@ -127,13 +143,20 @@ class Registry {
     // Writes the file; false when it could not be written (the caller then
     // takes its change back, so memory never holds what the file lacks).
     bool Persist();
+    void Restore(std::string_view text);
+    void KeepDamagedFile(bool move);
 
     Device& device_;
     std::vector<std::shared_ptr<Node>> roots_;
     std::map<RegistryKey, std::shared_ptr<Node>> handles_;
     RegistryKey nextHandle_ = 1;
     std::vector<Injection> injections_;
-    bool loading_ = false;
+    int batchDepth_ = 0;
+    bool batchChanged_ = false;
+    std::string batchStart_;
+    std::vector<std::string> problems_;
+    size_t problemCount_ = 0;
+    std::string loadReport_;
 };
 
 } // namespace platform

@@ -24,9 +24,9 @@ Shell::Shell(Device& device) : device_(device) {}
 Shell::~Shell() = default;
 
 bool Shell::Execute(TextView program, TextView parameters, uint32_t mask) {
-    executions_.push_back({Text(program.substr(0, kMaxProgramLength)),
-                           Text(parameters.substr(0, kMaxParametersLength)), mask, false, std::nullopt});
-    size_t record = executions_.size() - 1;
+    size_t record =
+        executions_.push_back({Text(program.substr(0, kMaxProgramLength)),
+                               Text(parameters.substr(0, kMaxParametersLength)), mask, false, std::nullopt});
     if (program.empty() || program.size() > kMaxProgramLength || parameters.size() > kMaxParametersLength) {
         return false;
     }
@@ -64,14 +64,14 @@ bool Shell::Execute(TextView program, TextView parameters, uint32_t mask) {
         modules.Free(module);
         return false;
     }
-    executions_[record].started = true;
+    executions_.Find(record)->started = true;
     return true;
 }
 
 void Shell::EndProgram(std::unique_ptr<RunningProgram> program) {
     program->dialog.reset();
-    if (program->record < executions_.size()) {
-        executions_[program->record].exitCode = program->exitCode;
+    if (ExecuteRecord* record = executions_.Find(program->record)) {
+        record->exitCode = program->exitCode;
     }
     device_.modules().Free(program->module);
 }

@@ -14,6 +14,7 @@
 #include "platform/Forward.h"
 #include "platform/Geometry.h"
 #include "platform/ModuleLoader.h"
+#include "platform/RecentRecords.h"
 #include "platform/Text.h"
 #include "platform/WindowTypes.h"
 
@@ -92,7 +93,7 @@ class Shell {
     // A program that the handheld provides itself (the Notes program),
     // found under its device path without a file.
     void RegisterProgram(TextView devicePath, ProgramEntry entry);
-    const std::vector<ExecuteRecord>& Executions() const { return executions_; }
+    const RecentRecords<ExecuteRecord>& Executions() const { return executions_; }
     void ClearRecords() { executions_.clear(); }
 
     // The folder's device path; with `create`, the folder is made when
@@ -105,7 +106,7 @@ class Shell {
     // mean nothing to this action, as on the device.
     bool SipInfo(uint32_t action, uint32_t parameter, void* data, uint32_t flags);
     void SetSipHandler(SipHandler handler) { sipHandler_ = std::move(handler); }
-    const std::vector<SipCallRecord>& SipCalls() const { return sipCalls_; }
+    const RecentRecords<SipCallRecord>& SipCalls() const { return sipCalls_; }
 
     // Shows or hides the task bar, the SIP button and the start icon for
     // the full-screen `window`. False for an unknown window, unknown bits,
@@ -155,8 +156,8 @@ class Shell {
     void EndProgram(std::unique_ptr<RunningProgram> program);
 
     Device& device_;
-    std::vector<ExecuteRecord> executions_;
-    std::vector<SipCallRecord> sipCalls_;
+    RecentRecords<ExecuteRecord> executions_;
+    RecentRecords<SipCallRecord> sipCalls_;
     SipHandler sipHandler_;
     bool taskBarVisible_ = true;
     bool sipButtonVisible_ = true;

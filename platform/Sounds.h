@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/Forward.h"
+#include "platform/RecentRecords.h"
 #include "platform/Text.h"
 
 #include <cstdint>
@@ -47,13 +48,13 @@ class Sounds {
     bool PlaySound(TextView path, uint32_t flags);
 
     void SetBackend(Backend backend) { backend_ = std::move(backend); }
-    const std::vector<SoundRecord>& Played() const { return records_; }
+    const RecentRecords<SoundRecord>& Played() const { return records_; }
     void ClearRecords() { records_.clear(); }
 
   private:
     Device& device_;
     Backend backend_;
-    std::vector<SoundRecord> records_;
+    RecentRecords<SoundRecord> records_;
 };
 
 } // namespace platform

@@ -1,6 +1,9 @@
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <iterator>
 
 namespace platform {
 
@@ -61,7 +64,8 @@ std::string ToUtf8(TextView text) {
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t cp = text[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
@@ -121,18 +125,78 @@ std::string ToCodePage(TextView text) {
     return out;
 }
 
-char16_t FoldCase(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c; }
+namespace {
+
+struct FoldRun {
+    char32_t first;
+    char32_t last;
+    uint8_t stride;
+    int32_t difference;
+};
+
+constexpr FoldRun kFoldRuns[] = {
+#include "platform/CaseFoldingTable.inc"
+};
+
+// The code point at `i`, a surrogate pair taken whole; `i` moves past it.
+char32_t NextCodePoint(TextView text, size_t& i) {
+    const char16_t c = text[i++];
+    if (c >= 0xD800 && c < 0xDC00 && i < text.size() && text[i] >= 0xDC00 && text[i] < 0xE000) {
+        return 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i++] - 0xDC00);
+    }
+    return c;
+}
+
+} // namespace
+
+char32_t FoldCodePoint(char32_t c) {
+    const FoldRun* end = std::end(kFoldRuns);
+    const FoldRun* run = std::upper_bound(std::begin(kFoldRuns), end, c,
+                                          [](char32_t x, const FoldRun& r) { return x < r.first; });
+    if (run == std::begin(kFoldRuns)) {
+        return c;
+    }
+    --run;
+    if (c > run->last || (c - run->first) % run->stride != 0) {
+        return c;
+    }
+    return static_cast<char32_t>(static_cast<int32_t>(c) + run->difference);
+}
+
+char16_t FoldCase(char16_t c) {
+    if (c < 0x80) {
+        return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
+    }
+    // Simple folding keeps a character of the first plane in it.
+    return static_cast<char16_t>(FoldCodePoint(c));
+}
 
 bool EqualsIgnoringCase(TextView a, TextView b) {
+    // Folding keeps every character's length in code units.
     if (a.size() != b.size()) {
         return false;
     }
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (FoldCase(a[i]) != FoldCase(b[i])) {
+    size_t i = 0;
+    size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (FoldCodePoint(NextCodePoint(a, i)) != FoldCodePoint(NextCodePoint(b, j))) {
             return false;
         }
     }
-    return true;
+    return i == a.size() && j == b.size();
+}
+
+std::u32string FoldedCodePoints(TextView text) {
+    std::u32string folded;
+    folded.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        folded.push_back(FoldCodePoint(NextCodePoint(text, i)));
+    }
+    return folded;
+}
+
+bool EndsWithIgnoringCase(TextView text, TextView tail) {
+    return tail.size() <= text.size() && EqualsIgnoringCase(text.substr(text.size() - tail.size()), tail);
 }
 
 } // namespace platform

@@ -20,9 +20,30 @@ std::string ToUtf8(TextView text);
 Text FromCodePage(std::string_view bytes);
 std::string ToCodePage(TextView text);
 
-// ASCII-only case folding, which is what device path and registry key
-// comparisons need.
+// The value of a hexadecimal digit in either case, or -1.
+constexpr int HexDigitValue(char32_t c) {
+    if (c >= U'0' && c <= U'9') {
+        return static_cast<int>(c - U'0');
+    }
+    if (c >= U'a' && c <= U'f') {
+        return static_cast<int>(c - U'a') + 10;
+    }
+    if (c >= U'A' && c <= U'F') {
+        return static_cast<int>(c - U'A') + 10;
+    }
+    return -1;
+}
+
+// Unicode simple case folding, as the device compares file names, registry
+// keys, class names and words without regard to case. A character folds to
+// one character of its own plane, so a folded text keeps its length.
+char32_t FoldCodePoint(char32_t c);
+// A surrogate half folds to itself.
 char16_t FoldCase(char16_t c);
 bool EqualsIgnoringCase(TextView a, TextView b);
+// The text's characters, surrogate pairs taken whole, each folded.
+std::u32string FoldedCodePoints(TextView text);
+// Whether `text` ends with `tail`, without regard to case.
+bool EndsWithIgnoringCase(TextView text, TextView tail);
 
 } // namespace platform

@@ -52,11 +52,25 @@ Outcome RemoveContents(FileSystem& files, const Text& folder) {
     return Outcome::Removed;
 }
 
+// "\Windows" and the system's own folders in it; a program's folder below
+// "\Windows" may go.
+bool IsSystemFolder(const std::vector<Text>& parts) {
+    if (!platform::EqualsIgnoringCase(parts.front(), u"windows")) {
+        return false;
+    }
+    if (parts.size() == 1) {
+        return true;
+    }
+    return parts.size() == 2 && (platform::EqualsIgnoringCase(parts[1], u"StartUp") ||
+                                 platform::EqualsIgnoringCase(parts[1], u"Fonts") ||
+                                 platform::EqualsIgnoringCase(parts[1], u"AppMgr"));
+}
+
 } // namespace
 
 std::optional<Text> RemovableFolder(const FileSystem& files, TextView folder) {
     std::vector<Text> parts = SplitParts(folder);
-    if (parts.empty() || platform::EqualsIgnoringCase(parts.front(), u"windows")) {
+    if (parts.empty() || IsSystemFolder(parts)) {
         return std::nullopt;
     }
     Text plain;

@@ -4,8 +4,10 @@
 // whole removal and leaves the rest in place.
 //
 // Only a folder that can safely be an installation folder is touched: the
-// device root, an empty path, "\windows" and everything below it, a path
-// with "." or ".." parts, and a path through a link are refused.
+// device root, an empty path, "\windows" and its system folders
+// ("\windows\StartUp", "\windows\Fonts", "\windows\AppMgr"), a path with
+// "." or ".." parts, and a path through a link are refused. A program's
+// own folder below "\windows" can be removed.
 #pragma once
 
 #include "platform/FileSystem.h"

@@ -13,7 +13,9 @@ bool IsPlainFileName(TextView name) {
             return false;
         }
     }
-    return name.find(u"..") == TextView::npos;
+    // Dots inside a name ("Blue..Dark") stay in the folder; only a name that
+    // is all "." or ".." would leave it.
+    return name != u"." && name != u"..";
 }
 
 Text WithoutTrailingBackslash(TextView folder) {

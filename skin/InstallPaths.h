@@ -1,8 +1,8 @@
 // Paths below the installation folder. Names that come from files the user
 // can edit (skin, language and sound names, picture file names) are joined
 // only when they are plain file names: a name holding a path separator, a
-// drive colon, a control character or ".." gives an empty path, which every
-// caller treats as a missing file.
+// drive colon or a control character, or a name that is "." or "..", gives
+// an empty path, which every caller treats as a missing file.
 #pragma once
 
 #include "platform/Text.h"

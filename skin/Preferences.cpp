@@ -20,26 +20,34 @@ void Preferences::SetLanguages(std::vector<platform::Text> languages) {
     Languages = std::move(languages);
 }
 
+void Preferences::TakeFirstRunValues() {
+    const ModuleValues& module = Module();
+    if (module.HighResolution) {
+        EditorFontSize = 40;
+        if (!module.Dpi96) {
+            KeyFontSize = 26;
+        }
+    }
+    if (!Languages) {
+        SetLanguages({u"US"});
+    }
+}
+
 void Preferences::LoadPreferences() {
     platform::Text path = PreferencesPath();
     switch (PreferencesFile::Read(path, *this)) {
     case PreferencesFile::ReadResult::Loaded:
-    case PreferencesFile::ReadResult::Unreadable:
         return;
-    case PreferencesFile::ReadResult::Missing: {
-        const ModuleValues& module = Module();
-        if (module.HighResolution) {
-            EditorFontSize = 40;
-            if (!module.Dpi96) {
-                KeyFontSize = 26;
-            }
-        }
-        if (!Languages) {
-            SetLanguages({u"US"});
-        }
+    case PreferencesFile::ReadResult::Unreadable:
+        // A file that is there but cannot be opened (a folder, no
+        // permission) is no record: run as the first time, but leave the
+        // file to whoever can read it.
+        TakeFirstRunValues();
+        return;
+    case PreferencesFile::ReadResult::Missing:
+        TakeFirstRunValues();
         SavePreferences();
         return;
-    }
     case PreferencesFile::ReadResult::Malformed:
         SetDefaults();
         SetLanguages({u"US"});

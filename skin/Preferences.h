@@ -3,8 +3,9 @@
 //
 // LoadPreferences and SavePreferences use "preferences.ini" in the
 // installation folder (ModuleValues). Loading never rewrites a file that
-// exists: a damaged one gives the defaults in memory and stays as it is;
-// only a missing one is created, with the first-run sizes of the screen.
+// exists: a damaged one gives the defaults in memory and stays as it is, an
+// unreadable one the first run's values; only a missing one is created,
+// with the first-run sizes of the screen.
 #pragma once
 
 #include "platform/Text.h"
@@ -55,12 +56,15 @@ struct Preferences {
     void ReleaseLanguages();
     // Replaces the list and its count.
     void SetLanguages(std::vector<platform::Text> languages);
+    // The first run's values: the screen's font sizes, "US" for a released list.
+    void TakeFirstRunValues();
 
     // Reads PreferencesPath(). A missing file is the first run: on a
     // high-resolution screen EditorFontSize becomes 40 and (unless at 96
     // dpi) KeyFontSize 26, a released list becomes "US", and the file is
     // written. A damaged file gives the defaults with the one language "US".
-    // A file that exists but cannot be read leaves the record unchanged.
+    // A file that exists but cannot be read (a folder, no permission) is a
+    // first run in memory: the same values, but the file is not written.
     void LoadPreferences();
     // Writes PreferencesPath() atomically; false (and nothing changed on
     // the device) when it cannot be written.

@@ -12,6 +12,9 @@ using platform::TextView;
 
 namespace {
 
+// A settings record is a few hundred bytes; a far larger file is damaged.
+constexpr uint64_t kMaxFileSize = 1 << 20;
+
 class ArchiveWriter {
   public:
     void Int32(int32_t value) {
@@ -202,7 +205,11 @@ std::optional<Preferences> PreferencesFile::Decode(std::string_view bytes) {
 
 PreferencesFile::ReadResult PreferencesFile::Read(TextView path, Preferences& preferences) {
     platform::FileSystem& files = platform::Device::Current().files();
-    std::optional<std::string> bytes = files.ReadFile(path);
+    platform::HostFileBytes read = files.Read(path, kMaxFileSize);
+    if (read.error == platform::HostFileError::TooLarge) {
+        return ReadResult::Malformed;
+    }
+    std::optional<std::string>& bytes = read.bytes;
     if (!bytes) {
         return files.Exists(path) ? ReadResult::Unreadable : ReadResult::Missing;
     }

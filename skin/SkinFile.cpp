@@ -3,6 +3,7 @@
 #include "platform/Device.h"
 #include "platform/FileSystem.h"
 #include "skin/InstallPaths.h"
+#include "skin/LoadedSkins.h"
 #include "skin/ModuleValues.h"
 
 #include <algorithm>
@@ -17,6 +18,8 @@ using platform::TextView;
 namespace {
 
 constexpr size_t kMaxLineBytes = 255;
+// Skin files are a few kilobytes of text; a far larger one is damaged.
+constexpr uint64_t kMaxFileSize = 1 << 20;
 constexpr size_t kMaxNumberChars = 7;
 
 // Calls visit(line) for each line as the device's line reader returns it,
@@ -116,14 +119,19 @@ Text NormalisePictureLine(std::string_view line) {
     while (last > first && IsBlank(wide[last - 1])) {
         --last;
     }
-    Text result;
-    result.reserve(last - first);
+    // Tabs go first, so that "*\t=*" is a "*=*" too.
+    Text untabbed;
+    untabbed.reserve(last - first);
     for (size_t i = first; i < last; ++i) {
-        char16_t c = wide[i];
-        if (c == u'\t') {
-            continue;
+        if (wide[i] != u'\t') {
+            untabbed.push_back(wide[i]);
         }
-        if (c == u'*' && i + 2 < last && wide[i + 1] == u'=' && wide[i + 2] == u'*') {
+    }
+    Text result;
+    result.reserve(untabbed.size());
+    for (size_t i = 0; i < untabbed.size(); ++i) {
+        const char16_t c = untabbed[i];
+        if (c == u'*' && i + 2 < untabbed.size() && untabbed[i + 1] == u'=' && untabbed[i + 2] == u'*') {
             result.push_back(u' ');
             i += 2;
             continue;
@@ -133,6 +141,35 @@ Text NormalisePictureLine(std::string_view line) {
     return result;
 }
 
+// A picture line's element name and entry; nullopt for any other line.
+std::optional<std::pair<Text, SkinPictureEntry>> ReadPictureLine(std::string_view line) {
+    if (!line.empty() && line.front() == '/') {
+        return std::nullopt;
+    }
+    Text normalised = NormalisePictureLine(line);
+    size_t position = 0;
+    std::optional<TextView> name = ScanWord(normalised, position);
+    std::optional<TextView> file = name ? ScanWord(normalised, position) : std::nullopt;
+    std::optional<int32_t> frames = file ? ScanInteger(normalised, position) : std::nullopt;
+    if (!frames) {
+        return std::nullopt;
+    }
+    return std::pair{Text(*name), SkinPictureEntry{Text(*file), *frames}};
+}
+
+// A colour line's element name and colour; nullopt for any other line.
+std::optional<std::pair<Text, Color>> ReadColourLine(std::string_view line) {
+    if (line.empty() || line.front() != '_') {
+        return std::nullopt;
+    }
+    size_t equals = line.find('=');
+    if (equals == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return std::pair{platform::FromCodePage(line.substr(1, equals - 1)),
+                     SkinFile::ParseColourValue(line.substr(equals + 1))};
+}
+
 } // namespace
 
 std::optional<SkinFile> SkinFile::Open(TextView skinName) {
@@ -140,7 +177,7 @@ std::optional<SkinFile> SkinFile::Open(TextView skinName) {
     if (path.empty()) {
         return std::nullopt;
     }
-    std::optional<std::string> bytes = platform::Device::Current().files().ReadFile(path);
+    std::optional<std::string> bytes = platform::Device::Current().files().ReadFile(path, kMaxFileSize);
     if (!bytes) {
         return std::nullopt;
     }
@@ -150,18 +187,11 @@ std::optional<SkinFile> SkinFile::Open(TextView skinName) {
 std::optional<SkinPictureEntry> SkinFile::FindPicture(TextView element) const {
     std::optional<SkinPictureEntry> found;
     ForEachLine(bytes_, [&](std::string_view line) {
-        if (!line.empty() && line.front() == '/') {
+        auto picture = ReadPictureLine(line);
+        if (!picture || !platform::EqualsIgnoringCase(picture->first, element)) {
             return false;
         }
-        Text normalised = NormalisePictureLine(line);
-        size_t position = 0;
-        std::optional<TextView> name = ScanWord(normalised, position);
-        std::optional<TextView> file = name ? ScanWord(normalised, position) : std::nullopt;
-        std::optional<int32_t> frames = file ? ScanInteger(normalised, position) : std::nullopt;
-        if (!frames || !platform::EqualsIgnoringCase(*name, element)) {
-            return false;
-        }
-        found = SkinPictureEntry{Text(*file), *frames};
+        found = std::move(picture->second);
         return true;
     });
     return found;
@@ -170,21 +200,28 @@ std::optional<SkinPictureEntry> SkinFile::FindPicture(TextView element) const {
 std::optional<Color> SkinFile::FindColour(TextView element) const {
     std::optional<Color> found;
     ForEachLine(bytes_, [&](std::string_view line) {
-        if (line.empty() || line.front() != '_') {
+        auto colour = ReadColourLine(line);
+        if (!colour || !platform::EqualsIgnoringCase(colour->first, element)) {
             return false;
         }
-        size_t equals = line.find('=');
-        if (equals == std::string_view::npos) {
-            return false;
-        }
-        Text name = platform::FromCodePage(line.substr(1, equals - 1));
-        if (!platform::EqualsIgnoringCase(name, element)) {
-            return false;
-        }
-        found = ParseColourValue(line.substr(equals + 1));
+        found = colour->second;
         return true;
     });
     return found;
+}
+
+SkinTable SkinFile::ReadTable() const {
+    SkinTable table;
+    ForEachLine(bytes_, [&](std::string_view line) {
+        if (auto picture = ReadPictureLine(line)) {
+            table.AddPicture(std::move(picture->first), std::move(picture->second));
+        }
+        if (auto colour = ReadColourLine(line)) {
+            table.AddColour(std::move(colour->first), colour->second);
+        }
+        return false;
+    });
+    return table;
 }
 
 Color SkinFile::ParseColourValue(std::string_view value) {
@@ -209,12 +246,9 @@ Text VgaPictureName(TextView fileName) {
 }
 
 Text SkinPicture(TextView element, TextView skinName, int32_t& frameCount) {
-    std::optional<SkinFile> file = SkinFile::Open(skinName);
-    if (!file) {
-        return {};
-    }
-    std::optional<SkinPictureEntry> entry = file->FindPicture(element);
-    if (!entry) {
+    std::shared_ptr<const SkinTable> table = LoadedSkins::Get().Table(SkinFilePath(skinName));
+    const SkinPictureEntry* entry = table ? table->FindPicture(element) : nullptr;
+    if (entry == nullptr) {
         return {};
     }
     Text name = Module().DisplayScale == 2 ? VgaPictureName(entry->fileName) : entry->fileName;
@@ -226,11 +260,8 @@ Text SkinPicture(TextView element, TextView skinName, int32_t& frameCount) {
 }
 
 Color SkinColour(TextView element, TextView skinName) {
-    std::optional<SkinFile> file = SkinFile::Open(skinName);
-    if (!file) {
-        return 0;
-    }
-    return file->FindColour(element).value_or(0);
+    std::shared_ptr<const SkinTable> table = LoadedSkins::Get().Table(SkinFilePath(skinName));
+    return table ? table->FindColour(element).value_or(0) : 0;
 }
 
 } // namespace skin

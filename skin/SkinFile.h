@@ -6,11 +6,14 @@
 // up to a line feed and never more than 255 bytes, so a longer line
 // continues as the next one.
 //
-// SkinPicture and SkinColour read the chosen skin's file anew on every call.
+// SkinPicture and SkinColour read the chosen skin's file once into a table
+// (LoadedSkins) and again only when the file changes or is forgotten.
 #pragma once
 
 #include "platform/Color.h"
 #include "platform/Text.h"
+#include "skin/SkinPictureEntry.h"
+#include "skin/SkinTable.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,11 +21,6 @@
 #include <string_view>
 
 namespace skin {
-
-struct SkinPictureEntry {
-    platform::Text fileName;
-    int32_t frameCount = 0;
-};
 
 class SkinFile {
   public:
@@ -36,6 +34,9 @@ class SkinFile {
     std::optional<SkinPictureEntry> FindPicture(platform::TextView element) const;
     // The first colour line naming the element.
     std::optional<platform::Color> FindColour(platform::TextView element) const;
+    // Every picture and colour line, for look-ups that give what the two
+    // above give.
+    SkinTable ReadTable() const;
 
     // The value part of a colour line: "red,green,blue", each read as a
     // decimal number of which only the low 8 bits count.

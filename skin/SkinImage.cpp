@@ -2,6 +2,7 @@
 
 #include "platform/Device.h"
 #include "platform/FileSystem.h"
+#include "skin/LoadedSkins.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -15,6 +16,7 @@ namespace skin {
 namespace {
 
 constexpr size_t kSignatureSize = 8;
+// Skin pictures are small; a larger file is refused before it is read.
 
 struct ReadSource {
     const unsigned char* data;
@@ -53,7 +55,7 @@ void ReadFromSource(png_structp png, png_bytep out, size_t length) {
 void OnWarning(png_structp, png_const_charp) {}
 
 // Only plain values live in this frame: a longjmp may land here.
-bool ReadPicture(Decoding& state, ReadSource& source) {
+bool ReadPicture(Decoding& state, ReadSource& source, bool ignoreChecksums) {
     // The running library's own version: libpng refuses a mismatched one.
     state.png = png_create_read_struct(png_get_libpng_ver(nullptr), nullptr, OnError, OnWarning);
     if (state.png == nullptr) {
@@ -69,6 +71,9 @@ bool ReadPicture(Decoding& state, ReadSource& source) {
         return false;
     }
     png_set_user_limits(png, SkinImage::kMaxSide, SkinImage::kMaxSide);
+    if (ignoreChecksums) {
+        png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+    }
     png_set_read_fn(png, &source, ReadFromSource);
     png_set_sig_bytes(png, kSignatureSize);
     png_read_info(png, info);
@@ -128,11 +133,18 @@ bool SkinImage::LoadPng(platform::TextView path) {
     if (path.empty()) {
         return false;
     }
-    std::optional<std::string> bytes = platform::Device::Current().files().ReadFile(path);
-    return bytes && LoadPngBytes(*bytes);
+    std::optional<SkinImage> picture = LoadedSkins::Get().Picture(path);
+    if (!picture) {
+        return false;
+    }
+    width_ = picture->width_;
+    height_ = picture->height_;
+    rowWidth_ = picture->rowWidth_;
+    bitmap_ = std::move(picture->bitmap_);
+    return true;
 }
 
-bool SkinImage::LoadPngBytes(std::string_view bytes) {
+bool SkinImage::LoadPngBytes(std::string_view bytes, Checksums checksums) {
     if (bytes.size() < kSignatureSize ||
         png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, kSignatureSize) != 0) {
         return false;
@@ -140,7 +152,7 @@ bool SkinImage::LoadPngBytes(std::string_view bytes) {
     ReadSource source{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), kSignatureSize};
     try {
         Decoding state;
-        if (!ReadPicture(state, source)) {
+        if (!ReadPicture(state, source, checksums == Checksums::Ignored)) {
             return false;
         }
         auto width = static_cast<int32_t>(state.width);
@@ -156,7 +168,7 @@ bool SkinImage::LoadPngBytes(std::string_view bytes) {
                 out[2] = in[0];
             }
         }
-        bitmap_ = std::move(bitmap);
+        bitmap_ = std::make_shared<const platform::Bitmap>(std::move(bitmap));
         width_ = width;
         height_ = height;
         rowWidth_ = rowWidth;
@@ -174,7 +186,7 @@ void SkinImage::SetBitmap(platform::Bitmap bitmap, int32_t pictureWidth) {
     width_ = std::min(pictureWidth, bitmap.Width());
     height_ = bitmap.Height();
     rowWidth_ = bitmap.Width();
-    bitmap_ = std::move(bitmap);
+    bitmap_ = std::make_shared<const platform::Bitmap>(std::move(bitmap));
 }
 
 } // namespace skin

@@ -11,14 +11,16 @@
 // channel or a transparency chunk but no background colour keeps its
 // colours and loses the alpha.
 //
-// A failed load leaves the object as it was.
+// A failed load leaves the object as it was. LoadPng keeps what it decoded
+// (LoadedSkins), so loading the same unchanged file again shares that
+// bitmap; copies of an image share theirs too, as bitmaps are never changed.
 #pragma once
 
 #include "platform/Bitmap.h"
 #include "platform/Text.h"
 
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <string_view>
 
 namespace skin {
@@ -36,8 +38,12 @@ class SkinImage {
 
     // Decodes the device file; true when the bitmap was made.
     bool LoadPng(platform::TextView path);
+    // Whether the chunks' checksums are checked. Only fuzzing turns them
+    // off, so that mutated inputs reach the decoder behind the check.
+    enum class Checksums { Checked, Ignored };
+
     // Decodes a PNG held in memory; true when the bitmap was made.
-    bool LoadPngBytes(std::string_view bytes);
+    bool LoadPngBytes(std::string_view bytes, Checksums checksums = Checksums::Checked);
     // Drops the bitmap; width and height keep their last values.
     void ReleaseBitmap();
 
@@ -46,7 +52,7 @@ class SkinImage {
     void SetBitmap(platform::Bitmap bitmap, int32_t pictureWidth);
 
     // Null while nothing is loaded.
-    const platform::Bitmap* bitmap() const { return bitmap_ ? &*bitmap_ : nullptr; }
+    const platform::Bitmap* bitmap() const { return bitmap_.get(); }
     int32_t width() const { return width_; }
     int32_t height() const { return height_; }
     // The bitmap's width: the picture width rounded up to a multiple of 4.
@@ -56,7 +62,7 @@ class SkinImage {
     int32_t width_ = 0;
     int32_t height_ = 0;
     int32_t rowWidth_ = 0;
-    std::optional<platform::Bitmap> bitmap_;
+    std::shared_ptr<const platform::Bitmap> bitmap_;
 };
 
 } // namespace skin

@@ -31,7 +31,7 @@ class CalculatorFixture {
         : device_(scale == 2 ? platform::DeviceConfig{480, 640, 192, {}} : platform::DeviceConfig{}) {
         device_.MakeCurrent();
         ResetModuleState();
-        calc_layout::Table().Reset();
+        calc_layout::Table() = calc_layout::DesignTable();
         skin::Module().SetScreen(device_.config().screenHeight, device_.config().dpi);
         SetInstallFolder(u"\\Q");
         const fs::path skins = device_.root() / "Q" / "SIP" / "Skins";
@@ -54,7 +54,7 @@ class CalculatorFixture {
     ~CalculatorFixture() {
         sip_.Destroy();
         panel_.Destroy();
-        calc_layout::Table().Reset();
+        calc_layout::Table() = calc_layout::DesignTable();
     }
 
     void Tap(int32_t key) {

@@ -65,16 +65,35 @@ void LunarToSolar(benchmark::State& state) {
 }
 BENCHMARK(LunarToSolar)->ArgName("cached")->Arg(1)->Arg(0);
 
+// Every day from the first of the lunar range to the last, in order, made
+// before the timing starts.
+const std::vector<DateTime>& RangeInOrder() {
+    static const std::vector<DateTime> days = [] {
+        std::vector<DateTime> all;
+        for (DateTime date(1900, 1, 31); date.Year() <= 2100; date.NextDay()) {
+            all.push_back(date);
+        }
+        return all;
+    }();
+    return days;
+}
+
+// The conversion of every day of the range, with the year table cache on
+// (warm after the first pass) and off.
 void WholeLunarRange(benchmark::State& state) {
+    LunarCalendar::SetYearTableCaching(state.range(0) != 0);
+    const auto& days = RangeInOrder();
     for (auto _ : state) {
         int leapDays = 0;
-        for (DateTime date(1900, 1, 31); date.Year() <= 2100; date.NextDay()) {
+        for (const DateTime& date : days) {
             leapDays += LunarCalendar::SolarToLunar(date).Leap();
         }
         benchmark::DoNotOptimize(leapDays);
     }
+    LunarCalendar::SetYearTableCaching(true);
+    state.counters["days"] = static_cast<double>(days.size());
 }
-BENCHMARK(WholeLunarRange)->Unit(benchmark::kMillisecond);
+BENCHMARK(WholeLunarRange)->ArgName("cached")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void AddAndSubtractACentury(benchmark::State& state) {
     constexpr std::int32_t kQuarterCenturySeconds = 25 * 365 * 86400;

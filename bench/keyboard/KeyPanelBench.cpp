@@ -25,9 +25,7 @@ constexpr int32_t kKeys = 64;
 // and 12 keys, with every fourth key carrying a glyph and the rest labels.
 struct Layout {
     std::array<KeyRecord, kKeys> keys;
-    std::array<GlyphRef, kKeys> glyphs;
     std::array<std::u16string, kKeys> texts;
-    std::array<const char16_t*, kKeys> labels;
 
     explicit Layout(int32_t scale) {
         for (int32_t i = 0; i < kKeys; ++i) {
@@ -39,9 +37,9 @@ struct Layout {
                        (row * 16 + 16) * scale,
                        i % 2,
                        0};
-            glyphs[i] = i % 4 == 0 ? GlyphRef{0, static_cast<uint8_t>(i % 6)} : GlyphRef{kLabelGlyph, 0};
+            keys[i].glyph = i % 4 == 0 ? GlyphRef{0, static_cast<uint8_t>(i % 6)} : GlyphRef{kLabelGlyph, 0};
             texts[i] = std::u16string(1, static_cast<char16_t>(u'a' + i % 26));
-            labels[i] = texts[i].c_str();
+            keys[i].label = texts[i].c_str();
         }
     }
 };
@@ -66,10 +64,7 @@ class PanelFixture {
             {{"KB_Text_color", platform::Rgb(255, 255, 255)}});
         const std::u16string suffix = scale == 2 ? u"_VGA.PNG" : u".png";
         panel_.SetBackground(platform::Rgb(10, 20, 30));
-        panel_.SetKeyCount(kKeys);
-        panel_.SetKeyTable(layout_.keys.data());
-        panel_.SetGlyphTable(layout_.glyphs.data());
-        panel_.SetLabelTable(layout_.labels.data());
+        panel_.SetKeyTable(layout_.keys);
         panel_.AddStrip(u"\\Q\\SIP\\Skins\\strip" + suffix, 6);
         panel_.AddFace(u"\\Q\\SIP\\Skins\\face" + suffix);
         panel_.AddFace(u"\\Q\\SIP\\Skins\\func" + suffix);

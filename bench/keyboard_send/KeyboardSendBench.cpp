@@ -10,15 +10,29 @@
 #include "quillet/host/ModuleState.h"
 #include "quillet/host/SipWindow.h"
 #include "quillet/keyboard/AlphabetLayout.h"
+#include "quillet/keyboard/LayoutTables.h"
 #include "quillet/keyboard/NumpadLayout.h"
 #include "skin/ModuleValues.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <filesystem>
 
 namespace {
 
 using namespace quillet;
+
+// As on a device in use, the files were installed a while ago: a file
+// changed in the last moments is read again at every look-up.
+void AgeFiles(const std::filesystem::path& root) {
+    namespace fs = std::filesystem;
+    const auto before = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file()) {
+            fs::last_write_time(entry.path(), before);
+        }
+    }
+}
 
 class CountingCallback final : public platform::IIMCallback {
   public:
@@ -44,8 +58,7 @@ struct Keyboard {
         namespace fs = std::filesystem;
         device.MakeCurrent();
         ResetModuleState();
-        alphabet_layout::Table().Reset();
-        numpad_layout::Table().Reset();
+        ResetLayoutTables();
         skin::Module().SetScreen(320 * scale, 96 * scale);
         SetInstallFolder(u"\\Q");
         const fs::path data = QUILLET_DATA_DIR;
@@ -59,6 +72,7 @@ struct Keyboard {
         }
         fs::copy_file(data / "languages" / "US.lang", root / "SIP" / "Languages" / "US.lang");
         fs::copy_file(data / "autotext.aut", root / "autotext.aut");
+        AgeFiles(root);
         ModulePreferences().SetLanguages({u"US"});
         ModulePreferences().RepeatOn = 0;
         const int32_t top = 320 * scale - 80 * scale;
@@ -74,8 +88,7 @@ struct Keyboard {
     ~Keyboard() {
         sip.Destroy();
         panel.Destroy();
-        alphabet_layout::Table().Reset();
-        numpad_layout::Table().Reset();
+        ResetLayoutTables();
     }
 
     platform::Device device;

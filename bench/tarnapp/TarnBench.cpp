@@ -28,7 +28,7 @@ std::unique_ptr<device::Handheld> MakeHandheld(int32_t width, int32_t height, in
     options.package.dataDir = QUILLET_SOURCE_DIR "/data";
     auto handheld = std::make_unique<device::Handheld>(options);
     std::string error;
-    handheld->Start(error);
+    handheld->Start();
     if (!handheld->Install(error)) {
         std::fprintf(stderr, "install: %s\n", error.c_str());
     }

@@ -1,8 +1,10 @@
 #include "device/settings/SettingsProgram.h"
 
 #include "platform/Device.h"
+#include "platform/FileSystem.h"
 #include "platform/Registry.h"
 #include "platform/WindowManager.h"
+#include "skin/InstallPaths.h"
 #include "skin/ModuleValues.h"
 
 #include <charconv>
@@ -110,6 +112,14 @@ bool InRange(TextView name, int32_t value) {
     return value >= 0;
 }
 
+// A language is a file of the installation's language folder, named
+// without its extension.
+bool HasLanguageFile(TextView name) {
+    const Text path = skin::LanguageFilePath(name);
+    platform::FileSystem& files = platform::Device::Current().files();
+    return !path.empty() && files.Exists(path) && !files.IsDirectory(path);
+}
+
 } // namespace
 
 bool ApplySettings(TextView commandLine, skin::Preferences& preferences, std::string& error) {
@@ -129,7 +139,14 @@ bool ApplySettings(TextView commandLine, skin::Preferences& preferences, std::st
         TextView name = TextView(word).substr(0, equals);
         TextView value = TextView(word).substr(equals + 1);
         if (name == u"Languages") {
-            changed.SetLanguages(SplitList(value));
+            std::vector<Text> languages = SplitList(value);
+            for (const Text& language : languages) {
+                if (!HasLanguageFile(language)) {
+                    error = "there is no language '" + platform::ToUtf8(language) + "'";
+                    return false;
+                }
+            }
+            changed.SetLanguages(std::move(languages));
             continue;
         }
         const Field* field = nullptr;
@@ -159,8 +176,8 @@ bool ApplySettings(TextView commandLine, skin::Preferences& preferences, std::st
 
 int RunSettings(TextView commandLine) {
     platform::Device& device = platform::Device::Current();
-    auto folder = device.registry().ReadText(platform::registry_root::CurrentUser, u"Software\\Norvane\\Quillet",
-                                             u"install_path");
+    auto folder = device.registry().ReadText(platform::registry_root::CurrentUser,
+                                             u"Software\\Norvane\\Quillet", u"install_path");
     skin::Module().InstallFolder = folder ? *folder : Text();
     skin::Module().SetScreen(device.config().screenHeight, device.config().dpi);
 

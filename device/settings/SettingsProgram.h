@@ -18,8 +18,9 @@
 namespace settings {
 
 // Applies the settings of a command line to the record. False, with
-// `error` naming the first bad setting, when one is unknown or malformed;
-// the record is then unchanged.
+// `error` naming the first bad setting, when one is unknown or malformed
+// or names a language that has no file in the installation folder; the
+// record is then unchanged.
 bool ApplySettings(platform::TextView commandLine, skin::Preferences& preferences, std::string& error);
 
 // The whole program: reads "install_path", loads the preferences, applies

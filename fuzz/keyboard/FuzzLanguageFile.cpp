@@ -6,10 +6,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     quillet::LanguageSet set;
     set.LoadLanguageBytes(std::string_view(reinterpret_cast<const char*>(data), size));
-    std::array<const char16_t*, quillet::LanguageSet::kMaxKeys> labels{};
     std::array<quillet::KeyRecord, quillet::LanguageSet::kMaxKeys> keys{};
     for (int32_t s = 0; s < 4; ++s) {
-        set.FillLabels(s, s % 2, labels.data(), keys.data());
+        set.FillLabels(s, s % 2, keys);
         for (int32_t key = 0; key < quillet::LanguageSet::kMaxKeys; ++key) {
             set.AlternateSet(key, s % 2);
             set.UpText(key, s);

@@ -5,6 +5,7 @@
 #include "quillet/calc/MacroFunctions.h"
 #include "quillet/calc/NumberText.h"
 #include "quillet/calc/OperatorTable.h"
+#include "quillet/calc/PackedName.h"
 
 #include <algorithm>
 #include <array>
@@ -37,8 +38,53 @@ constexpr std::array<TextView, 39> kPrefixFunctions = {
     u"ctanh", u"acot",  u"asinh", u"acosh", u"atanh", u"acoth", u"asec", u"acsc", u"asech", u"acsch",
     u"inv",   u"trans", u"det",   u"rank",  u"eigl",  u"eigv",  u"diag", u"orth", u"tri"};
 
-template <std::size_t N> bool Contains(const std::array<TextView, N>& table, TextView token) {
-    return std::find(table.begin(), table.end(), token) != table.end();
+template <std::size_t N> bool IsOneOf(char16_t c, const char16_t (&set)[N]) {
+    return std::find(set, set + N - 1, c) != set + N - 1;
+}
+
+// Whether the token is the one character.
+bool Is(TextView token, char16_t c) {
+    return token.size() == 1 && token[0] == c;
+}
+
+// What the reordering needs to know of a token.
+struct TokenRole {
+    int precedence = 7;
+    bool binary = false;
+    bool prefix = false;
+};
+
+TokenRole RoleOf(TextView token) {
+    static const PackedNameTable<TokenRole> roles = [] {
+        std::vector<std::pair<TextView, TokenRole>> entries;
+        for (TextView name : kBinaryOperators) {
+            entries.push_back({name, {0, true, false}});
+        }
+        for (TextView name : kPrefixFunctions) {
+            entries.push_back({name, {6, false, true}});
+        }
+        for (TextView name : {u"(", u")", u"!", u"%"}) {
+            entries.push_back({name, {}});
+        }
+        for (auto& [name, role] : entries) {
+            role.precedence = ExprEngine::Precedence(name);
+        }
+        return PackedNameTable<TokenRole>(
+            entries, [](const auto& entry) { return entry.first; },
+            [](const auto& entry) { return entry.second; });
+    }();
+    const TokenRole* role = roles.Find(token);
+    return role != nullptr ? *role : TokenRole{};
+}
+
+bool IsKeyword(TextView word) {
+    static const PackedNameTable<bool> keywords(
+        kKeywordTable, [](TextView name) { return name; }, [](TextView) { return true; });
+    return keywords.Find(word) != nullptr;
+}
+
+bool IsPrefixFunction(TextView token) {
+    return std::find(kPrefixFunctions.begin(), kPrefixFunctions.end(), token) != kPrefixFunctions.end();
 }
 
 bool IsDigit(char16_t c) {
@@ -98,6 +144,42 @@ bool OperandValue(TextView token, CalcValue& value) {
     return true;
 }
 
+// The macro numbers in list order by the first character of their names.
+struct MacroIndex {
+    std::array<std::vector<int>, 128> byFirst;
+
+    MacroIndex() {
+        for (int number = 0; number < MacroFunctions::kMacroCount; ++number) {
+            byFirst[MacroFunctions::kMacroNames[number].front() & 0x7F].push_back(number);
+        }
+    }
+};
+
+// The macro whose name comes first in list order among those that occur
+// anywhere in the text, even inside a longer word, and where its name
+// first occurs; -1 when none does. One pass over the text.
+int FirstMacro(TextView text, std::size_t& start) {
+    static const MacroIndex index;
+    int best = -1;
+    for (std::size_t position = 0; position < text.size() && best != 0; ++position) {
+        const char16_t c = text[position];
+        if (c >= 128) {
+            continue;
+        }
+        for (int number : index.byFirst[c]) {
+            if (best >= 0 && number >= best) {
+                break;
+            }
+            if (text.substr(position).starts_with(MacroFunctions::kMacroNames[number])) {
+                best = number;
+                start = position;
+                break;
+            }
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 VarSlot ExprEngine::EvaluateText(TextView text) {
@@ -153,16 +235,8 @@ bool ExprEngine::ExpandMacros(Text& text) {
             module.RaiseError(kOutOfRangeError);
             return false;
         }
-        // The first name in list order that occurs anywhere wins, even inside
-        // a longer word.
-        int number = -1;
         std::size_t start = Text::npos;
-        for (int index = 0; index < MacroFunctions::kMacroCount && number < 0; ++index) {
-            start = text.find(MacroFunctions::kMacroNames[index]);
-            if (start != Text::npos) {
-                number = index;
-            }
-        }
+        const int number = FirstMacro(text, start);
         if (number < 0) {
             return true;
         }
@@ -216,7 +290,7 @@ bool ExprEngine::Tokenize(Text& text) {
         return false;
     }
     std::size_t end = text.size();
-    while (end > 0 && TextView(u" )!%]").find(text[end - 1]) != TextView::npos) {
+    while (end > 0 && IsOneOf(text[end - 1], u" )!%]")) {
         --end;
     }
     if (end == 0 || !(IsLetter(text[end - 1]) || IsDigit(text[end - 1]))) {
@@ -240,7 +314,7 @@ bool ExprEngine::Tokenize(Text& text) {
                 ++wordEnd;
             }
             TextView word = TextView(upper).substr(position, wordEnd - position);
-            if (!IsNumberWord(word) && !Contains(kKeywordTable, word) && !VarTable::IsName(word)) {
+            if (!IsNumberWord(word) && !IsKeyword(word) && !VarTable::IsName(word)) {
                 return false;
             }
             tokens.append(word);
@@ -248,10 +322,10 @@ bool ExprEngine::Tokenize(Text& text) {
             position = wordEnd;
             continue;
         }
-        if (TextView(u"()+-*/^!%").find(c) != TextView::npos) {
+        if (IsOneOf(c, u"()+-*/^!%")) {
             tokens.push_back(c);
             tokens.push_back(u' ');
-        } else if (TextView(u"[]. ").find(c) == TextView::npos) {
+        } else if (!IsOneOf(c, u"[]. ")) {
             return false;
         }
         ++position;
@@ -271,29 +345,33 @@ bool ExprEngine::ToPostfix(Text& text) {
     if (CalcModule::Get().HasError()) {
         return false;
     }
-    std::vector<TextView> stack;
+    // Operators waiting, each with its binding level.
+    std::vector<std::pair<TextView, int>> stack;
     std::vector<TextView> output;
+    stack.reserve(16);
+    output.reserve(32);
     bool afterBinary = false;
     bool parsed = ForEachToken(text, [&](TextView token) {
-        if (Contains(kBinaryOperators, token)) {
+        const TokenRole role = RoleOf(token);
+        if (role.binary) {
             if (afterBinary) {
                 return false;
             }
-            int level = Precedence(token);
-            while (!stack.empty() && (Precedence(stack.back()) > level ||
-                                      (Precedence(stack.back()) == level && token != u"^"))) {
-                output.push_back(stack.back());
+            const int level = role.precedence;
+            while (!stack.empty() &&
+                   (stack.back().second > level || (stack.back().second == level && !Is(token, u'^')))) {
+                output.push_back(stack.back().first);
                 stack.pop_back();
             }
-            stack.push_back(token);
+            stack.emplace_back(token, level);
             afterBinary = true;
-        } else if (token == u"(") {
+        } else if (Is(token, u'(')) {
             afterBinary = false;
-            stack.push_back(token);
+            stack.emplace_back(token, role.precedence);
             output.push_back(token);
-        } else if (token == u")") {
-            while (!stack.empty() && stack.back() != u"(") {
-                output.push_back(stack.back());
+        } else if (Is(token, u')')) {
+            while (!stack.empty() && !Is(stack.back().first, u'(')) {
+                output.push_back(stack.back().first);
                 stack.pop_back();
             }
             if (stack.empty()) {
@@ -301,10 +379,10 @@ bool ExprEngine::ToPostfix(Text& text) {
             }
             output.push_back(token);
             stack.pop_back();
-        } else if (Contains(kPrefixFunctions, token)) {
+        } else if (role.prefix) {
             afterBinary = false;
-            stack.push_back(token);
-        } else if (token == u"%" || token == u"!") {
+            stack.emplace_back(token, role.precedence);
+        } else if (Is(token, u'%') || Is(token, u'!')) {
             if (afterBinary) {
                 return false;
             }
@@ -319,7 +397,7 @@ bool ExprEngine::ToPostfix(Text& text) {
         return false;
     }
     while (!stack.empty()) {
-        output.push_back(stack.back());
+        output.push_back(stack.back().first);
         stack.pop_back();
     }
     Text postfix;
@@ -344,7 +422,7 @@ CalcValue ExprEngine::EvaluatePostfix(TextView postfix) {
             routine(values, groups.empty() ? 0 : groups.back());
             return !module.HasError();
         }
-        if (token == u"(") {
+        if (Is(token, u'(')) {
             if (groups.size() >= kGroupCapacity) {
                 module.RaiseError(kOutOfRangeError);
                 return false;
@@ -352,7 +430,7 @@ CalcValue ExprEngine::EvaluatePostfix(TextView postfix) {
             groups.push_back(values.Depth());
             return true;
         }
-        if (token == u")") {
+        if (Is(token, u')')) {
             if (!groups.empty()) {
                 groups.pop_back();
             }
@@ -394,7 +472,7 @@ int ExprEngine::Precedence(TextView token) {
     if (token == u"^" || token == u"!" || token == u"%" || token == u"root") {
         return 5;
     }
-    if (Contains(kPrefixFunctions, token)) {
+    if (IsPrefixFunction(token)) {
         return 6;
     }
     return 7;

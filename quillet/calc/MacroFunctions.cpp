@@ -3,6 +3,7 @@
 #include "quillet/calc/CalcModule.h"
 #include "quillet/calc/ErrorCodes.h"
 #include "quillet/calc/ExprEngine.h"
+#include "quillet/calc/Factorial.h"
 #include "quillet/calc/NumberText.h"
 
 #include <algorithm>
@@ -86,17 +87,6 @@ double GreatestCommonDivisor(double a, double b) {
         std::gcd(std::llabs(static_cast<std::int64_t>(a)), std::llabs(static_cast<std::int64_t>(b))));
 }
 
-// 1 x 2 x ... x k in doubles; from 171 on the product is infinite, and so
-// the loop stops there.
-double FactorialOf(double number) {
-    double product = 1.0;
-    double last = std::min(std::trunc(number), 171.0);
-    for (double factor = 2.0; factor <= last; factor += 1.0) {
-        product *= factor;
-    }
-    return product;
-}
-
 double Gcd(const std::vector<Text>& arguments) {
     double a, b;
     if (!NumericArguments(arguments, a, b)) {
@@ -171,8 +161,8 @@ double CombinationsOrPermutations(const std::vector<Text>& arguments, bool combi
         Module().RaiseError(kInvalidParametersError);
         return 0.0;
     }
-    double permutations = FactorialOf(n) / FactorialOf(n - r);
-    return combinations ? permutations / FactorialOf(r) : permutations;
+    double permutations = Factorial(n) / Factorial(n - r);
+    return combinations ? permutations / Factorial(r) : permutations;
 }
 
 double LowByteNegation(const std::vector<Text>& arguments, bool complement) {

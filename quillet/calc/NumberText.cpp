@@ -1,6 +1,7 @@
 #include "quillet/calc/NumberText.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -64,6 +65,16 @@ bool ReadDecimal(platform::TextView token, double& value) {
     }
     if (position != token.size()) {
         return false;
+    }
+    // Up to 15 digits alone are a whole number that a double holds exactly,
+    // which is what the reader below would give.
+    if (digits == token.size() && digits <= 15) {
+        std::int64_t whole = 0;
+        for (char16_t c : token) {
+            whole = whole * 10 + (c - u'0');
+        }
+        value = static_cast<double>(whole);
+        return true;
     }
     std::string ascii(token.begin(), token.end());
     value = std::strtod(ascii.c_str(), nullptr);

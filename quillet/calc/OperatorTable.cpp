@@ -2,7 +2,9 @@
 
 #include "quillet/calc/CalcModule.h"
 #include "quillet/calc/ErrorCodes.h"
+#include "quillet/calc/Factorial.h"
 #include "quillet/calc/NumberText.h"
+#include "quillet/calc/PackedName.h"
 
 #include <cmath>
 #include <cstdint>
@@ -251,7 +253,7 @@ void Percent(ValueStack& stack, std::size_t base) {
     stack.Push({x.real * 0.01, 0.0});
 }
 
-void Factorial(ValueStack& stack, std::size_t base) {
+void FactorialRoutine(ValueStack& stack, std::size_t base) {
     CalcValue x;
     if (!TakeOne(stack, base, x)) {
         return;
@@ -268,11 +270,7 @@ void Factorial(ValueStack& stack, std::size_t base) {
         Module().RaiseError(kOutOfRangeError);
         return;
     }
-    double product = 1.0;
-    for (int factor = 2; factor <= static_cast<int>(x.real); ++factor) {
-        product *= factor;
-    }
-    stack.Push({product, 0.0});
+    stack.Push({Factorial(x.real), 0.0});
 }
 
 // ---- Bit routines ---------------------------------------------------------
@@ -402,7 +400,7 @@ const std::array<OperatorEntry, OperatorTable::kEntryCount> kEntries = {{
     {u"sqrt", ComplexRoutine<kSqrt>},
     {u"ln", ComplexRoutine<kLn>},
     {u"log", ComplexRoutine<kLog>},
-    {u"!", Factorial},
+    {u"!", FactorialRoutine},
     {u"^", Power},
     {u"exp", ComplexRoutine<kExp>},
     {u"and", And},
@@ -437,12 +435,11 @@ const std::array<OperatorEntry, OperatorTable::kEntryCount> kEntries = {{
 } // namespace
 
 OperatorRoutine OperatorTable::Find(platform::TextView name) {
-    for (const OperatorEntry& entry : kEntries) {
-        if (entry.name == name) {
-            return entry.routine;
-        }
-    }
-    return nullptr;
+    static const PackedNameTable<OperatorRoutine> table(
+        kEntries, [](const OperatorEntry& entry) { return entry.name; },
+        [](const OperatorEntry& entry) { return entry.routine; });
+    const OperatorRoutine* routine = table.Find(name);
+    return routine != nullptr ? *routine : nullptr;
 }
 
 const std::array<OperatorEntry, OperatorTable::kEntryCount>& OperatorTable::Entries() {

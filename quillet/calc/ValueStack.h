@@ -11,8 +11,10 @@ namespace quillet::calc {
 class ValueStack {
   public:
     static constexpr std::size_t kCapacity = 1024;
+    static constexpr std::size_t kTypicalDepth = 32;
 
-    ValueStack() { values_.reserve(kCapacity); }
+    // Room for what a typical line needs; it grows up to kCapacity.
+    ValueStack() { values_.reserve(kTypicalDepth); }
 
     // False when the stack is full; the value is then dropped.
     bool Push(CalcValue value) {

@@ -1,8 +1,8 @@
 // The calculator panel's fixed layout: 45 keys of the 240 x 80 panel, each
 // one record of rectangle, face, flags, picture (strip and frame, or its
 // label), the code it hands to the display and, for keys 33 to 44, the
-// code of its trigonometric meaning. The key table, glyph table, labels
-// and the 57-entry key-code table are all made from these records.
+// code of its trigonometric meaning. The key table and the 57-entry
+// key-code table are made from these records.
 //
 // Faces: 0 "Btn_Digit", 1 "Btn_Func_Calc", 2 "Btn_Func", 3 "Btn_Switch_Calc",
 // 4 "Btn_Clear", 5 "Btn_Equal". Strips: 0 "SwitchWnd", 1 "Edit_Calc",
@@ -56,8 +56,10 @@ constexpr int32_t Cycle = 33;
 bool Repeats(int32_t index);
 
 // The library's one calculator key table.
+// A fresh table as designed, not doubled; a fresh library state assigns it
+// to Table().
+KeyTable DesignTable();
 KeyTable& Table();
-const char16_t* const* Labels();
 const int32_t* KeyCodes();
 
 } // namespace quillet::calc_layout

@@ -63,21 +63,18 @@ void CalcPanel::SetKeyCodes(const int32_t* codes) {
 }
 
 void CalcPanel::ApplyGlyphs() {
-    GlyphRef* table = glyphs();
-    if (table == nullptr) {
-        return;
-    }
+    const std::span<KeyRecord> table = keys();
     const uint8_t strip =
         functionSet_ == kArithmeticSet ? calc_layout::kArithmeticStrip : calc_layout::kTrigonometryStrip;
-    for (int32_t i = 0; i < keyCount(); ++i) {
-        if (table[i].strip == calc_layout::kArithmeticStrip ||
-            table[i].strip == calc_layout::kTrigonometryStrip) {
-            table[i].strip = strip;
+    for (KeyRecord& key : table) {
+        if (key.glyph.strip == calc_layout::kArithmeticStrip ||
+            key.glyph.strip == calc_layout::kTrigonometryStrip) {
+            key.glyph.strip = strip;
         }
     }
     if (calc_layout::kCycleKey < keyCount()) {
         const uint8_t value = functionSet_ == kArithmeticSet ? displayFormat() : angleUnit_;
-        table[calc_layout::kCycleKey].frame = static_cast<uint8_t>(calc_layout::kCycleFrame + value);
+        table[calc_layout::kCycleKey].glyph.frame = static_cast<uint8_t>(calc_layout::kCycleFrame + value);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "quillet/datepanel/KeyDesign.h"
 
+#include <array>
+
 namespace quillet::date_layout {
 
 namespace {
@@ -21,7 +23,7 @@ constexpr uint8_t kToFullScreen = 0, kToNumpad = 1, kToCalculator = 2, kToAlphab
 constexpr uint8_t kClearAll = 7, kSendImage = 10;
 constexpr uint8_t kUnitImage = 0, kTodayImage = 4, kComputeImage = 6;
 
-constexpr std::array<KeyDesign, kKeyCount> kKeys = {
+constexpr std::array<KeyRecord, kKeyCount> kKeys = {
     PictureKey(0, 0, 20, 20, kFunction, kSwitchWnd, kToFullScreen),
     LabelKey(167, 0, 185, 20, kDigit, u"7"),
     LabelKey(185, 0, 203, 20, kDigit, u"8"),
@@ -51,19 +53,36 @@ constexpr std::array<KeyDesign, kKeyCount> kKeys = {
     PictureKey(144, 53, 167, 66, kDateFunction, kDateTime, kComputeImage),
 };
 
-constexpr std::array<KeyRecord, kKeyCount> kDesign = KeyRecordsOf(kKeys);
-constexpr std::array<GlyphRef, kKeyCount> kGlyphs = GlyphsOf(kKeys);
-constexpr std::array<const char16_t*, kKeyCount> kLabels = LabelsOf(kKeys);
+// The named keys are where their pictures and labels say.
+constexpr bool Shows(int32_t index, uint8_t strip, uint8_t frame) {
+    return kKeys[index].glyph.strip == strip && kKeys[index].glyph.frame == frame;
+}
+static_assert(Shows(key::FullScreenKeyboard, kSwitchWnd, kToFullScreen) &&
+              Shows(key::Numpad, kSwitchWnd, kToNumpad) && Shows(key::OtherPanel, kSwitchWnd, kToSpan) &&
+              Shows(key::Alphabet, kSwitchWnd, kToAlphabet) &&
+              Shows(key::Calculator, kSwitchWnd, kToCalculator));
+static_assert(Shows(key::Clear, kOperators, kClearAll) && Shows(key::Send, kOperators, kSendImage));
+static_assert(kKeys[key::PlusMinus].label[0] == u'+' && kKeys[key::Point].label[0] == u'.');
+static_assert(Shows(key::FromToday, kDateTime, kTodayImage) && Shows(key::ToToday, kDateTime, kTodayImage) &&
+              Shows(key::FromCalendar, kDateTime, kGregorianImage) &&
+              Shows(key::ToCalendar, kDateTime, kGregorianImage) &&
+              Shows(key::IntervalUnit, kDateTime, kUnitImage));
+static_assert(Shows(key::ComputeFrom, kDateTime, kComputeImage) &&
+              Shows(key::ComputeInterval, kDateTime, kComputeImage) &&
+              Shows(key::ComputeTo, kDateTime, kComputeImage));
+static_assert(kKeys[key::FromToday].top == kKeys[key::ComputeFrom].top &&
+              kKeys[key::IntervalUnit].top == kKeys[key::ComputeInterval].top &&
+              kKeys[key::ToToday].top == kKeys[key::ComputeTo].top);
 
 } // namespace
 
-KeyTable& Table() {
-    static KeyTable table(kDesign, kGlyphs);
-    return table;
+KeyTable DesignTable() {
+    return KeyTable(kKeys);
 }
 
-const char16_t* const* Labels() {
-    return kLabels.data();
+KeyTable& Table() {
+    static KeyTable table = DesignTable();
+    return table;
 }
 
 } // namespace quillet::date_layout

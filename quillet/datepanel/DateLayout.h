@@ -43,7 +43,9 @@ constexpr uint8_t kLunarImage = 1;
 constexpr uint8_t kGregorianImage = 2;
 
 // The library's one date panel key table.
+// A fresh table as designed, not doubled; a fresh library state assigns it
+// to Table().
+KeyTable DesignTable();
 KeyTable& Table();
-const char16_t* const* Labels();
 
 } // namespace quillet::date_layout

@@ -115,8 +115,9 @@ void DatePanel::OnDestroy() {
 }
 
 void DatePanel::SetCalendarImage(int32_t key, bool lunar) {
-    if (glyphs() != nullptr && IsKey(key)) {
-        glyphs()[key].frame = lunar ? date_layout::kLunarImage : date_layout::kGregorianImage;
+    if (IsKey(key)) {
+        keys()[static_cast<size_t>(key)].glyph.frame =
+            lunar ? date_layout::kLunarImage : date_layout::kGregorianImage;
     }
 }
 

@@ -97,10 +97,10 @@ void DateRowsPanel::OnPenUp(Point point) {
 }
 
 TextView DateRowsPanel::LabelOf(int32_t index) const {
-    if (labels() == nullptr || !IsKey(index) || labels()[index] == nullptr) {
+    if (!IsKey(index) || keys()[static_cast<size_t>(index)].label == nullptr) {
         return {};
     }
-    return TextView(labels()[index]);
+    return TextView(keys()[static_cast<size_t>(index)].label);
 }
 
 void DateRowsPanel::Act(int32_t index) {

@@ -35,7 +35,9 @@ constexpr int32_t ComputeTo = 24;
 } // namespace key
 
 // The library's one span panel key table.
+// A fresh table as designed, not doubled; a fresh library state assigns it
+// to Table().
+KeyTable DesignTable();
 KeyTable& Table();
-const char16_t* const* Labels();
 
 } // namespace quillet::span_layout

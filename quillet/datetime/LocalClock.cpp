@@ -2,23 +2,19 @@
 
 #include "platform/Clock.h"
 #include "platform/Device.h"
+#include "quillet/datetime/DateSettings.h"
 
 #include <ctime>
 
 namespace quillet {
 
-namespace {
-
-LocalTimeSource currentSource = nullptr;
-
-} // namespace
-
 void LocalClock::SetSource(LocalTimeSource source) {
-    currentSource = source;
+    Dates().localTimeSource = source;
 }
 
 LocalTime LocalClock::Now() {
-    return currentSource != nullptr ? currentSource() : DeviceLocalTime();
+    const LocalTimeSource source = Dates().localTimeSource;
+    return source != nullptr ? source() : DeviceLocalTime();
 }
 
 LocalTime LocalClock::DeviceLocalTime() {

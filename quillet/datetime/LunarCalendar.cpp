@@ -1,5 +1,6 @@
 #include "quillet/datetime/LunarCalendar.h"
 
+#include "quillet/datetime/DateSettings.h"
 #include "quillet/datetime/YearTableCache.h"
 
 #include <cmath>
@@ -17,9 +18,6 @@ constexpr double kPerSynodicMonth = 1 / 29.530588853;
 constexpr double kPerHour = 1.0 / 24;
 constexpr double kThreeQuarterTurn = 4.71238898038469;
 constexpr double kSectorsPerRadian = 1.909859317102744;
-
-std::int32_t timeZone = 7;
-bool cachingEnabled = true;
 
 // INT of the algorithms: the largest integer not above x. Values far beyond
 // any date are held at a bound so that no conversion overflows.
@@ -57,21 +55,35 @@ std::int32_t ModOne(std::int32_t value, std::int32_t modulus) {
 }
 
 double TimeZoneOffset() {
-    return timeZone * kPerHour;
+    return Dates().timeZone * kPerHour;
 }
 
 YearTable::Entry EntryOf(const DateTime& date, std::int32_t lunarMonth) {
-    return YearTable::Entry{date.Day(), date.Month(), date.Year(), lunarMonth, 0};
+    return YearTable::Entry{
+        date.Day(),  date.Month(),
+        date.Year(), lunarMonth,
+        0,           LunarCalendar::LocalJulianDay(date.Day(), date.Month(), date.Year())};
+}
+
+// The date's weekday, Sunday 0, as DateTime gives it; for a plain Gregorian
+// date straight from its Julian day number (the day after a Saturday noon
+// boundary), which costs no second calendar computation.
+std::int32_t SundayFirstWeekday(const DateTime& date, double julianDay) {
+    if (date.Year() >= 1583 && date.Month() >= 1 && date.Month() <= 12 && date.Day() >= 1 &&
+        date.Day() <= 28) {
+        return static_cast<std::int32_t>(static_cast<std::int64_t>(julianDay + 1.5) % 7);
+    }
+    return date.Weekday(true);
 }
 
 } // namespace
 
 void LunarCalendar::SetTimeZone(std::int32_t hoursEastOfUtc) {
-    timeZone = hoursEastOfUtc;
+    Dates().timeZone = hoursEastOfUtc;
 }
 
 std::int32_t LunarCalendar::TimeZone() {
-    return timeZone;
+    return Dates().timeZone;
 }
 
 double LunarCalendar::JulianDay(std::int32_t day, std::int32_t month, std::int32_t year) {
@@ -197,12 +209,16 @@ YearTable LunarCalendar::LunarYearTable(std::int32_t year) {
     table[last] = EntryOf(month11, ModOne(last + 11, 12));
 
     if (table.HasLeapMonth()) {
-        std::int64_t sectors[YearTable::kMaximumEntries];
-        for (int i = 0; i < table.count; ++i) {
-            sectors[i] = Floor(SunLongitude(LocalJulianDay(table[i])) * kSectorsPerRadian);
-        }
+        // The sun's sector at each month's start, up to the first month that
+        // begins in the sector its successor begins in.
+        auto sector = [&table](int i) {
+            return Floor(SunLongitude(table[i].localMidnight) * kSectorsPerRadian);
+        };
+        std::int64_t next = sector(0);
         for (int i = 0; i < last; ++i) {
-            if (sectors[i] == sectors[i + 1]) {
+            const std::int64_t current = next;
+            next = sector(i + 1);
+            if (current == next) {
                 table[i].leap = 1;
                 for (int j = i; j < table.count; ++j) {
                     table[j].lunarMonth = ModOne(j + 10, 12);
@@ -216,30 +232,31 @@ YearTable LunarCalendar::LunarYearTable(std::int32_t year) {
 
 LunarDate LunarCalendar::SolarToLunar(const DateTime& date) {
     std::int32_t countedYear = date.Year();
-    YearTable table = CachedYearTable(countedYear);
-    const double day = LocalJulianDay(date);
-    if (day >= LocalJulianDay(table.Last())) {
+    const YearTable* table = &CachedYearTable(countedYear);
+    const double julianDay = JulianDay(date.Day(), date.Month(), date.Year());
+    const double day = julianDay - TimeZoneOffset();
+    if (day >= table->Last().localMidnight) {
         countedYear = YearAfter(countedYear);
-        table = CachedYearTable(countedYear);
+        table = &CachedYearTable(countedYear);
     }
-    int index = table.count - 1;
-    while (index > 0 && LocalJulianDay(table[index]) > day) {
+    int index = table->count - 1;
+    while (index > 0 && (*table)[index].localMidnight > day) {
         --index;
     }
-    const YearTable::Entry& entry = table[index];
-    const double elapsed = std::trunc(day - LocalJulianDay(entry));
+    const YearTable::Entry& entry = (*table)[index];
+    const double elapsed = std::trunc(day - entry.localMidnight);
     const std::int32_t lunarDay = ToInt32(Floor(elapsed) + 1);
     const std::int32_t lunarYear = entry.lunarMonth >= 11 ? YearBefore(countedYear) : countedYear;
-    return LunarDate(lunarYear, entry.lunarMonth, lunarDay, date.Weekday(true), date.Hour(), date.Minute(),
-                     date.Second(), entry.leap);
+    return LunarDate(lunarYear, entry.lunarMonth, lunarDay, SundayFirstWeekday(date, julianDay), date.Hour(),
+                     date.Minute(), date.Second(), entry.leap);
 }
 
 std::optional<DateTime> LunarCalendar::FindSolar(const LunarDate& lunar) {
-    const YearTable table = CachedYearTable(lunar.Month() >= 11 ? YearAfter(lunar.Year()) : lunar.Year());
+    const YearTable& table = CachedYearTable(lunar.Month() >= 11 ? YearAfter(lunar.Year()) : lunar.Year());
     for (int i = 0; i < table.count; ++i) {
         const YearTable::Entry& entry = table[i];
         if (entry.lunarMonth == lunar.Month() && entry.leap == lunar.Leap()) {
-            DateTime date = DateFromLocalJulianDay(LocalJulianDay(entry) + lunar.Day() - 1);
+            DateTime date = DateFromLocalJulianDay(entry.localMidnight + lunar.Day() - 1);
             return DateTime(date.Year(), date.Month(), date.Day(), lunar.Hour(), lunar.Minute(),
                             lunar.Second());
         }
@@ -252,14 +269,16 @@ DateTime LunarCalendar::LunarToSolar(const LunarDate& lunar) {
 }
 
 void LunarCalendar::SetYearTableCaching(bool enabled) {
-    cachingEnabled = enabled;
+    Dates().yearTableCaching = enabled;
 }
 
-YearTable LunarCalendar::CachedYearTable(std::int32_t year) {
-    if (!cachingEnabled) {
-        return LunarYearTable(year);
+const YearTable& LunarCalendar::CachedYearTable(std::int32_t year) {
+    if (!Dates().yearTableCaching) {
+        thread_local YearTable scratch;
+        scratch = LunarYearTable(year);
+        return scratch;
     }
-    return YearTableCache::ForThisThread().Find(year, timeZone, [year] { return LunarYearTable(year); });
+    return YearTableCache::ForThisThread().Find(year, Dates().timeZone, &LunarCalendar::LunarYearTable);
 }
 
 } // namespace quillet

@@ -58,7 +58,9 @@ class LunarCalendar {
     static void SetYearTableCaching(bool enabled);
 
   private:
-    static YearTable CachedYearTable(std::int32_t year);
+    // The cached table, or with caching off one computed afresh; either
+    // stays valid until the next call on this thread.
+    static const YearTable& CachedYearTable(std::int32_t year);
 };
 
 } // namespace quillet

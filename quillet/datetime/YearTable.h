@@ -18,6 +18,10 @@ struct YearTable {
         std::int32_t year = 0;
         std::int32_t lunarMonth = 0;
         std::int32_t leap = 0;
+        // The Julian day of the local midnight that starts the month, in the
+        // time zone the table was made for: what LocalJulianDay gives for
+        // the date above, kept so that a look-up need not compute it again.
+        double localMidnight = 0;
 
         bool operator==(const Entry& other) const = default;
     };

@@ -7,11 +7,11 @@ YearTableCache& YearTableCache::ForThisThread() {
     return cache;
 }
 
-YearTable YearTableCache::Find(std::int32_t year, std::int32_t timeZone,
-                               const std::function<YearTable()>& compute) {
+const YearTable& YearTableCache::Find(std::int32_t year, std::int32_t timeZone,
+                                      YearTable (*compute)(std::int32_t year)) {
     Slot& slot = slots_[static_cast<std::uint32_t>(year) % kSlots];
     if (!slot.filled || slot.year != year || slot.timeZone != timeZone) {
-        slot.table = compute();
+        slot.table = compute(year);
         slot.year = year;
         slot.timeZone = timeZone;
         slot.filled = true;

@@ -6,7 +6,6 @@
 #include "quillet/datetime/YearTable.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 namespace quillet {
@@ -15,7 +14,9 @@ class YearTableCache {
   public:
     static YearTableCache& ForThisThread();
 
-    YearTable Find(std::int32_t year, std::int32_t timeZone, const std::function<YearTable()>& compute);
+    // The table of the year in the time zone, from compute(year) when the
+    // slot holds another one. The reference stays valid until the next Find.
+    const YearTable& Find(std::int32_t year, std::int32_t timeZone, YearTable (*compute)(std::int32_t year));
 
   private:
     struct Slot {

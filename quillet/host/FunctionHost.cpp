@@ -9,6 +9,7 @@
 #include "quillet/host/ModuleState.h"
 #include "quillet/host/PanelPictures.h"
 #include "quillet/tip/TipLayout.h"
+#include "skin/LoadedSkins.h"
 #include "skin/SkinFile.h"
 
 #include <algorithm>
@@ -19,23 +20,22 @@ namespace {
 
 // The steps every function panel's layout shares: the key table doubled
 // once on a high-resolution screen and its key states as designed, the
-// background colour, the tables and the pictures; 1 when all loaded.
-int32_t ConfigureKeys(KeyPanel& panel, KeyTable& table, int32_t keyCount, const char16_t* background,
+// background colour, the key table and the pictures; 1 when all loaded.
+int32_t ConfigureKeys(KeyPanel& panel, KeyTable& table, const char16_t* background,
                       std::span<const char16_t* const> strips, std::span<const char16_t* const> faces) {
+    // One check of each skin file for the whole configuration.
+    skin::LoadedSkins::Batch batch;
     if (DisplayScale() == 2) {
         table.DoubleOnce();
     }
     table.RestoreStates();
     panel.SetBackground(skin::SkinColour(background, ModulePreferences().SkinName));
-    panel.SetKeyCount(keyCount);
     panel.SetKeyTable(table.keys());
-    panel.SetGlyphTable(table.glyphs());
     return AddPanelPictures(panel, strips, faces);
 }
 
-void ConfigureLabels(KeyPanel& panel, const char16_t* const* labels) {
+void ConfigureLabelFont(KeyPanel& panel) {
     const skin::Preferences& preferences = ModulePreferences();
-    panel.SetLabelTable(labels);
     panel.SetLabelFont(preferences.KeyFontName, preferences.KeyFontSize);
 }
 
@@ -71,8 +71,8 @@ bool FunctionHost::CreatePanelWindow(KeyPanel& panel) {
 int32_t FunctionHost::CreateCalc() {
     namespace layout = calc_layout;
     const skin::Preferences& preferences = ModulePreferences();
-    int32_t loaded = ConfigureKeys(calc_, layout::Table(), layout::kKeyCount, u"Calc_bkgr",
-                                   layout::kStripElements, layout::kFaceElements);
+    int32_t loaded =
+        ConfigureKeys(calc_, layout::Table(), u"Calc_bkgr", layout::kStripElements, layout::kFaceElements);
     CalcState& saved = State().Panels.Calc;
     if (State().Panels.Recreating) {
         calc_.SetDisplayFormat(saved.DisplayFormat);
@@ -86,34 +86,34 @@ int32_t FunctionHost::CreateCalc() {
     calc_.SetRepeat(static_cast<uint32_t>(std::max(preferences.RepeatDelay, 0)),
                     static_cast<uint32_t>(RepeatInterval(preferences)));
     calc_.SetKeyCodes(layout::KeyCodes());
-    ConfigureLabels(calc_, layout::Labels());
+    ConfigureLabelFont(calc_);
     return CreatePanelWindow(calc_) ? loaded : 0;
 }
 
 int32_t FunctionHost::CreateTip() {
     namespace layout = tip_layout;
-    int32_t loaded = ConfigureKeys(tip_, layout::Table(), layout::kKeyCount, u"Tip_bkgr",
-                                   layout::kStripElements, layout::kFaceElements);
+    int32_t loaded =
+        ConfigureKeys(tip_, layout::Table(), u"Tip_bkgr", layout::kStripElements, layout::kFaceElements);
     tip_.SetBorder(SkinColour(u"Tip_border"));
-    ConfigureLabels(tip_, layout::Labels());
+    ConfigureLabelFont(tip_);
     return CreatePanelWindow(tip_) ? loaded : 0;
 }
 
 int32_t FunctionHost::CreateDate() {
     namespace layout = date_layout;
-    int32_t loaded = ConfigureKeys(date_, layout::Table(), layout::kKeyCount, u"Date_Time_bkgr",
-                                   layout::kStripElements, layout::kFaceElements);
+    int32_t loaded = ConfigureKeys(date_, layout::Table(), u"Date_Time_bkgr", layout::kStripElements,
+                                   layout::kFaceElements);
     date_.SetBorder(SkinColour(u"Date_Time_border"));
-    ConfigureLabels(date_, layout::Labels());
+    ConfigureLabelFont(date_);
     return CreatePanelWindow(date_) ? loaded : 0;
 }
 
 int32_t FunctionHost::CreateSpan() {
     namespace layout = span_layout;
-    int32_t loaded = ConfigureKeys(span_, layout::Table(), layout::kKeyCount, u"Date_Time_bkgr",
-                                   layout::kStripElements, layout::kFaceElements);
+    int32_t loaded = ConfigureKeys(span_, layout::Table(), u"Date_Time_bkgr", layout::kStripElements,
+                                   layout::kFaceElements);
     span_.SetBorder(SkinColour(u"Date_Time_border"));
-    ConfigureLabels(span_, layout::Labels());
+    ConfigureLabelFont(span_);
     return CreatePanelWindow(span_) ? loaded : 0;
 }
 

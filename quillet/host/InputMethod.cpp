@@ -90,18 +90,6 @@ HRESULT InputMethod::QueryInterface(const Guid& interfaceId, void** object) {
     return platform::E_NOINTERFACE;
 }
 
-uint32_t InputMethod::AddRef() {
-    return ++references_;
-}
-
-uint32_t InputMethod::Release() {
-    uint32_t remaining = --references_;
-    if (remaining == 0) {
-        delete this;
-    }
-    return remaining;
-}
-
 platform::Rect InputMethod::PanelRect() const {
     return {0, 0, 240 * DisplayScale(), 80 * DisplayScale()};
 }

@@ -18,10 +18,10 @@
 #pragma once
 
 #include "platform/ImageList.h"
+#include "platform/RefCounted.h"
 #include "platform/SoftInputPanel.h"
 #include "quillet/host/SipWindow.h"
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -30,7 +30,7 @@ namespace quillet {
 // The answer to a null out pointer (E_POINTER on the device).
 constexpr platform::HRESULT kNullPointerResult = static_cast<platform::HRESULT>(0x80004003);
 
-class InputMethod final : public platform::IInputMethod {
+class InputMethod final : public platform::RefCounted<InputMethod, platform::IInputMethod> {
   public:
     // The SIP window's child identifier inside the panel's window.
     static constexpr uint32_t kSipWindowId = 0x19840501;
@@ -42,8 +42,6 @@ class InputMethod final : public platform::IInputMethod {
     InputMethod& operator=(const InputMethod&) = delete;
 
     platform::HRESULT QueryInterface(const platform::Guid& interfaceId, void** object) override;
-    uint32_t AddRef() override;
-    uint32_t Release() override;
 
     platform::HRESULT Select(platform::WindowHandle sipWindow) override;
     platform::HRESULT Deselect() override;
@@ -60,6 +58,7 @@ class InputMethod final : public platform::IInputMethod {
     platform::IIMCallback* callback() const { return callback_; }
 
   private:
+    friend RefCounted;
     ~InputMethod();
 
     void ReadInstallFolder();
@@ -68,7 +67,6 @@ class InputMethod final : public platform::IInputMethod {
     void RestorePanelProcedure();
     platform::Rect PanelRect() const;
 
-    std::atomic<uint32_t> references_{1};
     platform::WindowHandle panelWindow_ = platform::kNoWindow;
     SipWindow sipWindow_;
     std::unique_ptr<platform::ImageList> narrowImages_;

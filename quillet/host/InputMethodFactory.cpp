@@ -24,18 +24,6 @@ HRESULT InputMethodFactory::QueryInterface(const Guid& interfaceId, void** objec
     return platform::E_NOINTERFACE;
 }
 
-uint32_t InputMethodFactory::AddRef() {
-    return ++references_;
-}
-
-uint32_t InputMethodFactory::Release() {
-    uint32_t remaining = --references_;
-    if (remaining == 0) {
-        delete this;
-    }
-    return remaining;
-}
-
 HRESULT InputMethodFactory::CreateInstance(platform::IUnknown* outer, const Guid& interfaceId,
                                            void** object) {
     if (outer != nullptr) {

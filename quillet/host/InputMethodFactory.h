@@ -4,30 +4,27 @@
 #pragma once
 
 #include "platform/Com.h"
+#include "platform/RefCounted.h"
 
-#include <atomic>
 #include <cstdint>
 
 namespace quillet {
 
-class InputMethodFactory final : public platform::IClassFactory {
+class InputMethodFactory final : public platform::RefCounted<InputMethodFactory, platform::IClassFactory> {
   public:
     InputMethodFactory() = default;
     InputMethodFactory(const InputMethodFactory&) = delete;
     InputMethodFactory& operator=(const InputMethodFactory&) = delete;
 
     platform::HRESULT QueryInterface(const platform::Guid& interfaceId, void** object) override;
-    uint32_t AddRef() override;
-    uint32_t Release() override;
     // Aggregation is refused; IUnknown and IInputMethod are offered.
     platform::HRESULT CreateInstance(platform::IUnknown* outer, const platform::Guid& interfaceId,
                                      void** object) override;
     platform::HRESULT LockServer(int32_t lock) override;
 
   private:
+    friend RefCounted;
     ~InputMethodFactory() = default;
-
-    std::atomic<uint32_t> references_{1};
 };
 
 } // namespace quillet

@@ -12,17 +12,7 @@ ModuleState& State() {
 }
 
 void ResetModuleState() {
-    ModuleState& state = State();
-    state.Preferences = skin::Preferences{};
-    state.Panels = PanelState{};
-    state.PressedKey = kNoKey;
-    state.LockCount = 0;
-    state.DpiRead = false;
-    state.LogicalDpiX = 0;
-    state.LogicalDpiY = 0;
-    state.SubclassedWindow = platform::kNoWindow;
-    state.KeptProcedure = nullptr;
-    state.QuilletWindow = platform::kNoWindow;
+    State() = ModuleState{};
     skin::ResetModuleValues();
 }
 

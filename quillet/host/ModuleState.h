@@ -9,7 +9,8 @@
 // from here through DisplayScale() and InstallFolder().
 //
 // There is one instance per loaded library. Tests put everything back with
-// ResetModuleState(), which resets the skin's values too.
+// ResetModuleState(), which assigns a fresh state and resets the skin's
+// values too.
 #pragma once
 
 #include "platform/Text.h"
@@ -17,7 +18,6 @@
 #include "quillet/host/PanelState.h"
 #include "skin/Preferences.h"
 
-#include <atomic>
 #include <cstdint>
 
 namespace quillet {
@@ -29,8 +29,10 @@ struct ModuleState {
     skin::Preferences Preferences;
     PanelState Panels;
     int32_t PressedKey = kNoKey;
-    // Live InputMethod objects plus outstanding server locks.
-    std::atomic<int32_t> LockCount{0};
+    // Live InputMethod objects plus outstanding server locks. The device
+    // makes every call on its one thread, so a plain count does, and the
+    // whole state can be put back by assigning a fresh one.
+    int32_t LockCount = 0;
 
     // The screen's logical pixels per inch, read once by the first InputMethod.
     bool DpiRead = false;

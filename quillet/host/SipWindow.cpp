@@ -1,6 +1,8 @@
 #include "quillet/host/SipWindow.h"
 
 #include "platform/Device.h"
+#include "platform/DrawingContext.h"
+#include "platform/FileSystem.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
 #include "quillet/host/ModuleState.h"
@@ -8,6 +10,7 @@
 #include "quillet/keyboard/AlphabetLayout.h"
 #include "quillet/keyboard/NumpadLayout.h"
 #include "skin/InstallPaths.h"
+#include "skin/LoadedSkins.h"
 #include "skin/SkinFile.h"
 
 namespace quillet {
@@ -45,6 +48,8 @@ void SipWindow::AttachCallback(platform::IIMCallback* callback) {
 }
 
 bool SipWindow::CreateAlphabet(bool requireAll) {
+    // One check of each skin file for the whole configuration.
+    skin::LoadedSkins::Batch batch;
     const skin::Preferences& preferences = ModulePreferences();
     KeyTable& table = alphabet_layout::Table();
     // A configuration left by a creation that was refused starts over.
@@ -55,15 +60,23 @@ bool SipWindow::CreateAlphabet(bool requireAll) {
     }
     table.RestoreStates();
     alphabet_.SetBackground(skin::SkinColour(u"Alphabet_bkgr", preferences.SkinName));
-    alphabet_.SetKeyCount(alphabet_layout::kKeyCount);
     alphabet_.SetKeyTable(table.keys());
-    alphabet_.SetGlyphTable(table.glyphs());
     const int32_t loaded =
         AddPanelPictures(alphabet_, alphabet_layout::kStripElements, alphabet_layout::kFaceElements);
     alphabet_.SetLabelFont(preferences.KeyFontName, preferences.KeyFontSize);
     if (preferences.Languages) {
+        // Only languages with a file: a name without one would leave a
+        // blank keyboard. When none of the names has a file, the keyboard
+        // keeps the shipped US layout.
+        platform::FileSystem& files = platform::Device::Current().files();
         for (const Text& name : *preferences.Languages) {
-            alphabet_.AddLanguage(skin::LanguageFilePath(name));
+            const Text path = skin::LanguageFilePath(name);
+            if (!path.empty() && files.Exists(path) && !files.IsDirectory(path)) {
+                alphabet_.AddLanguage(path);
+            }
+        }
+        if (alphabet_.languageCount() == 0 && !preferences.Languages->empty()) {
+            alphabet_.AddLanguage(skin::LanguageFilePath(u"US"));
         }
     }
     alphabet_.SelectLanguage(0);
@@ -87,6 +100,7 @@ bool SipWindow::CreateAlphabet(bool requireAll) {
 }
 
 bool SipWindow::CreateNumpad() {
+    skin::LoadedSkins::Batch batch;
     const skin::Preferences& preferences = ModulePreferences();
     KeyTable& table = numpad_layout::Table();
     numpad_.ReleasePictures();
@@ -95,10 +109,7 @@ bool SipWindow::CreateNumpad() {
     }
     table.RestoreStates();
     numpad_.SetBackground(skin::SkinColour(u"Numpad_bkgr", preferences.SkinName));
-    numpad_.SetKeyCount(numpad_layout::kKeyCount);
     numpad_.SetKeyTable(table.keys());
-    numpad_.SetGlyphTable(table.glyphs());
-    numpad_.SetLabelTable(numpad_layout::Labels());
     const int32_t loaded =
         AddPanelPictures(numpad_, numpad_layout::kStripElements, numpad_layout::kFaceElements);
     numpad_.SetLabelFont(preferences.KeyFontName, preferences.KeyFontSize);
@@ -194,6 +205,8 @@ platform::LResult SipWindow::WindowProcedure(uint32_t message, platform::WParam 
                                              platform::LParam lParam) {
     if (message >= platform::msg::FirstRegistered && message == TelecommunicationMessage()) {
         ModulePreferences().LoadPreferences();
+        // A reload reads the skin files and pictures again.
+        skin::LoadedSkins::Get().Forget();
         ShowPanel();
         return 0;
     }

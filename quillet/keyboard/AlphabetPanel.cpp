@@ -9,6 +9,8 @@
 #include "skin/SkinFile.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 namespace quillet {
 
@@ -32,8 +34,8 @@ platform::WindowManager& Windows() {
 } // namespace
 
 AlphabetPanel::AlphabetPanel() {
-    sender_.SetAutotext(1);
-    sender_.SetControlCodes(ControlCodes(), kKeyCount);
+    SetSenderAutotext(1);
+    Sender().SetControlCodes(ControlCodes(), kKeyCount);
 }
 
 AlphabetPanel::~AlphabetPanel() = default;
@@ -48,10 +50,9 @@ bool AlphabetPanel::SelectLanguage(int32_t index) {
     }
     currentSet_ = 0;
     alternateKey_ = -1;
-    if (!labels_) {
-        labels_ = std::make_unique<std::array<const char16_t*, LanguageSet::kMaxKeys>>();
-        labels_->fill(nullptr);
-        SetLabelTable(labels_->data());
+    // A language starts with nothing locked.
+    for (KeyRecord& key : keys()) {
+        key.flags &= ~key_flag::ShownDown;
     }
     language_.LoadLanguage(languagePaths_[static_cast<size_t>(index)]);
     RefillLabels(0, 0);
@@ -59,20 +60,11 @@ bool AlphabetPanel::SelectLanguage(int32_t index) {
     return true;
 }
 
-void AlphabetPanel::SetRepeat(int32_t on, int32_t delay, int32_t interval) {
-    repeat_.Set(on, delay, interval);
-}
-
-void AlphabetPanel::AttachCallback(platform::IIMCallback* callback) {
-    sender_.AttachCallback(callback);
-    sender_.SetAutotext(1);
-}
-
 TextView AlphabetPanel::LabelOf(int32_t index) const {
-    if (labels_ == nullptr || index < 0 || index >= LanguageSet::kMaxKeys || (*labels_)[index] == nullptr) {
+    if (!IsKey(index) || keys()[static_cast<size_t>(index)].label == nullptr) {
         return {};
     }
-    return TextView((*labels_)[static_cast<size_t>(index)]);
+    return TextView(keys()[static_cast<size_t>(index)].label);
 }
 
 bool AlphabetPanel::IsLocked(int32_t index) const {
@@ -84,19 +76,31 @@ int32_t AlphabetPanel::ShiftState() const {
 }
 
 void AlphabetPanel::RefillLabels(int32_t set, int32_t shift) {
-    KeyRecord* table = keys();
-    if (table == nullptr || keyCount() < kKeyCount) {
+    const std::span<KeyRecord> table = keys();
+    if (keyCount() < kKeyCount) {
         return;
     }
-    language_.FillLabels(set, shift, labels_ ? labels_->data() : nullptr, table);
+    std::array<uint32_t, kKeyCount> shownDown{};
+    for (size_t i = 0; i < shownDown.size(); ++i) {
+        shownDown[i] = table[i].flags & key_flag::ShownDown;
+    }
+    const char16_t* alternateLabel =
+        IsKey(alternateKey_) ? table[static_cast<size_t>(alternateKey_)].label : nullptr;
+    language_.FillLabels(set, shift, table.first(kKeyCount));
+    for (size_t i = 0; i < shownDown.size(); ++i) {
+        table[i].flags |= shownDown[i];
+    }
     table[kCapsLockKey].flags |= alphabet_flag::Modifier | alphabet_flag::ShiftType;
     table[kShiftKey].flags |= alphabet_flag::Modifier | alphabet_flag::ShiftType;
     table[kControlKey].flags |= alphabet_flag::Modifier;
+    if (IsKey(alternateKey_)) {
+        table[static_cast<size_t>(alternateKey_)].label = alternateLabel;
+    }
 }
 
 void AlphabetPanel::FollowShiftWithBackspace() {
-    if (glyphs() != nullptr && keyCount() > kBackspaceKey) {
-        glyphs()[kBackspaceKey].frame = static_cast<uint8_t>(kBackspaceFrame + ShiftState());
+    if (keyCount() > kBackspaceKey) {
+        keys()[kBackspaceKey].glyph.frame = static_cast<uint8_t>(kBackspaceFrame + ShiftState());
     }
 }
 
@@ -126,14 +130,11 @@ void AlphabetPanel::UnlockOneShotKeys(int32_t except) {
     }
 }
 
-bool AlphabetPanel::OnCreate() {
-    sender_.SetOwner(Handle());
-    return true;
-}
-
 void AlphabetPanel::ReleaseLanguages() {
-    SetLabelTable(nullptr);
-    labels_.reset();
+    // The labels are the language's texts.
+    for (KeyRecord& key : keys()) {
+        key.label = nullptr;
+    }
     languagePaths_.clear();
     language_.ClearLanguage();
     currentSet_ = 0;
@@ -142,8 +143,8 @@ void AlphabetPanel::ReleaseLanguages() {
 }
 
 void AlphabetPanel::OnDestroy() {
-    if (glyphs() != nullptr && keyCount() > kBackspaceKey) {
-        glyphs()[kBackspaceKey].frame = kBackspaceFrame;
+    if (keyCount() > kBackspaceKey) {
+        keys()[kBackspaceKey].glyph.frame = kBackspaceFrame;
     }
     ReleaseLanguages();
     SetPressedKey(kNoKey);
@@ -164,22 +165,22 @@ void AlphabetPanel::OnPenDown(Point point) {
     } else {
         KeyPanel::OnPenDown(point);
     }
-    if (repeat_.on() == 1 && PressedKey() != kNoKey) {
-        repeat_.Start(Handle());
+    if (Repeat().on() == 1 && PressedKey() != kNoKey) {
+        Repeat().Start(Handle());
     }
 }
 
 void AlphabetPanel::OnPenMove(Point point) {
-    if (repeat_.on() != 0 && PenOutsidePressedKey(point)) {
-        repeat_.Stop(Handle());
+    if (Repeat().on() != 0 && PenOutsidePressedKey(point)) {
+        Repeat().Stop(Handle());
     }
 }
 
 void AlphabetPanel::OnTimer(uint32_t id) {
-    if (repeat_.OnTimer(Handle(), id)) {
+    if (Repeat().OnTimer(Handle(), id)) {
         const int32_t index = PressedKey();
         if (IsKey(index) && (keys()[index].flags & kNotRepeated) == 0) {
-            sender_.SendKey(index, LabelOf(index), keys()[index].flags);
+            Sender().SendKey(index, LabelOf(index), keys()[index].flags);
         }
     }
 }
@@ -207,18 +208,18 @@ bool AlphabetPanel::Stroke(int32_t index, Point point) {
         if ((key.flags & kNotRepeated) == 0) {
             const TextView up = language_.UpText(index, currentSet_);
             if (!up.empty()) {
-                sender_.SendText(up.substr(0, 1));
+                Sender().SendText(up.substr(0, 1));
             }
         }
         break;
     case StrokeDirection::Right:
-        sender_.SendSpace();
+        Sender().SendSpace();
         break;
     case StrokeDirection::Down:
-        sender_.SendReturn();
+        Sender().SendReturn();
         break;
     case StrokeDirection::Left:
-        sender_.SendBackspace();
+        Sender().SendBackspace();
         break;
     case StrokeDirection::None:
         break;
@@ -227,7 +228,7 @@ bool AlphabetPanel::Stroke(int32_t index, Point point) {
 }
 
 void AlphabetPanel::OnPenUp(Point point) {
-    repeat_.Stop(Handle());
+    Repeat().Stop(Handle());
     Windows().ReleaseCapture();
     const int32_t index = PressedKey();
     if (!IsKey(index)) {
@@ -238,7 +239,7 @@ void AlphabetPanel::OnPenUp(Point point) {
         return;
     }
     const uint32_t flags = keys()[index].flags;
-    sender_.SendKey(index, LabelOf(index), flags);
+    Sender().SendKey(index, LabelOf(index), flags);
     if ((flags & alphabet_flag::Modifier) != 0) {
         ModifierReleased(index, point);
     } else if ((flags & sender_flag::AlternateSet) != 0) {
@@ -249,10 +250,11 @@ void AlphabetPanel::OnPenUp(Point point) {
         keys()[index].flags &= ~key_flag::Pressed;
         Invalidate(false);
         const TextView label = LabelOf(index);
+        const char16_t code = label.empty() ? DefaultSwitchCode(index) : label.front();
         SetPressedKey(kNoKey);
-        if (switcher_ != nullptr && !label.empty()) {
+        if (switcher_ != nullptr && code != 0) {
             // The switch destroys this window: nothing of it is touched after.
-            switcher_->SwitchPanel(label.front());
+            switcher_->SwitchPanel(code);
         }
         return;
     } else {
@@ -262,7 +264,7 @@ void AlphabetPanel::OnPenUp(Point point) {
 }
 
 void AlphabetPanel::ModifierReleased(int32_t index, Point point) {
-    KeyRecord& key = keys()[index];
+    KeyRecord& key = keys()[static_cast<size_t>(index)];
     key.flags ^= key_flag::Locked;
     key.flags &= ~key_flag::Pressed;
     if (index == kControlKey) {
@@ -271,26 +273,7 @@ void AlphabetPanel::ModifierReleased(int32_t index, Point point) {
         }
         return;
     }
-    KeyRecord* table = keys();
-    const uint32_t controlFlags = table[kControlKey].flags;
-    const uint32_t shiftFlags = table[kShiftKey].flags;
-    const uint32_t capsFlags = table[kCapsLockKey].flags;
-    uint32_t alternateFlags = 0;
-    const char16_t* alternateLabel = nullptr;
-    if (IsKey(alternateKey_)) {
-        alternateFlags = table[alternateKey_].flags;
-        alternateLabel = labels_ ? (*labels_)[static_cast<size_t>(alternateKey_)] : nullptr;
-    }
     RefillLabels(currentSet_, ShiftState());
-    table[kControlKey].flags = controlFlags;
-    table[kShiftKey].flags = shiftFlags;
-    table[kCapsLockKey].flags = capsFlags;
-    if (IsKey(alternateKey_)) {
-        table[alternateKey_].flags = alternateFlags;
-        if (labels_) {
-            (*labels_)[static_cast<size_t>(alternateKey_)] = alternateLabel;
-        }
-    }
     FollowShiftWithBackspace();
     Invalidate(false);
 }
@@ -299,27 +282,19 @@ void AlphabetPanel::AlternateSetReleased(int32_t index) {
     const int32_t shiftBefore = ShiftState();
     const bool wasLocked = IsLocked(index);
     UnlockOneShotKeys(index);
+    KeyRecord& key = keys()[static_cast<size_t>(index)];
     if (wasLocked) {
+        key.flags &= ~key_flag::ShownDown;
         currentSet_ = 0;
-        alternateKey_ = -1;
-    } else {
-        currentSet_ = language_.AlternateSet(index, shiftBefore);
-        alternateKey_ = index;
-    }
-    const bool capsLocked = IsLocked(kCapsLockKey);
-    const char16_t* keptLabel = labels_ ? (*labels_)[static_cast<size_t>(index)] : nullptr;
-    RefillLabels(currentSet_, capsLocked ? 1 : 0);
-    KeyRecord& key = keys()[index];
-    if (wasLocked) {
-        key.flags &= ~key_flag::Locked;
     } else {
         key.flags |= key_flag::Locked | key_flag::Pressed;
+        currentSet_ = language_.AlternateSet(index, shiftBefore);
     }
-    if (capsLocked) {
-        keys()[kCapsLockKey].flags |= key_flag::Locked | key_flag::Pressed;
-    }
-    if (labels_) {
-        (*labels_)[static_cast<size_t>(index)] = keptLabel;
+    // The key keeps its label across the refill, going into its set or out.
+    alternateKey_ = index;
+    RefillLabels(currentSet_, IsLocked(kCapsLockKey) ? 1 : 0);
+    if (wasLocked) {
+        alternateKey_ = -1;
     }
     FollowShiftWithBackspace();
     Invalidate(false);
@@ -346,13 +321,9 @@ void AlphabetPanel::CharacterReleased(int32_t index, Point point) {
     UnlockOneShotKeys(-1);
     const int32_t shift = ShiftState();
     if (currentSet_ != 0 || shift != shiftBefore) {
-        const bool capsLocked = IsLocked(kCapsLockKey);
         currentSet_ = 0;
         alternateKey_ = -1;
         RefillLabels(0, shift);
-        if (capsLocked) {
-            keys()[kCapsLockKey].flags |= key_flag::Locked | key_flag::Pressed;
-        }
         Invalidate(false);
     }
     FollowShiftWithBackspace();
@@ -374,7 +345,7 @@ platform::LResult AlphabetPanel::WindowProcedure(uint32_t message, platform::WPa
     if (message == kSendTextMessage) {
         const auto* text = reinterpret_cast<const char16_t*>(wParam);
         if (text != nullptr) {
-            sender_.SendText(TextView(text));
+            Sender().SendText(TextView(text));
         }
         return DefaultProcedure(message, wParam, lParam);
     }

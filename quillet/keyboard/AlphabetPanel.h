@@ -5,13 +5,14 @@
 // again); the alternate-set key switches to another label set of the
 // language; the language key cycles through the loaded languages; the
 // return key is drawn in two parts that press together. A held key repeats
-// (timer 4097 waits the first delay, timer 4098 repeats at the interval)
+// when SetRepeat's `on` is exactly 1 (timer 4097 waits the first delay,
+// timer 4098 repeats at the interval)
 // until the pen leaves it, and a release beyond a key's edge is a stroke:
 // up types the key's shifted character, right a space, down a return, left
 // a backspace. Everything is sent through the panel's KeySender, with
 // autotext; message 0x09E0 sends the text its first parameter points to.
 //
-// The SIP window configures the panel (tables, pictures, font, languages,
+// The SIP window configures the panel (key table, pictures, font, languages,
 // repeat and strokes) just before creating its window; the window's end
 // releases the languages and labels with the pictures.
 #pragma once
@@ -23,8 +24,6 @@
 #include "quillet/keyboard/LanguageSet.h"
 #include "quillet/keyboard/PanelSwitcher.h"
 
-#include <array>
-#include <memory>
 #include <vector>
 
 namespace quillet {
@@ -46,12 +45,9 @@ class AlphabetPanel : public KeyPanel {
     // Loads the list's entry and shows its set 0 unshifted; false (nothing
     // changed) when the entry is empty or missing.
     bool SelectLanguage(int32_t index);
-    // Empties the language list, the loaded language and the label table.
+    // Empties the language list, the loaded language and the keys' labels.
     void ReleaseLanguages();
-    // `on` is kept as given: only exactly 1 starts the first-delay timer.
-    void SetRepeat(int32_t on, int32_t delay, int32_t interval);
     void SetGestures(int32_t on) { gesturesOn_ = on; }
-    void AttachCallback(platform::IIMCallback* callback);
     void SetSwitcher(PanelSwitcher* switcher) { switcher_ = switcher; }
 
     // 1 when exactly one of Caps Lock and Shift is locked.
@@ -61,16 +57,11 @@ class AlphabetPanel : public KeyPanel {
     int32_t languageCount() const { return static_cast<int32_t>(languagePaths_.size()); }
     int32_t currentLanguage() const { return currentLanguage_; }
     const LanguageSet& language() const { return language_; }
-    const KeySender& sender() const { return sender_; }
-    int32_t repeatDelay() const { return repeat_.delay(); }
-    int32_t repeatInterval() const { return repeat_.interval(); }
-    int32_t repeatOn() const { return repeat_.on(); }
     int32_t gesturesOn() const { return gesturesOn_; }
 
   protected:
     platform::LResult WindowProcedure(uint32_t message, platform::WParam wParam,
                                       platform::LParam lParam) override;
-    bool OnCreate() override;
     void OnDestroy() override;
     void OnPenDown(platform::Point point) override;
     void OnPenUp(platform::Point point) override;
@@ -82,7 +73,8 @@ class AlphabetPanel : public KeyPanel {
     platform::TextView LabelOf(int32_t index) const;
     bool IsLocked(int32_t index) const;
     // Labels and flags of the set in the shift state, then the fixed flags
-    // of the modifier keys.
+    // of the modifier keys. Every key keeps its lock and pressed bits, and
+    // the alternate key keeps its label.
     void RefillLabels(int32_t set, int32_t shift);
     void FollowShiftWithBackspace();
     void DrawReturnKey(bool pressed);
@@ -100,11 +92,8 @@ class AlphabetPanel : public KeyPanel {
     int32_t alternateKey_ = -1;
     std::vector<platform::Text> languagePaths_;
     int32_t currentLanguage_ = 0;
-    KeySender sender_;
-    KeyRepeat repeat_;
     int32_t gesturesOn_ = 1;
     platform::Point penDown_;
-    std::unique_ptr<std::array<const char16_t*, LanguageSet::kMaxKeys>> labels_;
     PanelSwitcher* switcher_ = nullptr;
 };
 

@@ -13,26 +13,11 @@ using platform::TextView;
 namespace {
 
 constexpr char16_t kMarker = 0x0006;
+// Larger autotext files are refused as damaged.
+constexpr uint64_t kMaxFileSize = 4 << 20;
 
-// ASCII and Latin-1 letters, which is what the lists hold.
-char16_t Fold(char16_t c) {
-    if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) {
-        return static_cast<char16_t>(c + 0x20);
-    }
-    return c;
-}
-
-bool EndsWithIgnoringCase(TextView text, TextView tail) {
-    if (tail.size() > text.size()) {
-        return false;
-    }
-    const TextView end = text.substr(text.size() - tail.size());
-    for (size_t i = 0; i < tail.size(); ++i) {
-        if (Fold(end[i]) != Fold(tail[i])) {
-            return false;
-        }
-    }
-    return true;
+bool IsControl(char16_t c) {
+    return c < 0x20 || (c >= 0x7F && c < 0xA0);
 }
 
 bool IsTrailing(char16_t c) {
@@ -61,15 +46,24 @@ std::optional<AutotextEntry> FindAutotext(std::string_view fileBytes, TextView r
         if (marker == Text::npos) {
             continue;
         }
+        // An entry without an abbreviation would expand after every word.
         const TextView abbreviation = TextView(line).substr(0, marker);
-        if (!EndsWithIgnoringCase(recentText, abbreviation)) {
+        if (abbreviation.empty() || !platform::EndsWithIgnoringCase(recentText, abbreviation)) {
             continue;
         }
         TextView expansion = TextView(line).substr(marker + 1);
         while (!expansion.empty() && IsTrailing(expansion.back())) {
             expansion.remove_suffix(1);
         }
-        return AutotextEntry{Text(abbreviation), Text(expansion)};
+        // Control characters would reach the program as keys (a backspace
+        // deletes earlier text), so they are left out.
+        Text kept;
+        for (char16_t c : expansion) {
+            if (!IsControl(c)) {
+                kept.push_back(c);
+            }
+        }
+        return AutotextEntry{Text(abbreviation), kept};
     }
     return std::nullopt;
 }
@@ -83,7 +77,8 @@ void ExpandAutotext(KeySender& sender) {
     if (sender.autotext() != 1 || preferences.AutotextOn == 0) {
         return;
     }
-    const std::optional<std::string> bytes = platform::Device::Current().files().ReadFile(AutotextPath());
+    const std::optional<std::string> bytes =
+        platform::Device::Current().files().ReadFile(AutotextPath(), kMaxFileSize);
     if (!bytes) {
         return;
     }

@@ -4,7 +4,8 @@
 // as stored, a trailing backslash kept): UTF-16 text, least significant
 // byte first, one entry a line of at most 254 characters (a longer line
 // goes on as the next one): the abbreviation, U+0006 and the expansion,
-// whose trailing blanks and line ends do not count. Lines without U+0006
+// whose trailing blanks and line ends do not count and whose control
+// characters are left out. Lines without U+0006 or without an abbreviation
 // are ignored. The file is read anew at every trigger; the first entry
 // that matches the end of RecentText, without regard to case, wins.
 #pragma once

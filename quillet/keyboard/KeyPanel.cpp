@@ -37,6 +37,21 @@ KeyPanel::KeyPanel() {
 
 KeyPanel::~KeyPanel() = default;
 
+void KeyPanel::AttachCallback(platform::IIMCallback* callback) {
+    sender_.AttachCallback(callback);
+    sender_.SetAutotext(senderAutotext_);
+}
+
+void KeyPanel::SetSenderAutotext(int32_t on) {
+    senderAutotext_ = on;
+    sender_.SetAutotext(on);
+}
+
+bool KeyPanel::OnCreate() {
+    sender_.SetOwner(Handle());
+    return true;
+}
+
 int32_t KeyPanel::AddFace(TextView path) {
     if (faceCount_ >= kMaxFaces) {
         return 0;
@@ -66,10 +81,10 @@ void KeyPanel::SetLabelFont(TextView faceName, int32_t height) {
 }
 
 int32_t KeyPanel::HitTest(Point point) const {
-    for (int32_t i = 0; keys_ != nullptr && i < keyCount_; ++i) {
+    for (size_t i = 0; i < keys_.size(); ++i) {
         const KeyRecord& key = keys_[i];
         if (Rect{key.left, key.top, key.right, key.bottom}.Contains(point)) {
-            return i;
+            return static_cast<int32_t>(i);
         }
     }
     return kNoKey;
@@ -100,10 +115,11 @@ void KeyPanel::StretchFace(DrawingContext& context, const Bitmap& source, int32_
         context.BitBlt(at, y, std::min(2 * quarter, middleEnd - at), h, source, sourceX + quarter, sourceY,
                        platform::raster_op::SrcCopy);
     }
-    // A key narrower than both ends shares itself between them.
-    const int32_t leftWidth = std::min(quarter, w - w / 2);
+    // The left quarter, then the right quarter, each cut to the key: on a
+    // key narrower than both ends the right one covers part of the left.
+    const int32_t leftWidth = std::min(quarter, w);
     context.BitBlt(x, y, leftWidth, h, source, sourceX, sourceY, platform::raster_op::SrcCopy);
-    const int32_t rightWidth = std::min(quarter, w / 2);
+    const int32_t rightWidth = std::min(quarter, w);
     context.BitBlt(x + w - rightWidth, y, rightWidth, h, source, sourceX + width - rightWidth, sourceY,
                    platform::raster_op::SrcCopy);
 }
@@ -115,8 +131,7 @@ void KeyPanel::DrawFaces(DrawingContext& context) {
             continue;
         }
         const int32_t half = image.width() / 2;
-        for (int32_t i = 0; i < keyCount_; ++i) {
-            const KeyRecord& key = keys_[i];
+        for (const KeyRecord& key : keys_) {
             if ((key.face & 0xFF) != face) {
                 continue;
             }
@@ -130,10 +145,8 @@ void KeyPanel::DrawFaces(DrawingContext& context) {
 }
 
 void KeyPanel::DrawGlyph(DrawingContext& context, int32_t index, bool down) {
-    if (glyphs_ == nullptr) {
-        return;
-    }
-    const GlyphRef glyph = glyphs_[index];
+    const KeyRecord& key = keys_[static_cast<size_t>(index)];
+    const GlyphRef glyph = key.glyph;
     if (glyph.strip >= stripCount_) {
         return;
     }
@@ -143,7 +156,6 @@ void KeyPanel::DrawGlyph(DrawingContext& context, int32_t index, bool down) {
     if (image.bitmap() == nullptr || frames == 0 || glyph.frame >= frames) {
         return;
     }
-    const KeyRecord& key = keys_[index];
     const int32_t frameWidth = image.width() / frames;
     const int32_t sourceX = image.width() * glyph.frame / frames;
     int32_t x = key.left + (key.right - key.left + 1 - frameWidth) / 2;
@@ -157,13 +169,11 @@ void KeyPanel::DrawGlyph(DrawingContext& context, int32_t index, bool down) {
 }
 
 void KeyPanel::DrawGlyphs(DrawingContext& context) {
-    if (glyphs_ == nullptr) {
-        return;
-    }
     for (int32_t strip = 0; strip < stripCount_; ++strip) {
-        for (int32_t i = 0; i < keyCount_; ++i) {
-            if (glyphs_[i].strip == strip) {
-                DrawGlyph(context, i, ShownDown(keys_[i]));
+        for (int32_t i = 0; i < keyCount(); ++i) {
+            const KeyRecord& key = keys_[static_cast<size_t>(i)];
+            if (key.glyph.strip == strip) {
+                DrawGlyph(context, i, ShownDown(key));
             }
         }
     }
@@ -174,30 +184,31 @@ void KeyPanel::BeginLabels(DrawingContext& context) {
         context.SelectFont(labelFont_);
     }
     context.SetBackgroundMode(platform::BackgroundMode::Transparent);
-    context.SetTextColor(skin::SkinColour(u"KB_Text_color", ModulePreferences().SkinName));
+    // Looked up once per configuration: every press redraws a label.
+    if (!labelColour_) {
+        labelColour_ = skin::SkinColour(u"KB_Text_color", ModulePreferences().SkinName);
+    }
+    context.SetTextColor(*labelColour_);
 }
 
 void KeyPanel::DrawLabels(DrawingContext& context) {
-    if (labels_ == nullptr || glyphs_ == nullptr) {
-        return;
-    }
     DrawingContext::StateSaver saver(context);
     BeginLabels(context);
-    for (int32_t i = 0; i < keyCount_; ++i) {
-        if (glyphs_[i].strip == kLabelGlyph) {
+    for (int32_t i = 0; i < keyCount(); ++i) {
+        if (keys_[static_cast<size_t>(i)].glyph.strip == kLabelGlyph) {
             DrawKeyLabel(context, i);
         }
     }
 }
 
 void KeyPanel::DrawKeyLabel(DrawingContext& context, int32_t index) {
-    if (labels_ == nullptr || labels_[index] == nullptr) {
+    const KeyRecord& key = keys_[static_cast<size_t>(index)];
+    if (key.label == nullptr) {
         return;
     }
-    platform::TextView label(labels_[index]);
+    platform::TextView label(key.label);
     label = label.substr(0, kMaxLabelLength);
     const platform::Size extent = context.GetTextExtent(label);
-    const KeyRecord& key = keys_[index];
     int32_t x = key.left + (key.right - key.left + 1 - extent.cx) / 2;
     int32_t y = key.top + (key.bottom - key.top + 1 - extent.cy) / 2;
     if (ShownDown(key)) {
@@ -215,7 +226,7 @@ void KeyPanel::DrawPanel(DrawingContext& context) {
     Bitmap buffer(client.Width() + 1, client.Height() + 1);
     DrawingContext memory(buffer);
     memory.FillRect(client, background_);
-    if (keys_ != nullptr) {
+    if (!keys_.empty()) {
         DrawFaces(memory);
         DrawGlyphs(memory);
         DrawLabels(memory);
@@ -228,7 +239,7 @@ void KeyPanel::RedrawKey(int32_t index, bool pressed) {
         return;
     }
     DrawingContext context = platform::Device::Current().windows().GetWindowContext(Handle());
-    const KeyRecord& key = keys_[index];
+    const KeyRecord& key = keys_[static_cast<size_t>(index)];
     const int32_t face = key.face & 0xFF;
     if (face < faceCount_ && faces_[static_cast<size_t>(face)].bitmap() != nullptr) {
         const skin::SkinImage& image = faces_[static_cast<size_t>(face)];
@@ -240,11 +251,8 @@ void KeyPanel::RedrawKey(int32_t index, bool pressed) {
             StretchFace(context, *image.bitmap(), 1, 1, half - 2, inner);
         }
     }
-    if (glyphs_ == nullptr) {
-        return;
-    }
-    if (glyphs_[index].strip == kLabelGlyph) {
-        if (labels_ != nullptr) {
+    if (key.glyph.strip == kLabelGlyph) {
+        if (key.label != nullptr) {
             BeginLabels(context);
             DrawKeyLabel(context, index);
         }
@@ -263,12 +271,10 @@ void KeyPanel::ReleasePictures() {
     frameCounts_.fill(0);
     faceCount_ = 0;
     stripCount_ = 0;
-    keyCount_ = 0;
-    keys_ = nullptr;
-    glyphs_ = nullptr;
-    labels_ = nullptr;
+    keys_ = {};
     SetPressedKey(kNoKey);
     labelFont_.reset();
+    labelColour_.reset();
 }
 
 void KeyPanel::OnPaint(DrawingContext& context) {
@@ -282,7 +288,7 @@ void KeyPanel::OnPenDown(Point point) {
     }
     PlayKeySound();
     SetPressedKey(index);
-    keys_[index].flags |= key_flag::Pressed;
+    keys_[static_cast<size_t>(index)].flags |= key_flag::Pressed;
     RedrawKey(index, true);
     platform::Device::Current().windows().SetCapture(Handle());
 }
@@ -292,7 +298,7 @@ void KeyPanel::OnPenUp(Point) {
     if (!IsKey(index)) {
         return;
     }
-    keys_[index].flags &= ~key_flag::Pressed;
+    keys_[static_cast<size_t>(index)].flags &= ~key_flag::Pressed;
     RedrawKey(index, false);
     SetPressedKey(kNoKey);
     platform::Device::Current().windows().ReleaseCapture();
@@ -312,7 +318,7 @@ bool KeyPanel::PenOutsidePressedKey(platform::Point point) const {
     if (!IsKey(index)) {
         return false;
     }
-    const KeyRecord& key = keys_[index];
+    const KeyRecord& key = keys_[static_cast<size_t>(index)];
     return !platform::Rect{key.left, key.top, key.right, key.bottom}.Contains(point);
 }
 

@@ -4,11 +4,11 @@
 // in three parts) and on top either a frame of a picture strip, drawn with
 // magenta as the transparent colour, or its text label.
 //
-// The layout that owns the panel configures it (colour, tables, pictures,
+// The layout that owns the panel configures it (colour, key table, pictures,
 // font) before creating the window; destroying the window releases the
-// pictures, the font and the tables, so every creation configures it again.
-// The tables stay the layout's: the panel only keeps pointers to them and
-// writes the key flags.
+// pictures, the font and the table, so every creation configures it again.
+// The table stays the layout's: the panel only keeps a span of it and
+// writes the key states into it.
 //
 // Painting goes through one off-screen bitmap per paint. Pressing and
 // releasing a key redraws only that key, straight on the window: the inner
@@ -23,11 +23,15 @@
 #include "platform/Font.h"
 #include "platform/Window.h"
 #include "quillet/keyboard/KeyRecord.h"
+#include "quillet/keyboard/KeyRepeat.h"
+#include "quillet/keyboard/KeySender.h"
 #include "skin/SkinImage.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <optional>
 
 namespace quillet {
 
@@ -42,12 +46,9 @@ class KeyPanel : public platform::Window {
     ~KeyPanel() override;
 
     void SetBackground(platform::Color color) { background_ = color; }
-    void SetKeyCount(int32_t count) { keyCount_ = count < 0 ? 0 : count; }
-    void SetKeyTable(KeyRecord* keys) { keys_ = keys; }
-    void SetGlyphTable(GlyphRef* glyphs) { glyphs_ = glyphs; }
-    // One zero-terminated text per key (a null entry draws nothing); without
-    // a table no labels are drawn.
-    void SetLabelTable(const char16_t* const* labels) { labels_ = labels; }
+    // One record per key; each key's label is a zero-terminated text or
+    // null for none.
+    void SetKeyTable(std::span<KeyRecord> keys) { keys_ = keys; }
     // Loads the next face or strip: 1 when the picture loaded, 0 when not.
     // The count grows either way (up to 8), so indices stay positions.
     int32_t AddFace(platform::TextView path);
@@ -60,14 +61,13 @@ class KeyPanel : public platform::Window {
     int32_t HitTest(platform::Point point) const;
     // Draws one key straight on the window, pressed or normal.
     void RedrawKey(int32_t index, bool pressed);
-    // Frees the pictures and the font and forgets the tables.
+    // Frees the pictures and the font and forgets the key table and the
+    // label colour.
     void ReleasePictures();
 
     platform::Color background() const { return background_; }
-    int32_t keyCount() const { return keyCount_; }
-    KeyRecord* keys() const { return keys_; }
-    GlyphRef* glyphs() const { return glyphs_; }
-    const char16_t* const* labels() const { return labels_; }
+    int32_t keyCount() const { return static_cast<int32_t>(keys_.size()); }
+    std::span<KeyRecord> keys() const { return keys_; }
     int32_t faceCount() const { return faceCount_; }
     int32_t stripCount() const { return stripCount_; }
     const skin::SkinImage& face(int32_t index) const { return faces_.at(static_cast<size_t>(index)); }
@@ -78,7 +78,9 @@ class KeyPanel : public platform::Window {
     // The three-part stretch of a face half: `width` source columns from
     // (sourceX, sourceY) into the destination rectangle. An equal width is
     // copied unchanged; otherwise the first and last quarter of the half
-    // stay at the ends and the middle half is repeated between them.
+    // stay at the ends and the middle half is repeated between them. The
+    // right quarter is copied last, so on a key narrower than both ends it
+    // covers part of the left one.
     static void StretchFace(platform::DrawingContext& context, const platform::Bitmap& source,
                             int32_t sourceX, int32_t sourceY, int32_t width,
                             const platform::Rect& destination);
@@ -86,7 +88,26 @@ class KeyPanel : public platform::Window {
     // The whole panel into a context the size of the client area.
     virtual void DrawPanel(platform::DrawingContext& context);
 
+    // Auto-repeat of a held key: how `on` is taken is the panel's own.
+    void SetRepeat(int32_t on, int32_t delay, int32_t interval) { repeat_.Set(on, delay, interval); }
+    // Hands the callback to the panel's sender (which lets go of a Shift
+    // or Ctrl it still holds) and sets the sender's autotext flag again.
+    virtual void AttachCallback(platform::IIMCallback* callback);
+
+    const KeySender& sender() const { return sender_; }
+    int32_t repeatDelay() const { return repeat_.delay(); }
+    int32_t repeatInterval() const { return repeat_.interval(); }
+    int32_t repeatOn() const { return repeat_.on(); }
+
   protected:
+    // The sender's autotext flag, kept across AttachCallback: 1 on the
+    // alphabet, 0 (the start) elsewhere.
+    void SetSenderAutotext(int32_t on);
+    KeySender& Sender() { return sender_; }
+    KeyRepeat& Repeat() { return repeat_; }
+    // Makes the window the sender's owner.
+    bool OnCreate() override;
+
     virtual void DrawKeyLabel(platform::DrawingContext& context, int32_t index);
     virtual void DrawLabels(platform::DrawingContext& context);
     virtual void DrawGlyphs(platform::DrawingContext& context);
@@ -97,7 +118,7 @@ class KeyPanel : public platform::Window {
     void DrawGlyph(platform::DrawingContext& context, int32_t index, bool down);
     // Selects the label font and colour around DrawKeyLabel calls.
     void BeginLabels(platform::DrawingContext& context);
-    bool IsKey(int32_t index) const { return keys_ != nullptr && index >= 0 && index < keyCount_; }
+    bool IsKey(int32_t index) const { return index >= 0 && index < keyCount(); }
     // A key is held and the point lies outside its rectangle.
     bool PenOutsidePressedKey(platform::Point point) const;
 
@@ -109,16 +130,18 @@ class KeyPanel : public platform::Window {
 
   private:
     std::shared_ptr<const platform::Font> labelFont_;
+    // The skin's label colour, until the pictures are released.
+    std::optional<platform::Color> labelColour_;
     std::array<skin::SkinImage, kMaxFaces> faces_;
     std::array<skin::SkinImage, kMaxStrips> strips_;
     std::array<uint8_t, kMaxStrips> frameCounts_{};
     int32_t faceCount_ = 0;
     int32_t stripCount_ = 0;
-    int32_t keyCount_ = 0;
     platform::Color background_ = 0;
-    KeyRecord* keys_ = nullptr;
-    GlyphRef* glyphs_ = nullptr;
-    const char16_t* const* labels_ = nullptr;
+    std::span<KeyRecord> keys_;
+    KeySender sender_;
+    KeyRepeat repeat_;
+    int32_t senderAutotext_ = 0;
 };
 
 } // namespace quillet

@@ -39,6 +39,9 @@ bool KeySender::IsWordBreak(char16_t c) {
 
 void KeySender::AttachCallback(platform::IIMCallback* callback) {
     callback_ = callback;
+    // A panel made again keeps its sender: a Shift or Ctrl still locked is
+    // let go first, so that the program in front does not keep it down.
+    ReleaseModifiers();
     shift_ = 0;
     control_ = 0;
     recentText_.clear();
@@ -148,6 +151,9 @@ void KeySender::ReleaseModifiers() {
 
 void KeySender::SendKey(int32_t index, TextView label, uint32_t flags) {
     if (label.empty()) {
+        // A key without a label sends nothing but still ends a one-key
+        // Shift or Ctrl, as the panel shows it ended.
+        ReleaseModifiers();
         return;
     }
     const char16_t c = label.front();

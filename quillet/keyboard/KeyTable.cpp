@@ -2,9 +2,7 @@
 
 namespace quillet {
 
-KeyTable::KeyTable(std::span<const KeyRecord> design, std::span<const GlyphRef> glyphs)
-    : design_(design), designGlyphs_(glyphs) {
-    Reset();
+KeyTable::KeyTable(std::span<const KeyRecord> design) : design_(design), keys_(design.begin(), design.end()) {
 }
 
 void KeyTable::DoubleOnce() {
@@ -22,18 +20,13 @@ void KeyTable::DoubleOnce() {
 
 void KeyTable::RestoreStates() {
     for (size_t i = 0; i < keys_.size(); ++i) {
-        keys_[i].flags = design_[i].flags;
-        keys_[i].face = design_[i].face;
+        KeyRecord restored = design_[i];
+        restored.left = keys_[i].left;
+        restored.top = keys_[i].top;
+        restored.right = keys_[i].right;
+        restored.bottom = keys_[i].bottom;
+        keys_[i] = restored;
     }
-    glyphs_.assign(designGlyphs_.begin(), designGlyphs_.end());
-    glyphs_.resize(keys_.size());
-}
-
-void KeyTable::Reset() {
-    keys_.assign(design_.begin(), design_.end());
-    glyphs_.assign(designGlyphs_.begin(), designGlyphs_.end());
-    glyphs_.resize(keys_.size());
-    doubled_ = false;
 }
 
 } // namespace quillet

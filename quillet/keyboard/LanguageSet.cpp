@@ -3,6 +3,7 @@
 #include "platform/Device.h"
 #include "platform/FileSystem.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace quillet {
@@ -11,6 +12,10 @@ using platform::Text;
 using platform::TextView;
 
 namespace {
+
+// A language file is at most 64 lines that count; a far larger file is
+// damaged.
+constexpr uint64_t kMaxFileSize = 1 << 20;
 
 bool IsBlank(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f';
@@ -44,24 +49,11 @@ TextView NextToken(TextView& rest) {
     return token;
 }
 
-int HexDigit(char16_t c) {
-    if (c >= u'0' && c <= u'9') {
-        return c - u'0';
-    }
-    if (c >= u'a' && c <= u'f') {
-        return c - u'a' + 10;
-    }
-    if (c >= u'A' && c <= u'F') {
-        return c - u'A' + 10;
-    }
-    return -1;
-}
-
 // The leading digits of the text in the base; 0 when there are none.
 uint32_t ReadNumber(TextView digits, int base) {
     uint32_t value = 0;
     for (char16_t c : digits) {
-        const int digit = HexDigit(c);
+        const int digit = platform::HexDigitValue(c);
         if (digit < 0 || digit >= base) {
             break;
         }
@@ -76,7 +68,7 @@ std::optional<char16_t> HexCode(TextView token) {
         return std::nullopt;
     }
     for (char16_t c : token) {
-        if (HexDigit(c) < 0) {
+        if (platform::HexDigitValue(c) < 0) {
             return std::nullopt;
         }
     }
@@ -144,7 +136,7 @@ LanguageVariant SetVariant(TextView token, TextView label) {
 
 int32_t LanguageSet::LoadLanguage(TextView path) {
     ClearLanguage();
-    std::optional<std::string> bytes = platform::Device::Current().files().ReadFile(path);
+    std::optional<std::string> bytes = platform::Device::Current().files().ReadFile(path, kMaxFileSize);
     if (!bytes) {
         return 0;
     }
@@ -250,13 +242,12 @@ size_t LanguageSet::VariantCount(int32_t key) const {
     return key >= 0 && key < keyCount_ ? variants_[static_cast<size_t>(key)].size() : 0;
 }
 
-void LanguageSet::FillLabels(int32_t set, int32_t shift, const char16_t** labels, KeyRecord* keys) const {
-    for (int32_t key = 0; key < kMaxKeys; ++key) {
-        const LanguageVariant* variant = Variant(key, set, shift);
-        if (labels != nullptr) {
-            labels[key] = variant != nullptr ? variant->label.data() : nullptr;
-        }
-        if (keys != nullptr && variant != nullptr) {
+void LanguageSet::FillLabels(int32_t set, int32_t shift, std::span<KeyRecord> keys) const {
+    const size_t count = std::min(keys.size(), static_cast<size_t>(kMaxKeys));
+    for (size_t key = 0; key < count; ++key) {
+        const LanguageVariant* variant = Variant(static_cast<int32_t>(key), set, shift);
+        keys[key].label = variant != nullptr ? variant->label.data() : nullptr;
+        if (variant != nullptr) {
             keys[key].flags = variant->flags;
         }
     }

@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -63,9 +64,9 @@ class LanguageSet {
 
     // For every defined key, the variant of set s and shift state h (or of
     // set 0 when the key has fewer variants): its label pointer and its
-    // flags go into the tables. Keys the file does not define get a null
-    // label and keep their flags.
-    void FillLabels(int32_t set, int32_t shift, const char16_t** labels, KeyRecord* keys) const;
+    // flags go into the key's record. Keys the file does not define get a
+    // null label and keep their flags.
+    void FillLabels(int32_t set, int32_t shift, std::span<KeyRecord> keys) const;
     // The set that the key's variant h switches to.
     int32_t AlternateSet(int32_t key, int32_t shift) const;
     // What an upward stroke types on a character key: the shifted label of

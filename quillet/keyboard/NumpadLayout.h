@@ -2,7 +2,8 @@
 // panel, with their faces (0 "Btn_Digit", 1 "Btn_Func"), the strips drawn
 // on them (0 "SwitchWnd", 1 "Arrows", 2 "CtrlButton") and their one-character
 // labels: the character typed, the virtual key of a key with flag 0x02, or
-// the switch code of a key with flag 0x04.
+// the switch code of a key with flag 0x04. The key table's records carry
+// the labels.
 #pragma once
 
 #include "quillet/keyboard/KeyTable.h"
@@ -17,8 +18,9 @@ constexpr int32_t kKeyCount = 49;
 constexpr const char16_t* kFaceElements[] = {u"Btn_Digit", u"Btn_Func"};
 constexpr const char16_t* kStripElements[] = {u"SwitchWnd", u"Arrows", u"CtrlButton"};
 
-// The library's one keypad key table.
+// A table as designed, not doubled.
+KeyTable DesignTable();
+// The library's one keypad key table (kept in LayoutTables).
 KeyTable& Table();
-const char16_t* const* Labels();
 
 } // namespace quillet::numpad_layout

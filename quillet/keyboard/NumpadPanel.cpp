@@ -22,30 +22,16 @@ platform::WindowManager& Windows() {
 } // namespace
 
 NumpadPanel::NumpadPanel() {
-    sender_.SetAutotext(0);
+    SetSenderAutotext(0);
 }
 
 NumpadPanel::~NumpadPanel() = default;
 
-void NumpadPanel::SetRepeat(int32_t on, int32_t delay, int32_t interval) {
-    repeat_.Set(on, delay, interval);
-}
-
-void NumpadPanel::AttachCallback(platform::IIMCallback* callback) {
-    sender_.AttachCallback(callback);
-    sender_.SetAutotext(0);
-}
-
 TextView NumpadPanel::LabelOf(int32_t index) const {
-    if (labels() == nullptr || !IsKey(index) || labels()[index] == nullptr) {
+    if (!IsKey(index) || keys()[static_cast<size_t>(index)].label == nullptr) {
         return {};
     }
-    return TextView(labels()[index]);
-}
-
-bool NumpadPanel::OnCreate() {
-    sender_.SetOwner(Handle());
-    return true;
+    return TextView(keys()[static_cast<size_t>(index)].label);
 }
 
 void NumpadPanel::OnPenDown(Point point) {
@@ -54,8 +40,8 @@ void NumpadPanel::OnPenDown(Point point) {
     }
     penDown_ = point;
     KeyPanel::OnPenDown(point);
-    if (repeat_.on() != 0 && PressedKey() != kNoKey) {
-        repeat_.Start(Handle());
+    if (Repeat().on() != 0 && PressedKey() != kNoKey) {
+        Repeat().Start(Handle());
     }
 }
 
@@ -64,13 +50,13 @@ void NumpadPanel::OnDoubleTap(Point point) {
 }
 
 void NumpadPanel::OnPenMove(Point point) {
-    if (repeat_.on() != 0 && PenOutsidePressedKey(point)) {
-        repeat_.Stop(Handle());
+    if (Repeat().on() != 0 && PenOutsidePressedKey(point)) {
+        Repeat().Stop(Handle());
     }
 }
 
 void NumpadPanel::OnTimer(uint32_t id) {
-    if (repeat_.OnTimer(Handle(), id) && IsKey(PressedKey())) {
+    if (Repeat().OnTimer(Handle(), id) && IsKey(PressedKey())) {
         Act(PressedKey());
     }
 }
@@ -78,7 +64,7 @@ void NumpadPanel::OnTimer(uint32_t id) {
 void NumpadPanel::Act(int32_t index) {
     const uint32_t flags = keys()[index].flags;
     if ((flags & sender_flag::Switch) == 0) {
-        sender_.SendKey(index, LabelOf(index), flags);
+        Sender().SendKey(index, LabelOf(index), flags);
         return;
     }
     const TextView label = LabelOf(index);
@@ -97,20 +83,20 @@ void NumpadPanel::OnPenUp(Point point) {
     if (!IsKey(index)) {
         return;
     }
-    repeat_.Stop(Handle());
+    Repeat().Stop(Handle());
     StrokeDirection direction = StrokeDirection::None;
     if (gesturesOn_ != 0) {
         direction = ClassifyStroke(keys()[index], penDown_, point, ModulePreferences().GestureSensitivity);
     }
     switch (direction) {
     case StrokeDirection::Right:
-        sender_.SendSpace();
+        Sender().SendSpace();
         break;
     case StrokeDirection::Down:
-        sender_.SendReturn();
+        Sender().SendReturn();
         break;
     case StrokeDirection::Left:
-        sender_.SendBackspace();
+        Sender().SendBackspace();
         break;
     case StrokeDirection::Up:
     case StrokeDirection::None:

@@ -21,20 +21,12 @@ class NumpadPanel : public KeyPanel {
     NumpadPanel();
     ~NumpadPanel() override;
 
-    // Non-zero `on` repeats.
-    void SetRepeat(int32_t on, int32_t delay, int32_t interval);
     void SetGestures(int32_t on) { gesturesOn_ = on; }
-    virtual void AttachCallback(platform::IIMCallback* callback);
     void SetSwitcher(PanelSwitcher* switcher) { switcher_ = switcher; }
 
-    const KeySender& sender() const { return sender_; }
-    int32_t repeatDelay() const { return repeat_.delay(); }
-    int32_t repeatInterval() const { return repeat_.interval(); }
-    int32_t repeatOn() const { return repeat_.on(); }
     int32_t gesturesOn() const { return gesturesOn_; }
 
   protected:
-    bool OnCreate() override;
     void OnPenDown(platform::Point point) override;
     void OnPenUp(platform::Point point) override;
     void OnPenMove(platform::Point point) override;
@@ -46,8 +38,6 @@ class NumpadPanel : public KeyPanel {
     // What a release (or a repeat tick) of the key does.
     void Act(int32_t index);
 
-    KeySender sender_;
-    KeyRepeat repeat_;
     int32_t gesturesOn_ = 1;
     platform::Point penDown_;
     PanelSwitcher* switcher_ = nullptr;

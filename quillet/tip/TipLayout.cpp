@@ -26,13 +26,13 @@ constexpr GlyphRef Operator(uint8_t frame) {
 }
 
 constexpr Key Digit(int32_t left, int32_t top, int32_t right, int32_t bottom, const char16_t* label) {
-    return {{left, top, right, bottom, face::Digit, 0}, kLabel, label, Action::Type, 0};
+    return {{left, top, right, bottom, face::Digit, 0, kLabel, label}, Action::Type};
 }
 constexpr Key Blank(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    return {{left, top, right, bottom, face::Function, 0}, kBlank, nullptr, Action::None, 0};
+    return {{left, top, right, bottom, face::Function, 0, kBlank}, Action::None};
 }
 constexpr Key SwitchKey(int32_t top, int32_t bottom, int32_t keyFace, uint8_t frame, int32_t mode) {
-    return {{0, top, 20, bottom, keyFace, 0}, SwitchPicture(frame), nullptr, Action::Switch, mode};
+    return {{0, top, 20, bottom, keyFace, 0, SwitchPicture(frame), nullptr, mode}, Action::Switch};
 }
 
 constexpr Key kKeys[kKeyCount] = {
@@ -42,14 +42,14 @@ constexpr Key kKeys[kKeyCount] = {
     Digit(167, 0, 185, 20, u"9"),
     Blank(185, 0, 203, 20),
     Blank(203, 0, 221, 20),
-    {{221, 0, 239, 20, face::Clear, 0}, Operator(7), nullptr, Action::Clear, 0},
+    {{221, 0, 239, 20, face::Clear, 0, Operator(7)}, Action::Clear},
     SwitchKey(20, 40, face::Function, 1, panel_mode::Numpad),
     Digit(131, 20, 149, 40, u"4"),
     Digit(149, 20, 167, 40, u"5"),
     Digit(167, 20, 185, 40, u"6"),
     Blank(185, 20, 203, 40),
     Blank(203, 20, 221, 40),
-    {{221, 20, 239, 60, face::Equal, 0}, Operator(8), nullptr, Action::Compute, 0},
+    {{221, 20, 239, 60, face::Equal, 0, Operator(8)}, Action::Compute},
     SwitchKey(40, 60, face::Function, 3, panel_mode::Alphabet),
     Digit(131, 40, 149, 60, u"1"),
     Digit(149, 40, 167, 60, u"2"),
@@ -58,24 +58,22 @@ constexpr Key kKeys[kKeyCount] = {
     Blank(203, 40, 221, 60),
     SwitchKey(60, 79, face::Switch, 5, panel_mode::Date),
     Digit(131, 60, 149, 79, u"0"),
-    {{149, 60, 167, 79, face::Digit, 0}, kLabel, u"+/-", Action::None, 0},
+    {{149, 60, 167, 79, face::Digit, 0, kLabel, u"+/-"}, Action::None},
     Digit(167, 60, 185, 79, u"."),
     Blank(185, 60, 203, 79),
     Blank(203, 60, 221, 79),
-    {{221, 60, 239, 79, face::Function, 0}, Operator(10), nullptr, Action::Send, 0},
+    {{221, 60, 239, 79, face::Function, 0, Operator(10)}, Action::Send},
 };
 
-template <typename Field, typename Take> constexpr std::array<Field, kKeyCount> Column(Take take) {
-    std::array<Field, kKeyCount> column{};
-    for (int32_t i = 0; i < kKeyCount; ++i) {
-        column[static_cast<size_t>(i)] = take(kKeys[i]);
+constexpr std::array<KeyRecord, kKeyCount> MakeRecords() {
+    std::array<KeyRecord, kKeyCount> records{};
+    for (size_t i = 0; i < records.size(); ++i) {
+        records[i] = kKeys[i].record;
     }
-    return column;
+    return records;
 }
 
-constexpr auto kDesign = Column<KeyRecord>([](const Key& key) { return key.record; });
-constexpr auto kGlyphs = Column<GlyphRef>([](const Key& key) { return key.glyph; });
-constexpr auto kLabels = Column<const char16_t*>([](const Key& key) { return key.label; });
+constexpr std::array<KeyRecord, kKeyCount> kRecords = MakeRecords();
 
 } // namespace
 
@@ -83,13 +81,13 @@ std::span<const Key, kKeyCount> Keys() {
     return std::span<const Key, kKeyCount>(kKeys);
 }
 
-KeyTable& Table() {
-    static KeyTable table(kDesign, kGlyphs);
-    return table;
+KeyTable DesignTable() {
+    return KeyTable(kRecords);
 }
 
-const char16_t* const* Labels() {
-    return kLabels.data();
+KeyTable& Table() {
+    static KeyTable table = DesignTable();
+    return table;
 }
 
 } // namespace quillet::tip_layout

@@ -1,7 +1,7 @@
 // The tip calculator's fixed layout: 27 keys of the 240 x 80 panel, each
-// one record of its rectangle, face, flags, picture or label and what the
-// panel does when it is released. The key table, the glyph table and the
-// labels the panel is configured with are all taken from these records.
+// one record of its rectangle, face, flags, picture or label (and, for a
+// switch key, the mode it shows as its code) and what the panel does when
+// it is released. The key table is taken from these records.
 //
 // Faces: 0 "Btn_Digit", 1 "Btn_Func", 2 "Btn_Switch_Calc", 3 "Btn_Clear",
 // 4 "Btn_Equal". Strips: 0 "SwitchWnd", 1 "Operators", 2 "Tip" (the labels
@@ -34,16 +34,15 @@ enum class Action : uint8_t {
 };
 
 struct Key {
-    KeyRecord record;
-    GlyphRef glyph;
-    const char16_t* label;
+    KeyRecord record; // record.code is the mode of Action::Switch
     Action action;
-    int32_t mode; // for Action::Switch
 };
 
 std::span<const Key, kKeyCount> Keys();
 // The library's one tip key table.
+// A fresh table as designed, not doubled; a fresh library state assigns it
+// to Table().
+KeyTable DesignTable();
 KeyTable& Table();
-const char16_t* const* Labels();
 
 } // namespace quillet::tip_layout

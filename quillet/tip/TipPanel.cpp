@@ -167,7 +167,7 @@ void TipPanel::OnPenUp(platform::Point point) {
     const tip_layout::Key& key = tip_layout::Keys()[static_cast<size_t>(index)];
     switch (key.action) {
     case tip_layout::Action::Type:
-        Type(key.label);
+        Type(key.record.label);
         break;
     case tip_layout::Action::Clear:
         Clear();
@@ -181,7 +181,7 @@ void TipPanel::OnPenUp(platform::Point point) {
     case tip_layout::Action::Switch:
         if (host_ != nullptr) {
             // Switching may destroy this window: nothing of it is touched after.
-            host_->SetMode(key.mode);
+            host_->SetMode(key.record.code);
         }
         break;
     case tip_layout::Action::None:

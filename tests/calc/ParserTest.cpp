@@ -1,6 +1,7 @@
 // Macro expansion, tokenizing and the reordering into postfix text.
 #include "CalcTestSupport.h"
 #include "quillet/calc/ErrorCodes.h"
+#include "quillet/calc/OperatorTable.h"
 
 namespace quillet::calc {
 namespace {
@@ -135,6 +136,21 @@ TEST_F(ParserTest, PrecedenceLevels) {
     };
     for (const auto& [token, level] : cases) {
         EXPECT_EQ(ExprEngine::Precedence(token), level) << ToUtf8(token);
+    }
+}
+
+// The evaluator finds each routine by its exact name and nothing by a name
+// that only looks like one.
+TEST_F(ParserTest, EveryOperatorIsFoundByItsExactNameOnly) {
+    for (const OperatorEntry& entry : OperatorTable::Entries()) {
+        EXPECT_EQ(OperatorTable::Find(entry.name), entry.routine) << ToUtf8(entry.name);
+        platform::Text longer(entry.name);
+        longer.push_back(u'x');
+        EXPECT_EQ(OperatorTable::Find(longer), nullptr) << ToUtf8(longer);
+        EXPECT_EQ(OperatorTable::Find(longer.substr(1)), nullptr) << ToUtf8(longer.substr(1));
+    }
+    for (const char16_t* name : {u"", u"SIN", u"sin ", u"sinhcosh", u"asinhacoshx", u"\u00e9", u"s\u0000n"}) {
+        EXPECT_EQ(OperatorTable::Find(name), nullptr) << ToUtf8(name);
     }
 }
 

@@ -79,23 +79,23 @@ TEST_F(CalcPanelTest, EqualShowsTheAnswerAndTypingEmptiesIt) {
 TEST_F(CalcPanelTest, TheTrigonometricSetAndTheCycleKey) {
     Keys({k::FunctionSet});
     EXPECT_EQ(calc().functionSet(), CalcPanel::kTrigonometrySet);
-    EXPECT_EQ(calc().glyphs()[k::Sine].strip, calc_layout::kTrigonometryStrip);
-    EXPECT_EQ(calc().glyphs()[k::Cycle].frame, 11) << "degrees";
+    EXPECT_EQ(calc().keys()[k::Sine].glyph.strip, calc_layout::kTrigonometryStrip);
+    EXPECT_EQ(calc().keys()[k::Cycle].glyph.frame, 11) << "degrees";
     Keys({k::Sine, k::Three, k::Zero, k::Close, k::Equal});
     EXPECT_EQ(line().expression(), u"sin(30)");
     EXPECT_EQ(line().resultText(), u"0,5");
     Keys({k::Cycle});
     EXPECT_EQ(calc().angleUnit(), 1);
-    EXPECT_EQ(calc().glyphs()[k::Cycle].frame, 12);
+    EXPECT_EQ(calc().keys()[k::Cycle].glyph.frame, 12);
     EXPECT_EQ(State().Panels.Calc.AngleUnit, 1);
     EXPECT_EQ(line().resultText(), u"0,5") << "shown again, not computed again";
     Keys({k::Equal});
     EXPECT_EQ(line().resultText(), u"-0,988031624093");
 
     Keys({k::FunctionSet, k::Cycle});
-    EXPECT_EQ(calc().glyphs()[k::Sine].strip, calc_layout::kArithmeticStrip);
+    EXPECT_EQ(calc().keys()[k::Sine].glyph.strip, calc_layout::kArithmeticStrip);
     EXPECT_EQ(calc().displayFormat(), 1);
-    EXPECT_EQ(calc().glyphs()[k::Cycle].frame, 12);
+    EXPECT_EQ(calc().keys()[k::Cycle].glyph.frame, 12);
     EXPECT_EQ(line().resultText(), u"-0,98803") << "the last answer in five decimals";
 }
 
@@ -136,7 +136,7 @@ TEST_F(CalcPanelTest, AHeldKeyRepeatingForMinutesStaysWhole) {
 TEST_F(CalcPanelTest, AnsAfterAScientificAnswer) {
     Keys({k::Five, k::Times, k::PowerOfTen, k::Two, k::Zero, k::Equal});
     EXPECT_EQ(calc().displayFormat(), 2) << "switched to scientific";
-    EXPECT_EQ(calc().glyphs()[k::Cycle].frame, 13);
+    EXPECT_EQ(calc().keys()[k::Cycle].glyph.frame, 13);
     EXPECT_EQ(State().Panels.Calc.DisplayFormat, 2) << "kept like a cycled format";
     const Text shown = line().resultText();
     EXPECT_EQ(shown.substr(0, 15), u"5.0000000000e+2");
@@ -238,8 +238,8 @@ TEST_F(CalcPanelTest, TheStateIsKeptAcrossTheAlphabetAndASettingsReload) {
     EXPECT_EQ(line().resultText(), u"3,00000");
     EXPECT_EQ(calc().displayFormat(), 1);
     EXPECT_EQ(calc().angleUnit(), 1);
-    EXPECT_EQ(calc().glyphs()[k::Cycle].frame, 12);
-    EXPECT_EQ(calc().glyphs()[k::Cycle].strip, calc_layout::kTrigonometryStrip) << "the set stays";
+    EXPECT_EQ(calc().keys()[k::Cycle].glyph.frame, 12);
+    EXPECT_EQ(calc().keys()[k::Cycle].glyph.strip, calc_layout::kTrigonometryStrip) << "the set stays";
 
     windows().Send(sip_.Handle(), TelecommunicationMessage(), 0, 0);
     device_.loop().RunUntilIdle();

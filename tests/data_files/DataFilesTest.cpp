@@ -159,7 +159,11 @@ TEST_P(SkinTest, EveryElementHasItsPicturesWithTheHighResolutionOneTwiceTheSize)
     for (const std::string& element : elements) {
         auto [normal, vga] = Pictures(element);
         EXPECT_GT(normal.width, 0) << element;
-        EXPECT_EQ(vga.width, 2 * normal.width) << element;
+        // The lower return key's face, notched where the upper part joins, is
+        // as wide as the doubled key is drawn (2 x 26 + 1 a half), so that it
+        // is copied, never stretched.
+        const int32_t narrower = element == "Btn_Enter2" ? 2 : 0;
+        EXPECT_EQ(vga.width, 2 * normal.width - narrower) << element;
         EXPECT_EQ(vga.height, 2 * normal.height) << element;
     }
 }

@@ -14,13 +14,12 @@ namespace data_files {
 
 namespace {
 
-std::vector<KeyRow> Rows(quillet::KeyTable& table, std::span<const char16_t* const> faces,
+std::vector<KeyRow> Rows(quillet::KeyTable table, std::span<const char16_t* const> faces,
                          std::span<const char16_t* const> strips, const int32_t* controls) {
-    table.Reset();
     std::vector<KeyRow> rows;
     for (int32_t i = 0; i < table.count(); ++i) {
         const quillet::KeyRecord& key = table.keys()[i];
-        const quillet::GlyphRef& glyph = table.glyphs()[i];
+        const quillet::GlyphRef& glyph = key.glyph;
         KeyRow row{key.left, key.top, key.right, key.bottom, platform::ToUtf8(faces[key.face & 0xFF]),
                    "",       0,       -1};
         if (glyph.strip == quillet::kLabelGlyph) {
@@ -42,14 +41,14 @@ std::vector<KeyRow> Rows(quillet::KeyTable& table, std::span<const char16_t* con
 const std::vector<KeyRow>& AlphabetKeys() {
     namespace layout = quillet::alphabet_layout;
     static const std::vector<KeyRow> rows =
-        Rows(layout::Table(), layout::kFaceElements, layout::kStripElements, layout::ControlCodes());
+        Rows(layout::DesignTable(), layout::kFaceElements, layout::kStripElements, layout::ControlCodes());
     return rows;
 }
 
 const std::vector<KeyRow>& KeypadKeys() {
     namespace layout = quillet::numpad_layout;
     static const std::vector<KeyRow> rows =
-        Rows(layout::Table(), layout::kFaceElements, layout::kStripElements, nullptr);
+        Rows(layout::DesignTable(), layout::kFaceElements, layout::kStripElements, nullptr);
     return rows;
 }
 

@@ -27,18 +27,18 @@ constexpr Point kToToday{58, 59}, kToCalendar{133, 59}, kComputeTo{155, 59};
 class DatePanelTest : public testing::PanelTestDevice {
   protected:
     void SetUp() override {
-        date_layout::Table().Reset();
+        date_layout::Table() = date_layout::DesignTable();
         panel_.SetHost(&host_);
         panel_.SetBorder(platform::Rgb(110, 140, 200));
         ASSERT_TRUE(Make());
     }
     void TearDown() override {
         panel_.Destroy();
-        date_layout::Table().Reset();
+        date_layout::Table() = date_layout::DesignTable();
     }
     bool Make() {
         return MakePanel(panel_, date_layout::Table(), date_layout::kFaceElements,
-                         date_layout::kStripElements, date_layout::Labels());
+                         date_layout::kStripElements);
     }
 
     void Digits(const std::string& digits) {
@@ -115,7 +115,7 @@ TEST_F(DatePanelTest, ToAndFromFollowFromTheOtherDateAndTheInterval) {
     EXPECT_EQ(Sent(kToY), "Sun-01/01/2006-00:00:00");
     // With To lunar the result shows in the lunar calendar.
     Tap(kToCalendar);
-    EXPECT_EQ(panel_.glyphs()[date_layout::key::ToCalendar].frame, date_layout::kLunarImage);
+    EXPECT_EQ(panel_.keys()[date_layout::key::ToCalendar].glyph.frame, date_layout::kLunarImage);
     Tap(kComputeTo);
     EXPECT_EQ(Sent(kToY), "Sun-02/12/2005-00:00:00");
     // And From lunar too: From = To - Interval, back across the year end.
@@ -166,7 +166,7 @@ TEST_F(DatePanelTest, AWindowMadeAgainWhileRecreatingRestoresTheRows) {
     Tap(kIntervalUnit);
     const std::string to = platform::ToUtf8(panel_.to().RowText());
     panel_.Destroy();
-    EXPECT_EQ(date_layout::Table().glyphs()[date_layout::key::ToCalendar].frame,
+    EXPECT_EQ(date_layout::Table().keys()[date_layout::key::ToCalendar].glyph.frame,
               date_layout::kGregorianImage);
     State().Panels.Recreating = true;
     ASSERT_TRUE(Make());
@@ -174,7 +174,7 @@ TEST_F(DatePanelTest, AWindowMadeAgainWhileRecreatingRestoresTheRows) {
     EXPECT_EQ(platform::ToUtf8(panel_.from().RowText()), "Tue-01/03/2005-10:00:00");
     EXPECT_EQ(platform::ToUtf8(panel_.to().RowText()), to);
     EXPECT_TRUE(panel_.toLunar());
-    EXPECT_EQ(panel_.glyphs()[date_layout::key::ToCalendar].frame, date_layout::kLunarImage);
+    EXPECT_EQ(panel_.keys()[date_layout::key::ToCalendar].glyph.frame, date_layout::kLunarImage);
     EXPECT_EQ(panel_.interval().GetValue().TotalSeconds(), 5 * 3600);
     EXPECT_EQ(panel_.activeRow(), panel_row::Interval);
     // A fresh start begins at now again, From active, both rows Gregorian.

@@ -49,15 +49,13 @@ class PanelTestDevice : public DateTestDevice {
 
     // Configures and creates the panel; true when every picture loaded.
     bool MakePanel(KeyPanel& panel, KeyTable& table, std::span<const char16_t* const> faces,
-                   std::span<const char16_t* const> strips, const char16_t* const* labels) {
+                   std::span<const char16_t* const> strips) {
         const platform::Text& skinName = ModulePreferences().SkinName;
         if (DisplayScale() == 2) {
             table.DoubleOnce();
         }
         panel.SetBackground(skin::SkinColour(u"Date_Time_bkgr", skinName));
-        panel.SetKeyCount(table.count());
         panel.SetKeyTable(table.keys());
-        panel.SetGlyphTable(table.glyphs());
         int32_t loaded = 1;
         for (const char16_t* strip : strips) {
             int32_t frames = 0;
@@ -68,7 +66,6 @@ class PanelTestDevice : public DateTestDevice {
             int32_t frames = 0;
             loaded &= panel.AddFace(skin::SkinPicture(face, skinName, frames));
         }
-        panel.SetLabelTable(labels);
         panel.SetLabelFont(ModulePreferences().KeyFontName, ModulePreferences().KeyFontSize);
         const bool created = panel.Create({}, platform::style::Child | platform::style::Visible,
                                           {0, 0, 240 * scale_, 80 * scale_}, parent_.Handle(), 0x1111);

@@ -22,18 +22,18 @@ constexpr Point kCompute[] = {{155, 6}, {155, 33}, {155, 59}};
 class SpanPanelTest : public testing::PanelTestDevice {
   protected:
     void SetUp() override {
-        span_layout::Table().Reset();
+        span_layout::Table() = span_layout::DesignTable();
         panel_.SetHost(&host_);
         panel_.SetBorder(platform::Rgb(110, 140, 200));
         ASSERT_TRUE(Make());
     }
     void TearDown() override {
         panel_.Destroy();
-        span_layout::Table().Reset();
+        span_layout::Table() = span_layout::DesignTable();
     }
     bool Make() {
         return MakePanel(panel_, span_layout::Table(), span_layout::kFaceElements,
-                         span_layout::kStripElements, span_layout::Labels());
+                         span_layout::kStripElements);
     }
     // Amounts typed into the days, hours, minutes and seconds of a row.
     void TypeSpan(int32_t row, const std::string& days, const std::string& hours, const std::string& minutes,

@@ -1,5 +1,6 @@
 #include "quillet/datetime/LunarCalendar.h"
 
+#include "quillet/datetime/DateSettings.h"
 #include "quillet/datetime/LocalClock.h"
 
 #include <cmath>
@@ -32,11 +33,7 @@ void ExpectLunar(const LunarDate& date, const Lunar& expected) {
 
 class LunarCalendarTest : public testing::Test {
   protected:
-    void TearDown() override {
-        LunarCalendar::SetTimeZone(7);
-        LunarCalendar::SetYearTableCaching(true);
-        LocalClock::SetSource(nullptr);
-    }
+    void TearDown() override { ResetDateSettings(); }
 };
 
 TEST_F(LunarCalendarTest, JulianDaysSwitchCalendarsIn1582) {
@@ -174,6 +171,21 @@ TEST_F(LunarCalendarTest, TimeAndWeekdayCarryAcross) {
     EXPECT_EQ(solar, DateTime(2006, 8, 24, 21, 30, 15));
 }
 
+// The weekday is the one DateTime gives, across the change of calendars in
+// 1582 and for dates held out of range.
+TEST_F(LunarCalendarTest, WeekdayIsTheDatesOwnOnEveryDay) {
+    for (DateTime date(1570, 1, 1); date.Year() <= 2200; date.NextDay()) {
+        ASSERT_EQ(LunarCalendar::SolarToLunar(date).Weekday(), date.Weekday(true))
+            << date.Year() << "-" << date.Month() << "-" << date.Day();
+    }
+    for (const DateTime& date :
+         {DateTime::Unchecked(2005, 2, 31, 0, 0, 0), DateTime::Unchecked(2005, 14, 3, 0, 0, 0),
+          DateTime::Unchecked(2005, 3, 0, 0, 0, 0)}) {
+        EXPECT_EQ(LunarCalendar::SolarToLunar(date).Weekday(), date.Weekday(true))
+            << date.Year() << "-" << date.Month() << "-" << date.Day();
+    }
+}
+
 TEST_F(LunarCalendarTest, MissingLeapMonthGivesNow) {
     LocalClock::SetSource([] { return LocalTime{2010, 10, 10, 10, 10, 10}; });
     EXPECT_FALSE(LunarCalendar::FindSolar(LunarDate(2005, 3, 1, 1)).has_value());
@@ -233,6 +245,18 @@ TEST_F(LunarCalendarTest, ExtremeYearsStayDefined) {
         EXPECT_LE(lunar.Month(), 12);
         LunarCalendar::LunarToSolar(lunar);
     }
+}
+
+TEST(DateSettings, AFreshStateIsTheDefaults) {
+    LunarCalendar::SetTimeZone(9);
+    LunarCalendar::SetYearTableCaching(false);
+    LocalClock::SetSource([] { return LocalTime{2001, 2, 3, 4, 5, 6}; });
+    EXPECT_EQ(LocalClock::Now().year, 2001);
+    ResetDateSettings();
+    EXPECT_EQ(LunarCalendar::TimeZone(), 7);
+    EXPECT_TRUE(Dates().yearTableCaching);
+    EXPECT_EQ(Dates().localTimeSource, nullptr);
+    EXPECT_NE(LocalClock::Now().year, 2001);
 }
 
 } // namespace

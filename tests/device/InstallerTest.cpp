@@ -1,9 +1,15 @@
-#include "device/Handheld.h"
 #include "device/Installer.h"
+
+#include "device/Handheld.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace device;
 
@@ -29,7 +35,8 @@ TEST(Installer, InstallRunsTheSetupHooksAndUninstallTakesEverythingBack) {
     EXPECT_TRUE(device.files().Exists(u"\\windows\\Fixture.dll"));
     // The fixture's Install_Exit registered it; its setup library is kept for the removal.
     EXPECT_TRUE(device.registry().ReadText(platform::registry_root::ClassesRoot,
-                                           u"CLSID\\{7E57F1C5-0001-4000-8000-000000000001}\\InprocServer32", u""));
+                                           u"CLSID\\{7E57F1C5-0001-4000-8000-000000000001}\\InprocServer32",
+                                           u""));
     EXPECT_TRUE(device.files().Exists(u"\\Windows\\AppMgr\\Fixture.dll"));
 
     ASSERT_TRUE(handheld.Uninstall(error)) << error;
@@ -48,4 +55,143 @@ TEST(Installer, AMissingPackageFileStopsBeforeTheSetupEnds) {
     EXPECT_FALSE(handheld.Install(error));
     EXPECT_NE(error.find("setup library"), std::string::npos) << error;
     EXPECT_FALSE(handheld.IsInstalled());
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every host file below the device root, for checking that a refused
+// installation left nothing behind.
+std::vector<std::string> DeviceContents(platform::Device& device) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(device.root())) {
+        names.push_back(fs::relative(entry.path(), device.root()).string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+// A package line that cannot be installed (a folder as its source, a source
+// outside its folder, a device path no file can have) stops the installation
+// with a message naming the line and its cause, and leaves the device as it
+// was: no setup library kept, no folder made.
+TEST(Installer, ABadPackageLineLeavesNothingBehindAndNamesItsCause) {
+    const fs::path work = fs::temp_directory_path() / ("installer-test-" + std::to_string(::getpid()));
+    fs::remove_all(work);
+    fs::create_directories(work / "data" / "skinsdir");
+    std::ofstream(work / "data" / "a.txt") << "a";
+    std::ofstream(work / "outside.txt") << "secret";
+    fs::create_symlink(work / "outside.txt", work / "data" / "link.txt");
+    ASSERT_EQ(::mkfifo((work / "data" / "pipe").c_str(), 0644), 0);
+    const std::string longFolder = "\\" + std::string(250, 'f');
+    struct Case {
+        std::string lines;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"file data:a.txt -> %INSTALL%\\a.txt\nfile data:skinsdir -> %INSTALL%\\skinsdir",
+         "package list line 4: cannot copy " + (work / "data" / "skinsdir").string() +
+             " is missing or not a regular file"},
+        {"file data:pipe -> %INSTALL%\\pipe", "package list line 3: cannot copy " +
+                                                  (work / "data" / "pipe").string() +
+                                                  " is missing or not a regular file"},
+        {"file data:../outside.txt -> %INSTALL%\\x",
+         "package list line 3: the source data:../outside.txt is outside the data folder"},
+        {"file data:" + (work / "outside.txt").string() + " -> %INSTALL%\\x",
+         "package list line 3: the source data:" + (work / "outside.txt").string() +
+             " is outside the data folder"},
+        {"files data:/etc/*.conf -> %INSTALL%",
+         "package list line 3: the source data:/etc/*.conf is outside the data folder"},
+        {"file data:link.txt -> %INSTALL%\\x",
+         "package list line 3: the source data:link.txt is outside the data folder"},
+        {"file data:a.txt -> %INSTALL%\\bad|name",
+         "package list line 3: \\Fixture\\bad|name is not a device path (too "
+         "long, or holding a character no file name can hold)"},
+        {"folder \\bad|folder",
+         "the installation folder \\bad|folder is not a device path (too long, or holding a "
+         "character no file name can hold)"},
+        {"folder " + longFolder, "the installation folder's name " + longFolder +
+                                     " is too long to keep the setup library as \\Windows\\AppMgr\\" +
+                                     longFolder.substr(1) + ".dll"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        std::ofstream(work / "package.list") << "folder \\Fixture\nsetup  build:lib/libfixture_im.so\n"
+                                             << c.lines << "\n";
+        HandheldOptions options = FixturePackage();
+        options.package.packageList = work / "package.list";
+        options.package.dataDir = work / "data";
+        Handheld handheld(options);
+        auto before = DeviceContents(handheld.device());
+        std::string error;
+        EXPECT_FALSE(handheld.Install(error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(DeviceContents(handheld.device()), before);
+    }
+    fs::remove_all(work);
+}
+
+// A copy that fails halfway (the second file's folder is taken by a file)
+// takes back every file and folder the installation made.
+TEST(Installer, AFailedCopyTakesBackWhatTheInstallationAdded) {
+    const fs::path work = fs::temp_directory_path() / ("installer-copy-" + std::to_string(::getpid()));
+    fs::remove_all(work);
+    fs::create_directories(work / "data");
+    std::ofstream(work / "data" / "a.txt") << "a";
+    std::ofstream(work / "package.list") << "folder \\Fixture\nsetup  build:lib/libfixture_im.so\n"
+                                            "file data:a.txt -> \\Fixture\\Deep\\er\\a.txt\n"
+                                            "file data:a.txt -> \\Blocked\\a.txt\n";
+    HandheldOptions options = FixturePackage();
+    options.package.packageList = work / "package.list";
+    options.package.dataDir = work / "data";
+    Handheld handheld(options);
+    ASSERT_TRUE(handheld.device().files().WriteFile(u"\\Blocked", "a file where a folder should be"));
+    auto before = DeviceContents(handheld.device());
+    std::string error;
+    EXPECT_FALSE(handheld.Install(error));
+    EXPECT_EQ(error.rfind("package list line 4: cannot copy ", 0), 0u) << error;
+    EXPECT_EQ(DeviceContents(handheld.device()), before);
+    fs::remove_all(work);
+}
+
+// Start tells a device before its first boot (no input method yet) from
+// one whose input method cannot be shown.
+TEST(Handheld, StartSaysHowFarItGot) {
+    const fs::path root = fs::temp_directory_path() / ("handheld-start-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    HandheldOptions options = FixturePackage();
+    options.root = root;
+    auto makeCurrent = [](Handheld& handheld, platform::TextView id) {
+        auto& registry = handheld.device().registry();
+        platform::RegistryKey key = 0;
+        ASSERT_EQ(registry.CreateKey(platform::registry_root::CurrentUser, SipHost::kSipKey, &key),
+                  platform::RegistryResult::Success);
+        platform::Text text(id);
+        ASSERT_EQ(registry.SetValue(key, SipHost::kCurrentValue, platform::registry_type::String,
+                                    text.c_str(), static_cast<uint32_t>((text.size() + 1) * 2)),
+                  platform::RegistryResult::Success);
+        registry.CloseKey(key);
+    };
+    std::string error;
+    {
+        Handheld handheld(options);
+        EXPECT_EQ(handheld.Start().outcome, StartOutcome::NoInputMethod);
+        ASSERT_TRUE(handheld.Install(error)) << error;
+        makeCurrent(handheld, u"{7E57F1C5-0001-4000-8000-000000000001}");
+    }
+    {
+        Handheld handheld(options);
+        EXPECT_EQ(handheld.Start().outcome, StartOutcome::Ready);
+        makeCurrent(handheld, u"{00000000-0000-0000-0000-000000000009}");
+    }
+    {
+        Handheld handheld(options);
+        const StartResult start = handheld.Start();
+        EXPECT_EQ(start.outcome, StartOutcome::InputMethodFailed);
+        EXPECT_EQ(start.message, "the input method {00000000-0000-0000-0000-000000000009} is not registered");
+    }
+    fs::remove_all(root);
 }

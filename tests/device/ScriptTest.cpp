@@ -66,11 +66,14 @@ TEST(Script, BadLinesNameTheirLine) {
         {"select 1", "line 1: 'select' needs START END, two character positions"},
         {"select 1 -2", "line 1: 'select' needs START END, two character positions"},
         {"select 1 2 3", "line 1: 'select' needs START END, two character positions"},
-        {"expect shot ../elsewhere.png", "line 1: 'expect shot' needs the file name of a reference screenshot"},
         {"time 2005-02-29 10:00:00", "line 1: 'time' needs a date and time YYYY-MM-DD hh:mm:ss"},
         {"time 2005-03-01 24:00:00", "line 1: 'time' needs a date and time YYYY-MM-DD hh:mm:ss"},
         {"time 2005-3-1 10:00:00", "line 1: 'time' needs a date and time YYYY-MM-DD hh:mm:ss"},
         {"time 2005-03-01", "line 1: 'time' needs a date and time YYYY-MM-DD hh:mm:ss"},
+        {"expect shot ../elsewhere.png",
+         "line 1: 'expect shot' needs the file name of a reference screenshot"},
+        {"expect shot ..", "line 1: 'expect shot' needs the file name of a reference screenshot"},
+        {"expect shot a\\b.png", "line 1: 'expect shot' needs the file name of a reference screenshot"},
     };
     for (const auto& c : cases) {
         auto result = ParseScript(c.source);
@@ -99,4 +102,12 @@ TEST(Script, TextsBeyondTheFirstPlaneSurviveEscaping) {
     EXPECT_EQ(Unescape(EscapeForScript(text)), utf8);
     // A surrogate without its partner stays what the text layer makes of it.
     EXPECT_EQ(EscapeForScript(std::u16string(1, char16_t(0xD83D)) + u"x"), "\xEF\xBF\xBDx");
+}
+
+TEST(Script, AReferenceNameMayHoldDots) {
+    auto result = ParseScript("expect shot blue..dark.png\n");
+    ASSERT_EQ(result.error, "");
+    ASSERT_EQ(result.commands.size(), 1u);
+    EXPECT_EQ(result.commands[0].kind, CommandKind::ExpectShot);
+    EXPECT_EQ(result.commands[0].text, "blue..dark.png");
 }

@@ -3,6 +3,8 @@
 #include "SipTestDevice.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 namespace quillet {
 namespace {
@@ -18,7 +20,7 @@ class AlphabetPanelTest : public testing::SipTestDevice {
     void SetUp() override { ASSERT_TRUE(CreateSip()); }
 
     bool Locked(int32_t index) { return (AlphabetRecord(index).flags & key_flag::Locked) != 0; }
-    uint8_t BackspaceFrame() { return alphabet_layout::Table().glyphs()[kBackspaceKey].frame; }
+    uint8_t BackspaceFrame() { return alphabet_layout::Table().keys()[kBackspaceKey].glyph.frame; }
     bool Logged(const std::string& line) {
         return std::find(callback_.log.begin(), callback_.log.end(), line) != callback_.log.end();
     }
@@ -110,6 +112,96 @@ TEST_F(AlphabetPanelTest, TheAlternateSetLastsForOneCharacter) {
     EXPECT_EQ(AlphabetLabel(kE), u"e");
 }
 
+// Every refill of the labels keeps what is locked: after each sequence
+// exactly the listed keys are locked and shown down.
+TEST_F(AlphabetPanelTest, LocksSurviveEveryRefillOfTheLabels) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> taps;
+        std::vector<int32_t> locked;
+        int32_t shift;
+        int32_t set;
+    };
+    const std::vector<Case> cases = {
+        {"Ctrl then Shift", {kControlKey, kShiftKey}, {kControlKey, kShiftKey}, 1, 0},
+        {"Caps Lock then Shift", {kCapsLockKey, kShiftKey}, {kCapsLockKey, kShiftKey}, 0, 0},
+        {"Caps Lock then the alternate set",
+         {kCapsLockKey, kAlternateSetKey},
+         {kCapsLockKey, kAlternateSetKey},
+         1,
+         1},
+        {"the alternate set then Shift", {kAlternateSetKey, kShiftKey}, {kAlternateSetKey, kShiftKey}, 1, 1},
+        {"the alternate set then Caps Lock and Shift",
+         {kAlternateSetKey, kCapsLockKey, kShiftKey},
+         {kAlternateSetKey, kCapsLockKey, kShiftKey},
+         0,
+         1},
+        {"Caps Lock, Shift and a letter", {kCapsLockKey, kShiftKey, kA}, {kCapsLockKey}, 1, 0},
+        {"Caps Lock, the alternate set and a letter",
+         {kCapsLockKey, kAlternateSetKey, kE},
+         {kCapsLockKey},
+         1,
+         0},
+        {"Caps Lock and the alternate set twice",
+         {kCapsLockKey, kAlternateSetKey, kAlternateSetKey},
+         {kCapsLockKey},
+         1,
+         0},
+        {"Ctrl, Shift and the alternate set",
+         {kControlKey, kShiftKey, kAlternateSetKey},
+         {kAlternateSetKey},
+         0,
+         1},
+        {"Caps Lock, Shift and the language key", {kCapsLockKey, kShiftKey, kLanguageKey}, {}, 0, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        sip_.Destroy();
+        ASSERT_TRUE(CreateSip());
+        for (int32_t key : test.taps) {
+            Tap(AlphabetKey(key));
+        }
+        for (int32_t key = 0; key < kKeyCount; ++key) {
+            const bool listed = std::find(test.locked.begin(), test.locked.end(), key) != test.locked.end();
+            EXPECT_EQ(Locked(key), listed) << "key " << key;
+            EXPECT_EQ((AlphabetRecord(key).flags & key_flag::ShownDown) != 0, listed) << "key " << key;
+        }
+        EXPECT_EQ(sip_.alphabet().ShiftState(), test.shift);
+        EXPECT_EQ(BackspaceFrame(), kBackspaceFrame + test.shift);
+        EXPECT_EQ(sip_.alphabet().currentSet(), test.set);
+        EXPECT_NE(AlphabetRecord(kCapsLockKey).flags & alphabet_flag::ShiftType, 0u);
+        EXPECT_NE(AlphabetRecord(kControlKey).flags & alphabet_flag::Modifier, 0u);
+    }
+}
+
+TEST_F(AlphabetPanelTest, TheAlternateKeyKeepsItsLabelWhileItsSetIsShown) {
+    // The US layout with an alternate-set key whose shifted label differs.
+    const std::filesystem::path folder = device_.root() / "Q" / "SIP" / "Languages";
+    std::ifstream us(folder / "US.lang");
+    std::ofstream test(folder / "Test.lang");
+    std::string line;
+    for (int32_t key = 0; std::getline(us, line); ++key) {
+        test << (key == kAlternateSetKey ? "20001 20001 abc\\0000ABC" : line) << "\n";
+    }
+    test.close();
+    sip_.Destroy();
+    ModulePreferences().SetLanguages({u"Test"});
+    ASSERT_TRUE(CreateSip());
+    TapAlphabet({kShiftKey});
+    EXPECT_EQ(AlphabetLabel(kAlternateSetKey), u"ABC");
+    TapAlphabet({kShiftKey, kAlternateSetKey});
+    EXPECT_EQ(AlphabetLabel(kAlternateSetKey), u"abc");
+    TapAlphabet({kShiftKey});
+    EXPECT_EQ(sip_.alphabet().ShiftState(), 1);
+    EXPECT_EQ(AlphabetLabel(kA), u"\u00C1") << "set 1 shifted";
+    EXPECT_EQ(AlphabetLabel(kAlternateSetKey), u"abc");
+    TapAlphabet({kCapsLockKey, kAlternateSetKey});
+    EXPECT_EQ(sip_.alphabet().currentSet(), 0);
+    EXPECT_EQ(AlphabetLabel(kAlternateSetKey), u"abc");
+    TapAlphabet({kCapsLockKey, kShiftKey});
+    EXPECT_EQ(AlphabetLabel(kAlternateSetKey), u"ABC") << "out of its set it follows the shift state";
+}
+
 TEST_F(AlphabetPanelTest, BothPartsOfTheReturnKeyPressTogether) {
     Down(AlphabetKey(kReturnLowerKey));
     EXPECT_NE(AlphabetRecord(kReturnUpperKey).flags & key_flag::Pressed, 0u);
@@ -179,11 +271,28 @@ TEST_F(AlphabetPanelTest, WithoutLanguagesKeysHaveNoLabelsAndSendNothing) {
     sip_.Destroy();
     ModulePreferences().SetLanguages({});
     ASSERT_TRUE(CreateSip());
-    EXPECT_EQ(sip_.alphabet().labels(), nullptr);
-    TapAlphabet({kA, kShiftKey, kA, kLanguageKey, 0, 13});
+    for (const KeyRecord& key : sip_.alphabet().keys()) {
+        EXPECT_EQ(key.label, nullptr);
+    }
+    TapAlphabet({kA, kShiftKey, kA, kLanguageKey, 13});
     EXPECT_TRUE(callback_.log.empty());
     EXPECT_EQ(sip_.alphabet().currentLanguage(), 0);
     EXPECT_TRUE(sip_.alphabet().Exists());
+}
+
+TEST_F(AlphabetPanelTest, WithoutLanguagesTheSwitchKeysStillLeaveThePanel) {
+    // The codes kept for a keyboard without a language are the shipped US layout's.
+    for (int32_t key = 0; key < kKeyCount; ++key) {
+        const bool switchKey = (AlphabetRecord(key).flags & sender_flag::Switch) != 0;
+        EXPECT_EQ(DefaultSwitchCode(key), switchKey ? AlphabetLabel(key).front() : 0) << key;
+    }
+    sip_.Destroy();
+    ModulePreferences().SetLanguages({});
+    ASSERT_TRUE(CreateSip());
+    // Key 54 goes to the keypad as in the shipped US layout, and back.
+    TapAlphabet({54});
+    EXPECT_TRUE(sip_.numpad().Exists());
+    EXPECT_FALSE(sip_.alphabet().Exists());
 }
 
 } // namespace

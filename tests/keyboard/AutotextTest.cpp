@@ -26,15 +26,24 @@ TEST(FindAutotextTest, FirstEntryEndingTheTextWins) {
     const std::string file = Utf16(u"no marker here\r\n"
                                    u"btw\u0006by the way \t\r\n"
                                    u"tw\u0006two\r\n"
-                                   u"BTW\u0006second\r\n");
+                                   u"BTW\u0006second\r\n"
+                                   u"\u0111t\u0006\u0111\u01B0\u1EE3c\r\n"
+                                   u"\u03C3\u03BA\u0006\u03C3\u03BA\u03CD\u03BB\u03BF\u03C2\r\n");
     struct Case {
         const char16_t* recent;
         const char16_t* abbreviation; // null: no match
         const char16_t* expansion;
     };
     const Case cases[] = {
-        {u"btw", u"btw", u"by the way"}, {u"xbtw", u"btw", u"by the way"}, {u"BtW", u"btw", u"by the way"},
-        {u"atw", u"tw", u"two"},         {u"w", nullptr, nullptr},         {u"", nullptr, nullptr},
+        {u"btw", u"btw", u"by the way"},
+        {u"xbtw", u"btw", u"by the way"},
+        {u"BtW", u"btw", u"by the way"},
+        {u"atw", u"tw", u"two"},
+        {u"w", nullptr, nullptr},
+        {u"", nullptr, nullptr},
+        // Case is ignored beyond Latin-1 too.
+        {u"x\u0110T", u"\u0111t", u"\u0111\u01B0\u1EE3c"},
+        {u"\u03A3\u039A", u"\u03C3\u03BA", u"\u03C3\u03BA\u03CD\u03BB\u03BF\u03C2"},
     };
     for (const Case& c : cases) {
         std::optional<AutotextEntry> entry = FindAutotext(file, c.recent);
@@ -48,11 +57,30 @@ TEST(FindAutotextTest, FirstEntryEndingTheTextWins) {
     }
 }
 
-TEST(FindAutotextTest, AnEmptyAbbreviationMatchesEverything) {
-    std::optional<AutotextEntry> entry = FindAutotext(Utf16(u"\u0006always\n"), u"anything");
+TEST(FindAutotextTest, AnEntryWithoutAbbreviationIsSkipped) {
+    const std::string file = Utf16(u"\u0006always\nbtw\u0006by the way\n");
+    EXPECT_FALSE(FindAutotext(file, u"anything"));
+    std::optional<AutotextEntry> entry = FindAutotext(file, u"btw");
     ASSERT_TRUE(entry);
-    EXPECT_TRUE(entry->abbreviation.empty());
-    EXPECT_EQ(entry->expansion, u"always");
+    EXPECT_EQ(entry->expansion, u"by the way");
+}
+
+TEST(FindAutotextTest, ControlCharactersAreLeftOutOfTheExpansion) {
+    struct Case {
+        const char16_t* line;
+        const char16_t* expansion;
+    };
+    const Case cases[] = {
+        {u"q\u0006a\u0008\u0008b\n", u"ab"},
+        {u"q\u0006x\u0001y\u001Fz\u007F\u0085!\n", u"xyz!"},
+        {u"q\u0006a\u0006b\tc\rd\n", u"abcd"},
+        {u"q\u0006\u0008\u0008\u0008\n", u""},
+    };
+    for (const Case& c : cases) {
+        std::optional<AutotextEntry> entry = FindAutotext(Utf16(c.line), u"q");
+        ASSERT_TRUE(entry) << platform::ToUtf8(c.line);
+        EXPECT_EQ(entry->expansion, c.expansion) << platform::ToUtf8(c.line);
+    }
 }
 
 TEST(FindAutotextTest, ALineLongerThan254CharactersGoesOnAsTheNextLine) {

@@ -199,7 +199,7 @@ TEST_F(FunctionHostTest, SwitchingAndReloadingAThousandTimesLeaksNothing) {
             }
         }
         return !panel.labelFont() && panel.faceCount() == 0 && panel.stripCount() == 0 &&
-               panel.keys() == nullptr;
+               panel.keys().empty();
     };
     const std::vector<const KeyPanel*> panels = {&host().calc(), &host().tip(), &host().date(),
                                                  &host().span()};

@@ -46,21 +46,17 @@ class KeyPanelTest : public ::testing::Test {
              {"Strip", "strip.png", 6, testing::MakeStrip(6, 16, 16)}},
             {{"KB_Text_color", kTextColor}});
         keys_ = {{
-            {0, 0, 20, 16, 0, 0},
-            {20, 0, 40, 16, 0, 0},
-            {0, 20, 96, 40, 1, 0},
-            {100, 20, 140, 40, 1, 0},
-            {150, 20, 190, 40, 1, 0},
+            {0, 0, 20, 16, 0, 0, {kNoGlyph, 0}},
+            {20, 0, 40, 16, 0, 0, {kNoGlyph, 0}},
+            {0, 20, 96, 40, 1, 0, {0, 5}},
+            {100, 20, 140, 40, 1, 0, {kLabelGlyph, 0}, u"&Ab"},
+            {150, 20, 190, 40, 1, 0, {kNoGlyph, 0}, u"X"},
         }};
-        glyphs_ = {{{kNoGlyph, 0}, {kNoGlyph, 0}, {0, 5}, {kLabelGlyph, 0}, {kNoGlyph, 0}}};
     }
 
     void Configure() {
         panel_.SetBackground(kBackground);
-        panel_.SetKeyCount(static_cast<int32_t>(keys_.size()));
-        panel_.SetKeyTable(keys_.data());
-        panel_.SetGlyphTable(glyphs_.data());
-        panel_.SetLabelTable(labels_.data());
+        panel_.SetKeyTable(keys_);
         ASSERT_EQ(panel_.AddStrip(u"\\Q\\SIP\\Skins\\strip.png", 6), 1);
         ASSERT_EQ(panel_.AddFace(u"\\Q\\SIP\\Skins\\face.png"), 1);
         ASSERT_EQ(panel_.AddFace(u"\\Q\\SIP\\Skins\\plain.png"), 1);
@@ -89,8 +85,6 @@ class KeyPanelTest : public ::testing::Test {
 
     platform::Device device_;
     std::array<KeyRecord, 5> keys_;
-    std::array<GlyphRef, 5> glyphs_;
-    std::array<const char16_t*, 5> labels_ = {nullptr, nullptr, nullptr, u"&Ab", u"X"};
     KeyPanel panel_;
 };
 
@@ -132,7 +126,9 @@ TEST(KeyPanelStretch, KeepsTheEndsAndRepeatsTheMiddle) {
         {40, 20, join({range(0, 9), range(30, 39)})},                               // narrower: the two ends
         {40, 60, join({range(0, 9), range(10, 29), range(10, 29), range(30, 39)})}, // wider: middle twice
         {40, 45, join({range(0, 9), range(10, 29), range(10, 14), range(30, 39)})}, // last middle cut
-        {40, 8, join({range(0, 3), range(36, 39)})},                                // narrower than both ends
+        // Narrower than both ends: the right end is copied last and wins.
+        {40, 15, join({range(0, 4), range(30, 39)})},
+        {40, 8, range(32, 39)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StretchedColumns(c.sourceWidth, c.width), c.expected)
@@ -210,14 +206,13 @@ TEST_F(KeyPanelTest, LabelsOnlyOnLabelKeys) {
     EXPECT_GT(CountText(out, {100, 20, 141, 41}), 0);
     EXPECT_EQ(CountText(out, {150, 20, 191, 41}), 0) << "0xFE shows only the face";
 
-    panel_.SetLabelTable(nullptr);
+    keys_[3].label = nullptr;
     EXPECT_EQ(CountText(Draw(), {100, 20, 141, 41}), 0);
 }
 
 TEST_F(KeyPanelTest, AnAmpersandIsDrawnAsACharacter) {
     Create();
-    std::array<const char16_t*, 5> ampersand = {nullptr, nullptr, nullptr, u"&", nullptr};
-    panel_.SetLabelTable(ampersand.data());
+    keys_[3].label = u"&";
     EXPECT_GT(CountText(Draw(), {100, 20, 141, 41}), 0);
 }
 
@@ -298,9 +293,7 @@ TEST_F(KeyPanelTest, DestroyingTheWindowReleasesEverything) {
     EXPECT_EQ(panel_.faceCount(), 0);
     EXPECT_EQ(panel_.stripCount(), 0);
     EXPECT_EQ(panel_.keyCount(), 0);
-    EXPECT_EQ(panel_.keys(), nullptr);
-    EXPECT_EQ(panel_.glyphs(), nullptr);
-    EXPECT_EQ(panel_.labels(), nullptr);
+    EXPECT_TRUE(panel_.keys().empty());
     EXPECT_EQ(panel_.labelFont(), nullptr);
     EXPECT_EQ(panel_.face(0).bitmap(), nullptr);
     EXPECT_EQ(panel_.strip(0).bitmap(), nullptr);
@@ -330,9 +323,7 @@ TEST_F(KeyPanelTest, MissingPicturesCountButAreNotDrawn) {
 
     // Key 0 names face 0, which is missing: the background shows.
     panel_.SetBackground(kBackground);
-    panel_.SetKeyCount(1);
-    panel_.SetKeyTable(keys_.data());
-    panel_.SetGlyphTable(glyphs_.data());
+    panel_.SetKeyTable(std::span<KeyRecord>(keys_).first(1));
     ASSERT_TRUE(panel_.Create(u"", platform::style::Popup | platform::style::Visible, {0, 0, 240, 80},
                               platform::kNoWindow, 0));
     EXPECT_EQ(Draw().GetPixel(5, 5), kBackground);
@@ -341,7 +332,7 @@ TEST_F(KeyPanelTest, MissingPicturesCountButAreNotDrawn) {
 TEST_F(KeyPanelTest, StripsWithoutFramesOrFramesPastTheEndDrawNothing) {
     Create();
     const Bitmap before = Draw();
-    glyphs_[2].frame = 6;
+    keys_[2].glyph.frame = 6;
     EXPECT_EQ(Draw(), [&] {
         Bitmap expected = before;
         for (int32_t y = 22; y < 38; ++y) {
@@ -366,4 +357,24 @@ TEST_F(KeyPanelVgaTest, PressedGlyphsMoveByTwo) {
 }
 
 } // namespace
+// A panel with autotext on, as the alphabet is.
+class AutotextPanel : public KeyPanel {
+  public:
+    AutotextPanel() { SetSenderAutotext(1); }
+};
+
+TEST(KeyPanelSender, RepeatAndCallbackAreThePanelsOwn) {
+    AutotextPanel panel;
+    panel.SetRepeat(1, 400, 50);
+    EXPECT_EQ(panel.repeatOn(), 1);
+    EXPECT_EQ(panel.repeatDelay(), 400);
+    EXPECT_EQ(panel.repeatInterval(), 50);
+    EXPECT_EQ(panel.sender().autotext(), 1);
+    panel.AttachCallback(nullptr);
+    EXPECT_EQ(panel.sender().autotext(), 1) << "the autotext flag survives a new callback";
+    KeyPanel plain;
+    plain.AttachCallback(nullptr);
+    EXPECT_EQ(plain.sender().autotext(), 0);
+}
+
 } // namespace quillet

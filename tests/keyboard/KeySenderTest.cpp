@@ -157,6 +157,29 @@ TEST_F(KeySenderTest, AKeyWithoutLabelSendsNothing) {
     EXPECT_TRUE(callback_.log.empty());
 }
 
+TEST_F(KeySenderTest, AKeyWithoutLabelReleasesShiftAndCtrl) {
+    sender_.ToggleModifier(0x10);
+    sender_.ToggleModifier(0x11);
+    callback_.Clear();
+    sender_.SendKey(20, u"", 0);
+    EXPECT_EQ(callback_.log, (Log{"SendVirtualKey vk=0x11 flags=6", "SendVirtualKey vk=0x10 flags=6"}));
+    // The next letter goes without Ctrl.
+    callback_.Clear();
+    sender_.SendKey(13, u"e", 0);
+    EXPECT_EQ(callback_.log.front(), "SendCharEvents vk=0x45 flags=0x80 count=1 shift=0x80 char=U+0065");
+}
+
+TEST_F(KeySenderTest, AttachingTheCallbackAgainReleasesLockedShiftAndCtrl) {
+    sender_.ToggleModifier(0x10);
+    sender_.ToggleModifier(0x11);
+    callback_.Clear();
+    sender_.AttachCallback(&callback_);
+    EXPECT_EQ(callback_.log, (Log{"SendVirtualKey vk=0x11 flags=6", "SendVirtualKey vk=0x10 flags=6"}));
+    callback_.Clear();
+    sender_.AttachCallback(&callback_);
+    EXPECT_TRUE(callback_.log.empty());
+}
+
 TEST_F(KeySenderTest, SendTextSendsTheCountedCharactersAndRemembersThem) {
     sender_.SendText(u"hello", 3);
     sender_.SendText(u"abc", 0);

@@ -128,15 +128,16 @@ TEST(LanguageSetTest, BinaryJunkGivesWhatCanBeRead) {
 TEST(LanguageSetTest, FillLabelsGivesNoLabelToUndefinedKeys) {
     LanguageSet set;
     set.LoadLanguageBytes("a A 1 !\n10008\n");
-    std::array<const char16_t*, 64> labels;
-    labels.fill(u"old");
     std::array<KeyRecord, 64> keys{};
+    for (KeyRecord& key : keys) {
+        key.label = u"old";
+    }
     keys[5].flags = 0x04;
-    set.FillLabels(1, 1, labels.data(), keys.data());
-    EXPECT_EQ(platform::TextView(labels[0]), u"!");
-    EXPECT_EQ(platform::TextView(labels[1]), u"\x08");
+    set.FillLabels(1, 1, keys);
+    EXPECT_EQ(platform::TextView(keys[0].label), u"!");
+    EXPECT_EQ(platform::TextView(keys[1].label), u"\x08");
     EXPECT_EQ(keys[1].flags, 0x02u);
-    EXPECT_EQ(labels[5], nullptr);
+    EXPECT_EQ(keys[5].label, nullptr);
     EXPECT_EQ(keys[5].flags, 0x04u);
 }
 

@@ -15,6 +15,7 @@
 #include "quillet/host/ModuleState.h"
 #include "quillet/host/SipWindow.h"
 #include "quillet/keyboard/AlphabetLayout.h"
+#include "quillet/keyboard/LayoutTables.h"
 #include "quillet/keyboard/NumpadLayout.h"
 #include "quillet/tip/TipLayout.h"
 #include "skin/ModuleValues.h"
@@ -58,10 +59,11 @@ inline size_t CountWindows(platform::WindowManager& windows) {
 
 // Every panel's key table as designed and not doubled, as at library load.
 inline void ResetKeyTables() {
-    for (KeyTable* table : {&alphabet_layout::Table(), &numpad_layout::Table(), &calc_layout::Table(),
-                            &tip_layout::Table(), &date_layout::Table(), &span_layout::Table()}) {
-        table->Reset();
-    }
+    ResetLayoutTables();
+    calc_layout::Table() = calc_layout::DesignTable();
+    tip_layout::Table() = tip_layout::DesignTable();
+    date_layout::Table() = date_layout::DesignTable();
+    span_layout::Table() = span_layout::DesignTable();
 }
 
 class SipTestDevice : public ::testing::Test {
@@ -137,9 +139,10 @@ class SipTestDevice : public ::testing::Test {
 
     const KeyRecord& AlphabetRecord(int32_t index) { return alphabet_layout::Table().keys()[index]; }
     platform::TextView AlphabetLabel(int32_t index) {
-        const char16_t* const* labels = sip_.alphabet().labels();
-        return labels != nullptr && labels[index] != nullptr ? platform::TextView(labels[index])
-                                                             : platform::TextView();
+        const std::span<KeyRecord> keys = sip_.alphabet().keys();
+        return index >= 0 && index < static_cast<int32_t>(keys.size()) && keys[index].label != nullptr
+                   ? platform::TextView(keys[index].label)
+                   : platform::TextView();
     }
 
     platform::Device device_;

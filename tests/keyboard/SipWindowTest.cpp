@@ -106,6 +106,31 @@ TEST_F(SipWindowTest, ThePreferencesMessageShowsThePanelAgainWithTheNewSkin) {
         << "the keypad is drawn from graphite's pictures";
 }
 
+// Whatever languages the preferences name, the keyboard types: names
+// without a file are left out, and with none left the US layout stays.
+TEST_F(SipWindowTest, LanguagesWithoutAFileAreLeftOutAndTheKeyboardStillTypes) {
+    ASSERT_TRUE(CreateSip());
+    struct Case {
+        std::vector<platform::Text> languages;
+        int32_t count;
+    };
+    const Case cases[] = {
+        {{u"Klingon"}, 1},
+        {{u"..\\..\\registry", u"C:\\x"}, 1},
+        {{u"Klingon", u"French", u"German"}, 2},
+    };
+    for (const Case& c : cases) {
+        skin::Preferences changed = ModulePreferences();
+        changed.SetLanguages(c.languages);
+        ASSERT_TRUE(skin::PreferencesFile::Write(u"\\Q\\preferences.ini", changed));
+        windows().Send(sip_.Handle(), TelecommunicationMessage(), 0, 0);
+        EXPECT_EQ(sip_.alphabet().languageCount(), c.count);
+        callback_.typed.clear();
+        TapAlphabet({14});
+        EXPECT_FALSE(callback_.typed.empty()) << platform::ToUtf8(c.languages.front());
+    }
+}
+
 TEST_F(SipWindowTest, TheCallbackReachesThePanelShown) {
     ASSERT_TRUE(CreateSip());
     testing::RecordingCallback other;
@@ -132,7 +157,7 @@ TEST_F(SipWindowTest, SwitchingAThousandTimesLeaksNothing) {
             }
         }
         return !panel.labelFont() && panel.faceCount() == 0 && panel.stripCount() == 0 &&
-               panel.keys() == nullptr;
+               panel.keys().empty();
     };
     for (int32_t i = 0; i < 1000; ++i) {
         sip_.SwitchPanel(switch_code::Numpad);

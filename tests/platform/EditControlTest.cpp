@@ -1,6 +1,8 @@
 #include "platform/EditControl.h"
 
 #include "platform/Clipboard.h"
+#include "platform/DrawingContext.h"
+#include "platform/FontCatalog.h"
 #include "tests/platform/RecordingWindow.h"
 
 #include <gtest/gtest.h>
@@ -182,4 +184,77 @@ TEST_F(EditControlTest, PaintsBlackTextOnWhiteWithACaretLine) {
     windows().SetFocus(kNoWindow);
     loop().RunUntilIdle();
     EXPECT_EQ(screen.GetPixel(1, 5), Rgb(255, 255, 255)); // no caret without the focus
+}
+
+// A paint measures and draws from what earlier paints and edits left; what it
+// shows must be what a control given the same text at once shows.
+TEST_F(EditControlTest, AnEditedControlPaintsWhatAFreshOneWithTheSameTextPaints) {
+    const Text longLine = u"Wide MMM and thin iii, a pair \U0001D11E here; " + Text(120, u'w') + u" end";
+    struct Case {
+        const char* name;
+        Text typed;     // typed one character at a time, painted after each
+        int backspaces; // then removed from the end, painted after each
+        Text expected;  // the text of the fresh control, caret at its end
+    } cases[] = {
+        {"one long line", longLine, 0, longLine},
+        {"a long line below another", longLine + u"\r" + longLine + u"x", 0,
+         longLine + u"\r\n" + longLine + u"x"},
+        {"deleted back over a pair, a half at a time", u"ab\U0001D11Ecd\U0001D11Eef", 5, u"ab\U0001D11Ec"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowHandle edited = MakeEdit(true);
+        for (char16_t character : c.typed) {
+            windows().Send(edited, msg::Char, character, 0);
+            loop().RunUntilIdle();
+        }
+        for (int i = 0; i < c.backspaces; ++i) {
+            windows().Send(edited, msg::Char, 0x08, 0);
+            loop().RunUntilIdle();
+        }
+        ASSERT_EQ(windows().GetWindowText(edited), c.expected);
+        const Bitmap& screen = device.screen().bitmap();
+        std::vector<Color> shown;
+        for (int32_t y = 0; y < 100; ++y) {
+            for (int32_t x = 0; x < 200; ++x) {
+                shown.push_back(screen.GetPixel(x, y));
+            }
+        }
+        windows().Destroy(edited);
+        if (c.expected == longLine) {
+            // The whole line drawn from its start, scrolled so that the caret
+            // is at the right edge, as the control shows it.
+            FontSpec spec;
+            spec.face = u"Tahoma";
+            spec.height = 13;
+            spec.quality = font_quality::ClearType;
+            std::shared_ptr<const Font> font = device.fonts().Create(spec);
+            Bitmap reference(200, 100);
+            DrawingContext context(reference);
+            context.FillRect({0, 0, 200, 100}, Rgb(255, 255, 255));
+            context.SelectFont(font);
+            context.SetBackgroundMode(BackgroundMode::Transparent);
+            const int32_t scroll = font->TextWidth(longLine) - (200 - 3);
+            context.TextOut(1 - scroll, 1, longLine);
+            context.FillRect({198, 1, 199, 1 + font->metrics().height}, Rgb(0, 0, 0));
+            int wrong = 0;
+            for (int32_t y = 0; y < 100; ++y) {
+                for (int32_t x = 0; x < 200; ++x) {
+                    wrong += reference.GetPixel(x, y) != shown[static_cast<size_t>(y * 200 + x)];
+                }
+            }
+            EXPECT_EQ(wrong, 0) << "the line as a whole would look different";
+        }
+        WindowHandle fresh = MakeEdit(true, c.expected);
+        Select(fresh, static_cast<intptr_t>(c.expected.size()), static_cast<intptr_t>(c.expected.size()));
+        loop().RunUntilIdle();
+        int differing = 0;
+        for (int32_t y = 0; y < 100; ++y) {
+            for (int32_t x = 0; x < 200; ++x) {
+                differing += screen.GetPixel(x, y) != shown[static_cast<size_t>(y * 200 + x)];
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        windows().Destroy(fresh);
+    }
 }

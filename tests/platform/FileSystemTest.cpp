@@ -2,9 +2,14 @@
 
 #include "platform/Device.h"
 
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -33,6 +38,17 @@ TEST_F(FileSystemTest, DevicePartsMatchHostNamesWithoutRegardToCase) {
     // Missing parts are taken as written, below the last existing one.
     EXPECT_EQ(files.HostPath(u"\\A\\New\\File.dat"), root / "a" / "New" / "File.dat");
     EXPECT_EQ(files.HostPath(u"\\"), root);
+}
+
+TEST_F(FileSystemTest, NamesMatchWithoutRegardToCaseInEveryScript) {
+    WriteHostFile(root / "\xCE\xA9mega \xE2\x9C\x93.txt", "omega");                       // Ωmega ✓.txt
+    WriteHostFile(root / "\xD0\x96\xD1\x83\xD0\xBA" / "\xF0\x90\x90\x80.ini", "deseret"); // Жук/𐐀.ini
+    EXPECT_EQ(files.ReadFile(u"\\\u03C9MEGA \u2713.TXT"), "omega");
+    EXPECT_EQ(files.ReadFile(u"\\\u0436\u0423\u041A\\\U00010428.INI"), "deseret");
+    EXPECT_EQ(files.FindFiles(u"\\\u0436\u0443\u043A\\?.ini").size(), 1u);
+    EXPECT_EQ(files.FindFiles(u"\\\u03C9*").size(), 1u);
+    EXPECT_TRUE(files.DeleteFile(u"\\\u03C9MEGA \u2713.TXT"));
+    EXPECT_FALSE(fs::exists(root / "\xCE\xA9mega \xE2\x9C\x93.txt"));
 }
 
 TEST_F(FileSystemTest, PathsThatCouldLeaveTheRootFailWithoutAccess) {
@@ -181,6 +197,81 @@ TEST_F(FileSystemTest, ImportHostFileMakesMissingFolders) {
     EXPECT_FALSE(files.ImportHostFile(host.string() + "-missing", u"\\y.ttf"));
     EXPECT_FALSE(files.ImportHostFile(host, u"\\..\\y.ttf"));
     fs::remove(host);
+}
+
+// Whatever sits at a path that is not a regular file reads as missing, and
+// a FIFO never blocks the reader (if it did, opening the FIFO for writing
+// here would free it and the check fails).
+TEST_F(FileSystemTest, FilesThatAreNotRegularFilesReadAsMissingWithoutBlocking) {
+    fs::create_directories(root / "dir");
+    ASSERT_EQ(::mkfifo((root / "fifo.reg").c_str(), 0644), 0);
+    WriteHostFile(root / "target.txt", "text");
+    fs::create_symlink(root / "target.txt", root / "link.txt");
+    struct Case {
+        Text path;
+        fs::path fifo; // to free a blocked reader
+    };
+    const Case cases[] = {{u"\\fifo.reg", root / "fifo.reg"}, {u"\\dir", {}}, {u"\\link.txt", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.path));
+        auto read = std::async(std::launch::async, [&] { return files.Read(c.path, 1 << 20); });
+        if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << "the read blocked";
+            int writer = ::open(c.fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            read.wait();
+            ::close(writer);
+        }
+        HostFileBytes result = read.get();
+        EXPECT_FALSE(result.bytes);
+        EXPECT_EQ(result.error, HostFileError::Missing);
+    }
+    std::string reason;
+    EXPECT_FALSE(files.ImportHostFile(root / "fifo.reg", u"\\copy.reg", &reason));
+    EXPECT_EQ(reason, (root / "fifo.reg").string() + " is missing or not a regular file");
+    EXPECT_FALSE(files.ImportHostFile("/dev/zero", u"\\zero.bin", &reason));
+    EXPECT_EQ(reason, "/dev/zero is missing or not a regular file");
+    EXPECT_FALSE(files.Exists(u"\\zero.bin"));
+}
+
+// A file above the reader's limit is refused before anything is read, even
+// a sparse one far larger than memory.
+TEST_F(FileSystemTest, FilesAboveTheLimitAreRefusedUnread) {
+    const fs::path huge = root / "huge.ini";
+    std::ofstream(huge).close();
+    fs::resize_file(huge, uint64_t{8} << 30);
+    WriteHostFile(root / "small.ini", std::string(100, 'x'));
+    struct Case {
+        Text path;
+        uint64_t limit;
+        HostFileError error;
+    };
+    const Case cases[] = {
+        {u"\\huge.ini", FileSystem::kDefaultMaxRead, HostFileError::TooLarge},
+        {u"\\small.ini", 99, HostFileError::TooLarge},
+        {u"\\small.ini", 100, HostFileError::None},
+    };
+    for (const Case& c : cases) {
+        HostFileBytes read = files.Read(c.path, c.limit);
+        EXPECT_EQ(read.error, c.error) << ToUtf8(c.path) << " " << c.limit;
+        EXPECT_EQ(read.bytes.has_value(), c.error == HostFileError::None);
+    }
+    EXPECT_FALSE(files.ReadFile(u"\\huge.ini"));
+}
+
+// Temporary files that an interrupted write left behind go at the next
+// write into their folder; a fresh one may belong to a write still running.
+TEST_F(FileSystemTest, StaleTemporariesAreRemovedWhenTheFolderIsNextWritten) {
+    WriteHostFile(root / "a" / ".quillet-tmp-Old123", "half");
+    WriteHostFile(root / "a" / ".quillet-tmp-New456", "half");
+    WriteHostFile(root / "b" / ".quillet-tmp-Old789", "half");
+    fs::last_write_time(root / "a" / ".quillet-tmp-Old123",
+                        fs::file_time_type::clock::now() - std::chrono::hours(1));
+    fs::last_write_time(root / "b" / ".quillet-tmp-Old789",
+                        fs::file_time_type::clock::now() - std::chrono::hours(1));
+    ASSERT_TRUE(files.WriteFile(u"\\a\\file.txt", "text"));
+    EXPECT_FALSE(fs::exists(root / "a" / ".quillet-tmp-Old123"));
+    EXPECT_TRUE(fs::exists(root / "a" / ".quillet-tmp-New456"));
+    EXPECT_TRUE(fs::exists(root / "b" / ".quillet-tmp-Old789")) << "only the folder written is cleaned";
 }
 
 } // namespace

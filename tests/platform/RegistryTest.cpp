@@ -3,9 +3,13 @@
 #include "platform/Device.h"
 #include "platform/FileSystem.h"
 
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -285,7 +289,8 @@ TEST_F(RegistryTest, AChangeTheFileCannotHoldIsTakenBackAndReported) {
     fs::create_directory(root / "registry.reg");
 
     RegistryKey added = 0;
-    EXPECT_EQ(registry->CreateKey(registry_root::CurrentUser, u"New\\Deeper", &added), RegistryResult::Failure);
+    EXPECT_EQ(registry->CreateKey(registry_root::CurrentUser, u"New\\Deeper", &added),
+              RegistryResult::Failure);
     EXPECT_EQ(SetNumber(*registry, key, u"n", 5), RegistryResult::Failure);
     EXPECT_EQ(SetNumber(*registry, key, u"fresh", 3), RegistryResult::Failure);
     EXPECT_EQ(registry->DeleteValue(key, u"gone"), RegistryResult::Failure);
@@ -351,10 +356,159 @@ TEST_F(RegistryTest, ADamagedFileLoadsWhatCanBeRead) {
                        "\"lost\"=dword:1\n"
                        "[HKEY_CURRENT_USER\\Good\n"
                        "\"h\"=dword:00000010\n");
+    // A number value of two bytes is kept as its bytes.
     EXPECT_EQ(registry->SaveText(), "Windows Registry Editor Version 5.00\n"
                                     "\n[HKEY_CURRENT_USER\\Good]\n"
                                     "\"a\"=\"text\"\n"
+                                    "\"d\"=hex(4):01,02\n"
                                     "\"f\"=\"AB\"\n");
+    // Every line that was not taken is named.
+    std::vector<std::string> problems = registry->LoadProblems();
+    ASSERT_EQ(problems.size(), 9u);
+    EXPECT_EQ(problems[0], "line 1: a line outside any key");
+    EXPECT_EQ(problems[1], "line 2: a line outside any key");
+    EXPECT_EQ(problems[2], "line 5: the value b cannot be read");
+    EXPECT_EQ(problems[5], "line 10: the value g cannot be read");
+    EXPECT_EQ(problems[6], "line 11: no root key HKEY_NOWHERE");
+    EXPECT_EQ(problems[7], "line 13: a key path with an empty or unreadable name");
+    EXPECT_EQ(problems[8], "line 15: a key line without its closing bracket");
+}
+
+// Values of every type and keys of any name length survive a change and a
+// restart exactly as the file held them.
+TEST_F(RegistryTest, EveryValueAndKeyOfTheFileIsKeptWhenItIsWrittenAgain) {
+    const std::string longName(300, 'k');
+    const std::string file = "Windows Registry Editor Version 5.00\n"
+                             "\n[HKEY_CURRENT_USER\\Kinds]\n"
+                             "\"expand\"=hex(2):25,00,41,00,25,00,00,00\n"
+                             "\"multi\"=hex(7):61,00,00,00,62,00,00,00,00,00\n"
+                             "\"quad\"=hex(b):01,02,03,04,05,06,07,08\n"
+                             "\"none\"=hex(0):\n"
+                             "\"inner zero\"=hex(1):41,00,00,00,42,00,00,00\n"
+                             "\"odd\"=hex(1):41,00,42\n"
+                             "\"short number\"=hex(4):01,02\n"
+                             "\n[HKEY_CURRENT_USER\\Kinds\\" +
+                             longName + "]\n\"x\"=dword:00000001\n";
+    std::ofstream(root / "registry.reg", std::ios::binary) << file;
+    Restart();
+    EXPECT_EQ(registry->LoadReport(), "");
+    RegistryKey key = 0;
+    ASSERT_EQ(registry->CreateKey(registry_root::CurrentUser, u"Other", &key), RegistryResult::Success);
+    registry->CloseKey(key);
+    Restart();
+    std::string saved = registry->SaveText();
+    EXPECT_NE(saved.find(file.substr(file.find("\n[HKEY_CURRENT_USER\\Kinds]"))), std::string::npos) << saved;
+    ASSERT_EQ(registry->OpenKey(registry_root::CurrentUser, u"Kinds", &key), RegistryResult::Success);
+    uint32_t type = 0;
+    EXPECT_EQ(Query(*registry, key, u"QUAD", &type), std::vector<uint8_t>({1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(type, 0xbu);
+    Text name;
+    ASSERT_EQ(registry->EnumerateKey(key, 0, &name), RegistryResult::Success);
+    EXPECT_EQ(name, FromUtf8(longName));
+    registry->CloseKey(key);
+}
+
+// What a file holds that cannot be kept (here a key below the deepest level
+// the registry allows) is reported, and the file as it was is kept aside
+// before the registry writes it again.
+TEST_F(RegistryTest, AFileThatCannotBeReadWholeIsKeptAsItWas) {
+    std::string deep = "[HKEY_CURRENT_USER";
+    for (int i = 0; i < 600; ++i) {
+        deep += "\\d";
+    }
+    const std::string file = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Kept]\n"
+                             "\"n\"=dword:00000002\n\n" +
+                             deep + "]\n\"lost\"=dword:00000001\n";
+    std::ofstream(root / "registry.reg", std::ios::binary) << file;
+    Restart();
+    EXPECT_EQ(registry->LoadReport(),
+              "registry.reg: 1 line(s) could not be read (line 6: a key deeper than 512 "
+              "levels); the file as it was is kept in registry.reg.damaged");
+    EXPECT_EQ(device->files().ReadFile(u"\\registry.reg.damaged"), file);
+    RegistryKey key = 0;
+    ASSERT_EQ(registry->OpenKey(registry_root::CurrentUser, u"Kept", &key), RegistryResult::Success);
+    EXPECT_EQ(SetNumber(*registry, key, u"n", 3), RegistryResult::Success);
+    registry->CloseKey(key);
+    EXPECT_EQ(device->files().ReadFile(u"\\registry.reg.damaged"), file);
+}
+
+// A FIFO in place of the registry file does not hold up the device's start:
+// it reads as no file (and the device starts with the fresh registry).
+TEST_F(RegistryTest, AFifoAsTheRegistryFileDoesNotBlockTheStart) {
+    device.reset();
+    fs::create_directories(root);
+    ASSERT_EQ(::mkfifo((root / "registry.reg").c_str(), 0644), 0);
+    auto started = std::async(std::launch::async, [&] { return MakeDevice(); });
+    if (started.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << "the start blocked on the FIFO";
+        int writer = ::open((root / "registry.reg").c_str(), O_WRONLY | O_NONBLOCK);
+        started.wait();
+        ::close(writer);
+    }
+    device = started.get();
+    registry = &device->registry();
+    RegistryKey key = 0;
+    EXPECT_EQ(registry->OpenKey(registry_root::ClassesRoot, u"CLSID", &key), RegistryResult::Success);
+    registry->CloseKey(key);
+}
+
+// A registry file above the size limit is not read: the device starts
+// with a fresh registry and the file is moved aside unread.
+TEST_F(RegistryTest, ARegistryFileTooLargeToReadIsMovedAside) {
+    device.reset();
+    fs::create_directories(root);
+    std::ofstream(root / "registry.reg").close();
+    fs::resize_file(root / "registry.reg", uint64_t{8} << 30);
+    device = MakeDevice();
+    registry = &device->registry();
+    EXPECT_EQ(registry->LoadReport(),
+              "registry.reg is too large to be read; the file as it was is kept in registry.reg.damaged");
+    EXPECT_EQ(fs::file_size(root / "registry.reg.damaged"), uint64_t{8} << 30);
+    RegistryKey key = 0;
+    EXPECT_EQ(registry->OpenKey(registry_root::ClassesRoot, u"CLSID", &key), RegistryResult::Success);
+    registry->CloseKey(key);
+}
+
+// A batch writes the file once, at its end; a batch whose write fails takes
+// all its changes back, and handles opened before it stay usable.
+TEST_F(RegistryTest, ABatchOfChangesIsWrittenOnceOrTakenBackWhole) {
+    RegistryKey kept = 0;
+    ASSERT_EQ(registry->CreateKey(registry_root::CurrentUser, u"Kept", &kept), RegistryResult::Success);
+    ASSERT_EQ(SetNumber(*registry, kept, u"n", 1), RegistryResult::Success);
+    const std::string before = registry->SaveText();
+
+    registry->BeginBatch();
+    RegistryKey added = 0;
+    ASSERT_EQ(registry->CreateKey(registry_root::CurrentUser, u"Added\\Deeper", &added),
+              RegistryResult::Success);
+    ASSERT_EQ(SetNumber(*registry, added, u"m", 2), RegistryResult::Success);
+    ASSERT_EQ(SetNumber(*registry, kept, u"n", 5), RegistryResult::Success);
+    registry->BeginBatch(); // nested batches end with the outer one
+    ASSERT_EQ(registry->DeleteValue(kept, u"n"), RegistryResult::Success);
+    EXPECT_TRUE(registry->EndBatch());
+    EXPECT_EQ(device->files().ReadFile(u"\\registry.reg"), before);
+    const std::string during = registry->SaveText();
+    EXPECT_TRUE(registry->EndBatch());
+    EXPECT_EQ(device->files().ReadFile(u"\\registry.reg"), during);
+    registry->CloseKey(added);
+
+    // A folder where the file goes makes the batch's one write fail.
+    const std::string committed = registry->SaveText();
+    fs::remove(root / "registry.reg");
+    fs::create_directory(root / "registry.reg");
+    registry->BeginBatch();
+    ASSERT_EQ(SetNumber(*registry, kept, u"n", 9), RegistryResult::Success);
+    ASSERT_EQ(registry->CreateKey(registry_root::LocalMachine, u"Fresh", &added), RegistryResult::Success);
+    EXPECT_FALSE(registry->EndBatch());
+    EXPECT_EQ(registry->SaveText(), committed);
+    EXPECT_EQ(registry->SetValue(added, u"x", registry_type::Binary, nullptr, 0),
+              RegistryResult::InvalidHandle);
+    uint32_t size = 0;
+    EXPECT_EQ(registry->QueryValue(kept, u"n", nullptr, nullptr, &size), RegistryResult::NotFound);
+    fs::remove(root / "registry.reg");
+    EXPECT_EQ(SetNumber(*registry, kept, u"n", 4), RegistryResult::Success);
+    registry->CloseKey(kept);
+    EXPECT_EQ(registry->OpenHandleCount(), 0u); // the handle to the taken-back key is gone
 }
 
 } // namespace

@@ -118,6 +118,8 @@ TEST_F(SetupTest, RemovalRefusesFoldersOutsideAnInstallation) {
     WriteHostFile("root.txt");
     WriteHostFile("Windows/system.txt");
     WriteHostFile("Windows/fonts/font.ttf");
+    WriteHostFile("Windows/StartUp/Ambit.exe");
+    WriteHostFile("Windows/AppMgr/setup.dll");
     WriteHostFile("Q/inside.txt");
     WriteHostFile("Outside/target.txt");
     fs::create_directory_symlink(device_.root() / "Outside", device_.root() / "Linked");
@@ -129,6 +131,8 @@ TEST_F(SetupTest, RemovalRefusesFoldersOutsideAnInstallation) {
                                  u"\\windows",
                                  u"\\WINDOWS\\",
                                  u"\\windows\\fonts",
+                                 u"\\Windows\\StartUp\\",
+                                 u"/windows/appmgr",
                                  u"\\Q\\..\\windows",
                                  u"\\Q\\.",
                                  u"\\Linked",
@@ -139,10 +143,23 @@ TEST_F(SetupTest, RemovalRefusesFoldersOutsideAnInstallation) {
     }
     Uninstall_Init(platform::kNoWindow, nullptr);
     for (const char* file :
-         {"root.txt", "Windows/system.txt", "Windows/fonts/font.ttf", "Q/inside.txt", "Outside/target.txt"}) {
+         {"root.txt", "Windows/system.txt", "Windows/fonts/font.ttf", "Windows/StartUp/Ambit.exe",
+          "Windows/AppMgr/setup.dll", "Q/inside.txt", "Outside/target.txt"}) {
         EXPECT_TRUE(HostExists(file)) << file;
     }
     EXPECT_EQ(setup::RemovableFolder(device_.files(), u"/Q//"), u"\\Q");
+}
+
+TEST_F(SetupTest, AProgramFolderBelowWindowsIsRemoved) {
+    WriteHostFile("Windows/system.txt");
+    WriteHostFile("Windows/Quillet/SIP/Skins/blue.sip");
+    WriteHostFile("Windows/fonts/Quillet/x.ttf");
+    EXPECT_EQ(setup::RemovableFolder(device_.files(), u"\\windows\\quillet"), u"\\windows\\quillet");
+    EXPECT_TRUE(setup::RemoveInstallFolder(device_.files(), u"\\Windows\\Quillet"));
+    EXPECT_FALSE(HostExists("Windows/Quillet"));
+    EXPECT_TRUE(setup::RemoveInstallFolder(device_.files(), u"\\Windows\\Fonts\\Quillet"));
+    EXPECT_TRUE(HostExists("Windows/system.txt"));
+    EXPECT_TRUE(HostExists("Windows/fonts"));
 }
 
 TEST_F(SetupTest, ALinkInsideTheFolderIsNotFollowed) {

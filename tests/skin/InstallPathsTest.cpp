@@ -12,10 +12,23 @@ TEST(InstallPaths, PlainFileNames) {
         const char16_t* name;
         bool plain;
     } cases[] = {
-        {u"blue", true},       {u"sound 01", true}, {u"US_Landscape_Blue", true},
-        {u"arrows.png", true}, {u"", true},         {u"..", false},
-        {u"..\\x", false},     {u"a..b", false},    {u"a\\b", false},
-        {u"a/b", false},       {u"C:x", false},     {u"a\tb", false},
+        {u"blue", true},
+        {u"sound 01", true},
+        {u"US_Landscape_Blue", true},
+        {u"arrows.png", true},
+        {u"", true},
+        {u"..", false},
+        {u"..\\x", false},
+        {u"a..b", true},
+        {u"Blue..Dark", true},
+        {u"blue..arrows.png", true},
+        {u".", false},
+        {u"..hidden", true},
+        {u"../x", false},
+        {u"a\\b", false},
+        {u"a/b", false},
+        {u"C:x", false},
+        {u"a\tb", false},
         {u"a\nb", false},
     };
     for (const Case& c : cases) {

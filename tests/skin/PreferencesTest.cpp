@@ -4,6 +4,8 @@
 #include "skin/ModuleValues.h"
 #include "skin/PreferencesFile.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace skin {
@@ -110,13 +112,36 @@ TEST_F(PreferencesLoad, DamagedFileGivesDefaultsAndStaysAsItIs) {
     }
 }
 
-TEST_F(PreferencesLoad, AFileThatCannotBeReadIsNeitherLoadedNorReplaced) {
+TEST_F(PreferencesLoad, AFileThatCannotBeReadIsAFirstRunInMemoryAndIsNotReplaced) {
     std::filesystem::create_directories(HostPath(kFile)); // a folder where the file should be
+    Module().SetScreen(640, 192);
     Preferences preferences;
     preferences.SkinName = u"red";
     preferences.LoadPreferences();
     EXPECT_EQ(preferences.SkinName, u"red");
+    ASSERT_TRUE(preferences.Languages);
+    EXPECT_EQ(*preferences.Languages, std::vector<Text>{u"US"});
+    EXPECT_EQ(preferences.LanguageCount, 1);
+    EXPECT_EQ(preferences.KeyFontSize, 26);
+    EXPECT_EQ(preferences.EditorFontSize, 40);
     EXPECT_TRUE(std::filesystem::is_directory(HostPath(kFile)));
+}
+
+// A preferences file far larger than any record is damaged: defaults in
+// memory, the file left alone, and nothing read into memory.
+TEST_F(PreferencesLoad, AHugeFileIsTakenAsDamagedWithoutReadingIt) {
+    std::filesystem::create_directories(HostPath("Norvane Keyboard"));
+    std::ofstream(HostPath(kFile)).close();
+    std::filesystem::resize_file(HostPath(kFile), uint64_t{8} << 30);
+    Preferences preferences;
+    preferences.SkinName = u"red";
+    preferences.LoadPreferences();
+    Preferences expected;
+    expected.SetDefaults();
+    expected.SetLanguages({u"US"});
+    EXPECT_EQ(preferences, expected);
+    EXPECT_EQ(std::filesystem::file_size(HostPath(kFile)), uint64_t{8} << 30);
+    std::filesystem::remove(HostPath(kFile));
 }
 
 TEST_F(PreferencesLoad, SaveReplacesTheFileWhole) {

@@ -1,8 +1,11 @@
 #include "skin/SkinFile.h"
 
 #include "SkinTestDevice.h"
+#include "skin/LoadedSkins.h"
 #include "skin/ModuleValues.h"
 
+#include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace skin {
@@ -75,6 +78,8 @@ TEST(SkinFilePicture, FindsPictureLinesByName) {
         {"Arrows*=*arrows.png*6\n", u"Arrows", u"arrows.png", 6},
         {"  Arrows\t \tarrows.png   6  \r\n", u"Arrows", u"arrows.png", 6},
         {"Arr\tows arr\tows.png 6\n", u"Arrows", u"arrows.png", 6},
+        {"Arrows*\t=*arrows.png*=\t*6\n", u"Arrows", u"arrows.png", 6},
+        {"Arrows\t*=\t*arrows.png\t*6\n", u"Arrows", u"arrows.png", 6},
         {"Btn_Digit*=*digit.png*1 trailing words\n", u"Btn_Digit", u"digit.png", 1},
         {"Arrows arrows.png 6x\n", u"Arrows", u"arrows.png", 6},
         {"Arrows arrows.png -3\n", u"Arrows", u"arrows.png", -3},
@@ -178,11 +183,85 @@ TEST_F(SkinLookup, NamesThatLeaveTheSkinFolderCountAsMissing) {
     EXPECT_EQ(frames, 3);
 }
 
-TEST_F(SkinLookup, EveryCallReadsTheFileAgain) {
+// A rewrite right after a read may leave the file's times as they were.
+TEST_F(SkinLookup, AFileRewrittenAtOnceIsReadAgain) {
     WriteSkin("blue", "_KB_Text_color=1,1,1\n");
     EXPECT_EQ(SkinColour(u"KB_Text_color", u"blue"), platform::Rgb(1, 1, 1));
     WriteSkin("blue", "_KB_Text_color=2,2,2\n");
     EXPECT_EQ(SkinColour(u"KB_Text_color", u"blue"), platform::Rgb(2, 2, 2));
+}
+
+TEST_F(SkinLookup, ASettledFileIsReadOnceUntilItChangesOrIsForgotten) {
+    const std::string file = "Norvane Keyboard/SIP/Skins/blue.sip";
+    const auto settle = [&] {
+        std::filesystem::last_write_time(HostPath(file), std::filesystem::file_time_type::clock::now() -
+                                                             std::chrono::hours(1));
+    };
+    WriteSkin("blue", "_KB_Text_color=1,1,1\nArrows arrows.png 6\n");
+    settle();
+    LoadedSkins& loaded = LoadedSkins::Get();
+    const std::u16string path = u"\\Norvane Keyboard\\SIP\\Skins\\blue.sip";
+    std::shared_ptr<const SkinTable> first = loaded.Table(path);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(loaded.Table(path), first);
+    EXPECT_EQ(first->FindColour(u"kb_text_COLOR"), platform::Rgb(1, 1, 1));
+    ASSERT_NE(first->FindPicture(u"arrows"), nullptr);
+    EXPECT_EQ(first->FindPicture(u"arrows")->frameCount, 6);
+
+    WriteSkin("blue", "_KB_Text_color=2,2,2\n");
+    settle();
+    std::shared_ptr<const SkinTable> changed = loaded.Table(path);
+    ASSERT_NE(changed, first);
+    EXPECT_EQ(changed->FindColour(u"KB_Text_color"), platform::Rgb(2, 2, 2));
+    EXPECT_EQ(changed->FindPicture(u"Arrows"), nullptr);
+    EXPECT_EQ(SkinColour(u"KB_Text_color", u"blue"), platform::Rgb(2, 2, 2));
+
+    loaded.Forget();
+    EXPECT_NE(loaded.Table(path), changed);
+    std::filesystem::remove(HostPath(file));
+    EXPECT_EQ(loaded.Table(path), nullptr);
+    EXPECT_EQ(SkinColour(u"KB_Text_color", u"blue"), 0u);
+}
+
+// A panel's creation looks the skin file up many times inside one batch.
+TEST_F(SkinLookup, ABatchSeesOneVersionOfEachFile) {
+    const std::string file = "Norvane Keyboard/SIP/Skins/blue.sip";
+    const auto write = [&](const std::string& text) {
+        WriteSkin("blue", text);
+        std::filesystem::last_write_time(HostPath(file), std::filesystem::file_time_type::clock::now() -
+                                                             std::chrono::hours(1));
+    };
+    write("_KB_Text_color=1,1,1\n");
+    {
+        LoadedSkins::Batch batch;
+        EXPECT_EQ(SkinColour(u"KB_Text_color", u"blue"), platform::Rgb(1, 1, 1));
+        write("_KB_Text_color=2,2,2\n");
+        EXPECT_EQ(SkinColour(u"KB_Text_color", u"blue"), platform::Rgb(1, 1, 1));
+        EXPECT_EQ(SkinColour(u"KB_Text_color", u"green"), 0u);
+        WriteSkin("green", "_KB_Text_color=3,3,3\n");
+        EXPECT_EQ(SkinColour(u"KB_Text_color", u"green"), 0u) << "a missing file stays missing too";
+    }
+    EXPECT_EQ(SkinColour(u"KB_Text_color", u"blue"), platform::Rgb(2, 2, 2));
+    EXPECT_EQ(SkinColour(u"KB_Text_color", u"green"), platform::Rgb(3, 3, 3));
+}
+
+// The table gives what the file's own look-ups give, line by line.
+TEST(SkinTable, AgreesWithTheFilesLookUps) {
+    const SkinFile file("/Arrows commented.png 1\nArrows*=*a.png*6\n\tKeyFace\tface.png 2\n"
+                        "arrows b.png 9\n_X=1,2,3\n_x=4,5,6\n_Y=7,8\nNoFrames n.png\n");
+    const SkinTable table = file.ReadTable();
+    for (const char16_t* element : {u"Arrows", u"ARROWS", u"KeyFace", u"NoFrames", u"X", u"x", u"Y", u"Z"}) {
+        SCOPED_TRACE(platform::ToUtf8(element));
+        const std::optional<SkinPictureEntry> expected = file.FindPicture(element);
+        const SkinPictureEntry* found = table.FindPicture(element);
+        ASSERT_EQ(found != nullptr, expected.has_value());
+        if (found != nullptr) {
+            EXPECT_EQ(found->fileName, expected->fileName);
+            EXPECT_EQ(found->frameCount, expected->frameCount);
+        }
+        EXPECT_EQ(table.FindColour(element), file.FindColour(element));
+    }
+    EXPECT_EQ(table.FindPicture(u"Arrows")->fileName, u"a.png");
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "PngWriter.h"
 #include "SkinTestDevice.h"
+#include "skin/LoadedSkins.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -235,6 +237,30 @@ TEST(SkinImage, PngSuiteDecodesOrIsRefused) {
     EXPECT_GT(decoded, 100u);
 }
 
+// With checksums ignored (as the fuzz target decodes), a picture whose
+// chunk checksums are wrong decodes as the sound one does.
+TEST(SkinImage, IgnoredChecksumsLetADamagedChecksumThrough) {
+    const std::string sound = ReadSuiteFile(std::filesystem::path(QUILLET_PNGSUITE_DIR) / "basn2c08.png");
+    SkinImage expected;
+    ASSERT_TRUE(expected.LoadPngBytes(sound));
+    std::string damaged = sound;
+    damaged[29] = static_cast<char>(damaged[29] ^ 0x5A); // the header chunk's checksum
+    SkinImage image;
+    EXPECT_FALSE(image.LoadPngBytes(damaged));
+    ASSERT_TRUE(image.LoadPngBytes(damaged, SkinImage::Checksums::Ignored));
+    ASSERT_EQ(image.width(), expected.width());
+    ASSERT_EQ(image.height(), expected.height());
+    for (int32_t y = 0; y < image.height(); ++y) {
+        for (int32_t x = 0; x < image.width(); ++x) {
+            ASSERT_EQ(image.bitmap()->GetPixel(x, y), expected.bitmap()->GetPixel(x, y)) << x << "," << y;
+        }
+    }
+    const std::string suiteDamaged =
+        ReadSuiteFile(std::filesystem::path(QUILLET_PNGSUITE_DIR) / "xcsn0g01.png");
+    EXPECT_FALSE(image.LoadPngBytes(suiteDamaged));
+    EXPECT_TRUE(image.LoadPngBytes(suiteDamaged, SkinImage::Checksums::Ignored));
+}
+
 TEST(SkinImage, SuitePixelsMatchAcrossKinds) {
     // The same picture stored plainly and interlaced decodes to the same
     // pixels; grey pictures stay grey.
@@ -267,6 +293,46 @@ TEST_F(SkinImageFile, LoadsADeviceFile) {
     EXPECT_FALSE(image.LoadPng(u"\\Skins\\missing.png"));
     EXPECT_FALSE(image.LoadPng(u""));
     EXPECT_EQ(image.width(), 4);
+}
+
+TEST_F(SkinImageFile, ASettledFileIsDecodedOnceUntilItChangesOrIsForgotten) {
+    const auto write = [&](uint32_t shade) {
+        WriteHostFile("Skins/face.png",
+                      EncodePng(RgbPicture(4, 2, [shade](uint32_t, uint32_t) { return shade; })));
+        std::filesystem::last_write_time(HostPath("Skins/face.png"),
+                                         std::filesystem::file_time_type::clock::now() -
+                                             std::chrono::hours(1));
+    };
+    write(5);
+    SkinImage first;
+    SkinImage second;
+    ASSERT_TRUE(first.LoadPng(u"\\Skins\\face.png"));
+    ASSERT_TRUE(second.LoadPng(u"\\SKINS\\FACE.PNG"));
+    EXPECT_EQ(second.bitmap(), first.bitmap());
+    EXPECT_EQ(PixelAt(second, 3, 1), 5u);
+
+    write(9);
+    SkinImage changed;
+    ASSERT_TRUE(changed.LoadPng(u"\\Skins\\face.png"));
+    EXPECT_NE(changed.bitmap(), first.bitmap());
+    EXPECT_EQ(PixelAt(changed, 3, 1), 9u);
+    EXPECT_EQ(PixelAt(first, 3, 1), 5u) << "an image keeps what it loaded";
+
+    LoadedSkins::Get().Forget();
+    SkinImage reloaded;
+    ASSERT_TRUE(reloaded.LoadPng(u"\\Skins\\face.png"));
+    EXPECT_NE(reloaded.bitmap(), changed.bitmap());
+    EXPECT_EQ(*reloaded.bitmap(), *changed.bitmap());
+}
+
+// A picture rewritten right after it was read may keep its file times.
+TEST_F(SkinImageFile, AFileRewrittenAtOnceIsDecodedAgain) {
+    WriteHostFile("Skins/face.png", EncodePng(RgbPicture(4, 2, [](uint32_t, uint32_t) { return 1u; })));
+    SkinImage image;
+    ASSERT_TRUE(image.LoadPng(u"\\Skins\\face.png"));
+    WriteHostFile("Skins/face.png", EncodePng(RgbPicture(4, 2, [](uint32_t, uint32_t) { return 2u; })));
+    ASSERT_TRUE(image.LoadPng(u"\\Skins\\face.png"));
+    EXPECT_EQ(PixelAt(image, 0, 0), 2u);
 }
 
 TEST(SkinImage, TakesOverATurnedBitmap) {

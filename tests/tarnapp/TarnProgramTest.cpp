@@ -33,7 +33,7 @@ class TarnProgramTest : public ::testing::Test {
         handheld_.reset(); // one device at a time is current
         handheld_ = std::make_unique<device::Handheld>(options);
         std::string error;
-        handheld_->Start(error);
+        handheld_->Start();
         ASSERT_TRUE(handheld_->Install(error)) << error;
         ASSERT_TRUE(Device().shell().Execute(u"\\Norvane Keyboard\\preferences.exe", settings, 0));
         ASSERT_TRUE(Device().loop().RunUntilIdle());

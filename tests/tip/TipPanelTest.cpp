@@ -34,7 +34,7 @@ class TipPanelTest : public testing::SipTestDevice {
         for (char16_t c : keys) {
             const auto& all = tip_layout::Keys();
             for (size_t i = 0; i < all.size(); ++i) {
-                if (all[i].label != nullptr && all[i].label == Text(1, c)) {
+                if (all[i].record.label != nullptr && all[i].record.label == Text(1, c)) {
                     Tap(TipKey(static_cast<int32_t>(i)));
                 }
             }

@@ -31,7 +31,12 @@ bool InAny(const std::vector<Box>& boxes, double x, double y) {
 Canvas PaintFace(const FaceSpec& face, const SkinDescription& skin, int scale) {
     const Tone& tone = *skin.FindTone(face.tone);
     Rgb corner = *skin.FindPaint(face.cornerPaint);
-    const double width = face.halfWidth * scale;
+    // A doubled key is drawn 2w + 1 columns wide, one less than twice a face
+    // of w + 1. A stretched face repeats a middle column, which on a notched
+    // face is a piece of the top edge inside the notch, so a notched face is
+    // drawn as wide as its key is shown and copied as it is.
+    const int columns = face.halfWidth * scale - (face.notch > 0 ? scale - 1 : 0);
+    const double width = columns;
     const double height = face.height * scale;
     const double border = scale;
     const double radius = skin.corner * scale;
@@ -49,7 +54,7 @@ Canvas PaintFace(const FaceSpec& face, const SkinDescription& skin, int scale) {
     }
 
     const double span = (face.span > 0 ? face.span : face.height) * scale;
-    Canvas canvas(face.halfWidth * scale * 2, face.height * scale, corner);
+    Canvas canvas(columns * 2, face.height * scale, corner);
     constexpr int kSamples = 4;
     for (int half = 0; half < 2; ++half) {
         bool pressed = half == 1;
@@ -68,7 +73,7 @@ Canvas PaintFace(const FaceSpec& face, const SkinDescription& skin, int scale) {
             return colour;
         };
         for (int y = 0; y < canvas.Height(); ++y) {
-            for (int x = 0; x < face.halfWidth * scale; ++x) {
+            for (int x = 0; x < columns; ++x) {
                 double red = 0, green = 0, blue = 0;
                 for (int sy = 0; sy < kSamples; ++sy) {
                     for (int sx = 0; sx < kSamples; ++sx) {
@@ -80,7 +85,7 @@ Canvas PaintFace(const FaceSpec& face, const SkinDescription& skin, int scale) {
                     }
                 }
                 constexpr double n = kSamples * kSamples;
-                canvas.Set(x + half * face.halfWidth * scale, y,
+                canvas.Set(x + half * columns, y,
                            {static_cast<uint8_t>(std::lround(red / n)),
                             static_cast<uint8_t>(std::lround(green / n)),
                             static_cast<uint8_t>(std::lround(blue / n))});

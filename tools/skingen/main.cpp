@@ -7,22 +7,18 @@
 // names in the font folder (by default the system's DejaVu folder).
 #include "SkinDescription.h"
 #include "SkinWriter.h"
+#include "platform/HostFile.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 namespace {
 
+// Skin descriptions are a few kilobytes.
+constexpr uint64_t kMaxDescriptionSize = 1 << 20;
+
 std::optional<std::string> ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return platform::ReadHostFileBytes(path, kMaxDescriptionSize);
 }
 
 } // namespace

@@ -1,0 +1,80 @@
+// One key of the registry tree with its values, shared by the registry's
+// calls and its file form. Children and values are found by their folded
+// names through hash indexes, so neither a large key nor a large file
+// costs a scan per look-up.
+#pragma once
+
+#include "platform/Registry.h"
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+// A name folded for comparison without regard to case.
+Text FoldedName(TextView name);
+
+// Text that survives the file's UTF-8 form: no control characters and no
+// unpaired surrogates.
+bool IsCleanRegistryText(TextView text);
+
+// The UTF-16 little-endian bytes of a text with a terminating zero, and the
+// characters of such bytes up to the first zero.
+std::vector<uint8_t> RegistryTextBytes(TextView text);
+Text RegistryTextOfBytes(const uint8_t* bytes, size_t size);
+
+// The stored form of a value that a program sets, or nullopt when type and
+// size do not agree.
+std::optional<std::vector<uint8_t>> NormaliseRegistryValue(uint32_t type, const uint8_t* data, size_t size);
+
+struct Registry::Node {
+    struct Value {
+        Text name;
+        uint32_t type;
+        std::vector<uint8_t> data;
+    };
+
+    Text name;
+    Text folded; // FoldedName(name), the key of look-ups and of name order
+    Node* parent = nullptr;
+    size_t depth = 0;
+    bool deleted = false;
+    // In name order without regard to case, except while a file is read
+    // (AppendChild; SortChildren puts them in order afterwards).
+    std::vector<std::shared_ptr<Node>> children;
+    // In the order first set.
+    std::vector<Value> values;
+
+    ~Node();
+
+    std::shared_ptr<Node> FindChild(TextView childName) const;
+    // Inserts a new child at its place in name order.
+    std::shared_ptr<Node> AddChild(TextView childName);
+    // Adds a new child at the end; SortChildren must follow.
+    std::shared_ptr<Node> AppendChild(TextView childName);
+    // Sorts the children of this key and of every key below it.
+    void SortChildren();
+    void RemoveChild(const std::shared_ptr<Node>& child);
+    void InsertChild(size_t index, std::shared_ptr<Node> child);
+
+    Value* FindValue(TextView valueName);
+    void StoreValue(TextView valueName, uint32_t type, std::vector<uint8_t> data);
+    // The position of a value in `values`.
+    size_t IndexOf(const Value& value) const { return static_cast<size_t>(&value - values.data()); }
+    Value RemoveValueAt(size_t index);
+    void InsertValueAt(size_t index, Value value);
+
+    Text FullPath() const;
+    void MarkDeleted();
+
+  private:
+    std::shared_ptr<Node> NewChild(TextView childName);
+    void ReindexValuesFrom(size_t index);
+
+    std::unordered_map<Text, std::shared_ptr<Node>> childIndex_;
+    std::unordered_map<Text, size_t> valueIndex_;
+};
+
+} // namespace platform

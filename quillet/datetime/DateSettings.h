@@ -1,0 +1,21 @@
+// The date code's module-wide values in one place: where "now" comes from,
+// the lunar calendar's time zone and whether lunar year tables are cached.
+// A fresh state is a freshly assigned DateSettings (ResetDateSettings).
+#pragma once
+
+#include "quillet/datetime/LocalClock.h"
+
+#include <cstdint>
+
+namespace quillet {
+
+struct DateSettings {
+    LocalTimeSource localTimeSource = nullptr; // null: the host's local time
+    std::int32_t timeZone = 7;                 // hours east of UTC
+    bool yearTableCaching = true;
+};
+
+DateSettings& Dates();
+void ResetDateSettings();
+
+} // namespace quillet
