@@ -32,6 +32,23 @@ std::shared_ptr<const platform::Font> FieldFont(TextView face, int32_t height) {
     return platform::Device::Current().fonts().Create(spec);
 }
 
+// The field's font, made smaller (down to three fifths of its height) when
+// the text would not fit the width: the platform's stand-in for the skins'
+// narrow face is wider, and a total cut at the field's edge would be wrong.
+std::shared_ptr<const platform::Font> FittingFont(DrawingContext& context, TextView face, int32_t height,
+                                                  TextView text, int32_t width) {
+    const int32_t smallest = std::max(1, height * 3 / 5);
+    std::shared_ptr<const platform::Font> font = FieldFont(face, height);
+    for (int32_t size = height; size > smallest; --size) {
+        context.SelectFont(font);
+        if (context.GetTextExtent(text).cx <= width) {
+            break;
+        }
+        font = FieldFont(face, size - 1);
+    }
+    return font;
+}
+
 uint8_t Lighter(uint8_t component) {
     return static_cast<uint8_t>(component + 30);
 }
@@ -125,13 +142,13 @@ void CalcEdit::Draw(DrawingContext& context) {
 
     const Rect band{area.left, area.top, area.right - 2 * margin_, area.top + bandHeight_};
     if (bandHeight_ > 0 && !mainText_.empty()) {
-        context.SelectFont(FieldFont(fontFace_, mainFontHeight_));
+        context.SelectFont(FittingFont(context, fontFace_, mainFontHeight_, mainText_, band.Width()));
         context.SetTextColor(mainColour_);
         context.DrawText(mainText_, band, mainFormat_);
     }
     if (!secondLine_.empty() && bandHeight_ < client.Height() - 2 * margin_) {
         const Rect second{band.left, band.bottom - DisplayScale(), band.right, client.bottom - margin_};
-        context.SelectFont(FieldFont(fontFace_, secondFontHeight_));
+        context.SelectFont(FittingFont(context, fontFace_, secondFontHeight_, secondLine_, second.Width()));
         context.SetTextColor(secondColour_);
         context.DrawText(secondLine_, second, secondFormat_);
     }
