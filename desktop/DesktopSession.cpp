@@ -1,5 +1,6 @@
 #include "desktop/DesktopSession.h"
 
+#include "desktop/FullScreenKeyboard.h"
 #include "desktop/KeyInjector.h"
 #include "desktop/KeyTranslator.h"
 #include "device/Handheld.h"
@@ -17,6 +18,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <poll.h>
 
 namespace desktop {
@@ -65,7 +67,8 @@ bool StartDevice(device::Handheld& handheld) {
         if (!handheld.Boot(error)) {
             std::fprintf(stderr, "quillet-desktop: %s\n", error.c_str());
         }
-    } else if (const device::StartResult start = handheld.Start(); start.outcome != device::StartOutcome::Ready) {
+    } else if (const device::StartResult start = handheld.Start();
+               start.outcome != device::StartOutcome::Ready) {
         std::fprintf(stderr, "quillet-desktop: %s\n", start.message.c_str());
     }
     if (handheld.sip().InputMethod() == nullptr) {
@@ -157,7 +160,8 @@ int RunDesktop(const DesktopOptions& options) {
     const int32_t panelWidth = device.screen().Width();
     const int32_t panelHeight = handheld->sip().Height();
     std::string error;
-    auto window = PanelWindow::Open(display, panelWidth, panelHeight, options.scale, options.edge, Role::Dock, error);
+    auto window =
+        PanelWindow::Open(display, panelWidth, panelHeight, options.scale, options.edge, Role::Dock, error);
     if (!window) {
         std::fprintf(stderr, "quillet-desktop: %s\n", error.c_str());
         handheld.reset();
@@ -173,10 +177,26 @@ int RunDesktop(const DesktopOptions& options) {
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
 
+    auto fullScreen = std::make_unique<FullScreenKeyboard>(*handheld, display, window->handle());
+    // While the full-screen keyboard runs, the whole device screen covers
+    // the X screen and the dock is hidden.
+    std::optional<PanelWindow> cover;
+    const int32_t screenWidth = device.screen().Width();
+    const int32_t screenHeight = device.screen().Height();
+
     auto present = [&](const platform::Rect* changed) {
+        if (cover) {
+            cover->Present(device.screen().bitmap(), {0, 0, screenWidth, screenHeight}, changed);
+            return;
+        }
         const platform::Point origin = handheld->sip().Origin();
         const platform::Rect area{origin.x, origin.y, origin.x + panelWidth, origin.y + panelHeight};
         window->Present(device.screen().bitmap(), area, changed);
+    };
+    auto play = [&](const std::vector<KeyStroke>& strokes) {
+        for (const KeyStroke& stroke : strokes) {
+            injector.Play(stroke);
+        }
     };
     device.loop().RunUntilIdle();
     device.screen().TakeChangedArea();
@@ -199,11 +219,14 @@ int RunDesktop(const DesktopOptions& options) {
                 }
             } else if (event.type == SelectionClear) {
                 quit = true;
+            } else if (cover && event.xany.window == cover->handle()) {
+                cover->Handle(event, input);
             } else if (event.xany.window == window->handle()) {
                 quit = window->Handle(event, input) || quit;
             }
         }
-        const platform::Point origin = handheld->sip().Origin();
+        // The cover's pen events are in screen pixels already.
+        const platform::Point origin = cover ? platform::Point{0, 0} : handheld->sip().Origin();
         for (const platform::InputEvent& event : input) {
             using Kind = platform::InputEvent::Kind;
             const platform::Point at{origin.x + event.point.x, origin.y + event.point.y};
@@ -226,8 +249,30 @@ int RunDesktop(const DesktopOptions& options) {
             }
         }
         device.loop().RunUntilIdle();
+        if (fullScreen->WantsCover() && !cover) {
+            if (auto opened = PanelWindow::Open(display, screenWidth, screenHeight, 0, Edge::Bottom,
+                                                Role::Cover, error)) {
+                cover.emplace(std::move(*opened));
+                window->SetShown(false);
+                device.screen().TakeChangedArea();
+                present(nullptr);
+            } else {
+                std::fprintf(stderr, "quillet-desktop: %s\n", error.c_str());
+            }
+        } else if (!fullScreen->WantsCover() && cover) {
+            cover.reset();
+            window->SetShown(true);
+            device.screen().TakeChangedArea();
+            present(nullptr);
+        }
         if (const platform::Rect changed = device.screen().TakeChangedArea(); !changed.IsEmpty()) {
             present(&changed);
+        }
+        // Typed only now that the cover is gone: the focused X program,
+        // which kept the focus all along, gets the keys.
+        if (std::optional<platform::Text> result = fullScreen->TakeResult()) {
+            XSync(display, False);
+            play(translator.TypeText(*result));
         }
         injector.RestoreBindings(kBindingLife);
 
@@ -248,6 +293,8 @@ int RunDesktop(const DesktopOptions& options) {
         injector.Play(stroke);
     }
     injector.RestoreBindings(std::chrono::milliseconds(0));
+    cover.reset();
+    fullScreen.reset();
     window.reset();
     handheld.reset();
     XCloseDisplay(display);

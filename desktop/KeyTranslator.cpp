@@ -136,6 +136,19 @@ std::vector<KeyStroke> KeyTranslator::KeyUp(uint8_t virtualKey) {
     return {{Kind::Strike, symbol, shift_}};
 }
 
+std::vector<KeyStroke> KeyTranslator::TypeText(std::u16string_view text) {
+    std::vector<KeyStroke> strokes;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n' && i > 0 && text[i - 1] == u'\r') {
+            continue;
+        }
+        for (const KeyStroke& stroke : Character(text[i])) {
+            strokes.push_back(stroke);
+        }
+    }
+    return strokes;
+}
+
 std::vector<KeyStroke> KeyTranslator::Character(char16_t unit) {
     using Kind = KeyStroke::Kind;
     pendingTyped_ = true;

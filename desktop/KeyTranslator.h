@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace desktop {
@@ -53,6 +54,9 @@ class KeyTranslator {
     std::vector<KeyStroke> KeyDown(uint8_t virtualKey);
     std::vector<KeyStroke> KeyUp(uint8_t virtualKey);
     std::vector<KeyStroke> Character(char16_t unit);
+    // A whole text as typed characters; a line break of the device (a
+    // carriage return and line feed) is one Return.
+    std::vector<KeyStroke> TypeText(std::u16string_view text);
     // Lets go of every modifier held on the desktop (at exit).
     std::vector<KeyStroke> ReleaseAll();
 

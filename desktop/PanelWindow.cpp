@@ -43,9 +43,11 @@ PanelPlacement PlaceCover(int32_t screenWidth, int32_t screenHeight, int32_t wid
     if (width <= 0 || height <= 0 || screenWidth <= 0 || screenHeight <= 0) {
         return placement;
     }
-    const double factor = std::min(static_cast<double>(screenWidth) / width, static_cast<double>(screenHeight) / height);
+    const double factor =
+        std::min(static_cast<double>(screenWidth) / width, static_cast<double>(screenHeight) / height);
     placement.width = std::clamp<int32_t>(static_cast<int32_t>(std::lround(width * factor)), 1, screenWidth);
-    placement.height = std::clamp<int32_t>(static_cast<int32_t>(std::lround(height * factor)), 1, screenHeight);
+    placement.height =
+        std::clamp<int32_t>(static_cast<int32_t>(std::lround(height * factor)), 1, screenHeight);
     placement.x = (screenWidth - placement.width) / 2;
     placement.y = (screenHeight - placement.height) / 2;
     return placement;
@@ -77,11 +79,10 @@ std::optional<PanelWindow> PanelWindow::Open(XDisplay* display, int32_t panelWid
     attributes.override_redirect = role == Role::Cover ? True : False;
     attributes.event_mask =
         ExposureMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask | StructureNotifyMask;
-    const Window window =
-        XCreateWindow(display, RootWindow(display, screen), placement.x, placement.y,
-                      static_cast<unsigned>(placement.width), static_cast<unsigned>(placement.height), 0,
-                      CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask | CWOverrideRedirect,
-                      &attributes);
+    const Window window = XCreateWindow(
+        display, RootWindow(display, screen), placement.x, placement.y,
+        static_cast<unsigned>(placement.width), static_cast<unsigned>(placement.height), 0, CopyFromParent,
+        InputOutput, CopyFromParent, CWBackPixel | CWEventMask | CWOverrideRedirect, &attributes);
     if (window == 0) {
         error = "the panel window cannot be made";
         return std::nullopt;
@@ -107,8 +108,8 @@ PanelWindow::PanelWindow(XDisplay* display, XWindowId window, int32_t panelWidth
 PanelWindow::PanelWindow(PanelWindow&& other) noexcept
     : display_(other.display_), window_(other.window_), gc_(other.gc_), picture_(std::move(other.picture_)),
       panelWidth_(other.panelWidth_), panelHeight_(other.panelHeight_), placement_(other.placement_),
-      content_(other.content_), role_(other.role_),
-      scaleX_(other.scaleX_), scaleY_(other.scaleY_), edge_(other.edge_), deleteWindow_(other.deleteWindow_) {
+      content_(other.content_), role_(other.role_), scaleX_(other.scaleX_), scaleY_(other.scaleY_),
+      edge_(other.edge_), deleteWindow_(other.deleteWindow_) {
     other.window_ = 0;
     other.gc_ = nullptr;
 }
@@ -207,6 +208,16 @@ void PanelWindow::MoveTo(Edge edge) {
     XFlush(display_);
 }
 
+void PanelWindow::SetShown(bool shown) {
+    if (shown) {
+        XMapRaised(display_, window_);
+    } else {
+        XUnmapWindow(display_, window_);
+        penDown_ = false;
+    }
+    XFlush(display_);
+}
+
 void PanelWindow::Present(const platform::Bitmap& source, const platform::Rect& area,
                           const platform::Rect* changed) {
     // Keep a copy of the panel's part of the source for exposures.
@@ -278,8 +289,8 @@ void PanelWindow::Draw(const platform::Bitmap& source, const platform::Rect& are
         if (image == nullptr) {
             return;
         }
-        XPutImage(display_, window_, gc_, image, 0, 0, content_.x + x0, content_.y + top, static_cast<unsigned>(width),
-                  static_cast<unsigned>(rows));
+        XPutImage(display_, window_, gc_, image, 0, 0, content_.x + x0, content_.y + top,
+                  static_cast<unsigned>(width), static_cast<unsigned>(rows));
         image->data = nullptr; // the pixels are ours, not Xlib's
         XDestroyImage(image);
     }

@@ -69,6 +69,8 @@ class PanelWindow {
     // are appended to `input`. Returns true when the window was closed.
     bool Handle(const _XEvent& event, std::vector<platform::InputEvent>& input);
     void MoveTo(Edge edge);
+    // Unmaps or maps the window again (the dock while a cover shows).
+    void SetShown(bool shown);
     Edge edge() const { return edge_; }
     double scale() const { return scaleX_; }
 

@@ -35,6 +35,11 @@ template <typename Entry> class RecentRecords {
                                                                          : nullptr;
     }
 
+    const Entry* Find(size_t number) const {
+        return number >= dropped_ && number - dropped_ < entries_.size() ? &entries_[number - dropped_]
+                                                                         : nullptr;
+    }
+
     size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
     const Entry& operator[](size_t index) const { return entries_[index]; }

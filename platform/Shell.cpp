@@ -50,6 +50,9 @@ bool Shell::Execute(TextView program, TextView parameters, uint32_t mask) {
         running->record = record;
         running->module = module;
         running->path = path;
+        if (startListener_) {
+            startListener_(path, record);
+        }
         RunningProgram* outer = starting_;
         starting_ = running.get();
         running->exitCode = entry(commandLine.c_str());

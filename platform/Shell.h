@@ -78,6 +78,10 @@ class Shell {
     using ProgramEntry = int (*)(const char16_t* commandLine);
     // Makes the input method current; answers whether it could.
     using SipHandler = std::function<bool(const Guid& inputMethod)>;
+    // Told the device path of a program (as Execute was given it) and the
+    // number of its record in Executions() just before its entry point
+    // runs, so a host can prepare what the program reads at start.
+    using StartListener = std::function<void(TextView program, size_t record)>;
 
     static constexpr const char* kEntryPointName = "DeviceProgramMain";
     static constexpr size_t kMaxParametersLength = 32767;
@@ -94,6 +98,7 @@ class Shell {
     // found under its device path without a file.
     void RegisterProgram(TextView devicePath, ProgramEntry entry);
     const RecentRecords<ExecuteRecord>& Executions() const { return executions_; }
+    void SetStartListener(StartListener listener) { startListener_ = std::move(listener); }
     void ClearRecords() { executions_.clear(); }
 
     // The folder's device path; with `create`, the folder is made when
@@ -163,6 +168,7 @@ class Shell {
     bool sipButtonVisible_ = true;
     bool startIconVisible_ = true;
     std::function<void()> fullScreenListener_;
+    StartListener startListener_;
     // The program whose entry point runs now, and those that run a dialog.
     RunningProgram* starting_ = nullptr;
     std::vector<std::unique_ptr<RunningProgram>> programs_;

@@ -5,9 +5,13 @@
 // "X,Y@MS" holds the pen MS milliseconds. Waits for the window first.
 // --focus CLASS first gives the keyboard focus to the window of that
 // WM_CLASS (on a display without a window manager).
+// --cover taps the full-screen keyboard's cover window instead, at points
+// in the device screen's pixels (240 x 320, or 480 x 640 with --vga).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,14 +27,27 @@ void Pause(long milliseconds) {
     nanosleep(&pause, nullptr);
 }
 
-Window FindClass(Display* display, Window from, const char* name) {
+enum class Wanted { Any, Dock, Cover };
+
+// The dock and the cover have the same class: the cover is the one the
+// window manager does not manage, and only a shown one will do.
+bool Fits(Display* display, Window window, Wanted wanted) {
+    if (wanted == Wanted::Any) {
+        return true;
+    }
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable &&
+           (attributes.override_redirect == True) == (wanted == Wanted::Cover);
+}
+
+Window FindClass(Display* display, Window from, const char* name, Wanted wanted) {
     XClassHint hint{};
     if (XGetClassHint(display, from, &hint)) {
         const bool found = (hint.res_class && std::strcmp(hint.res_class, name) == 0) ||
                            (hint.res_name && std::strcmp(hint.res_name, name) == 0);
         XFree(hint.res_name);
         XFree(hint.res_class);
-        if (found) {
+        if (found && Fits(display, from, wanted)) {
             return from;
         }
     }
@@ -39,7 +56,7 @@ Window FindClass(Display* display, Window from, const char* name) {
     Window found = 0;
     if (XQueryTree(display, from, &root, &parent, &children, &count)) {
         for (unsigned i = 0; i < count && !found; ++i) {
-            found = FindClass(display, children[i], name);
+            found = FindClass(display, children[i], name, wanted);
         }
         XFree(children);
     }
@@ -52,10 +69,14 @@ int main(int argc, char** argv) {
     int first = 1;
     int panelWidth = 240, panelHeight = 80;
     const char* focus = nullptr;
+    bool cover = false;
+    bool vga = false;
     while (first < argc && argv[first][0] == '-' && argv[first][1] == '-') {
         if (std::strcmp(argv[first], "--vga") == 0) {
-            panelWidth = 480;
-            panelHeight = 160;
+            vga = true;
+            first += 1;
+        } else if (std::strcmp(argv[first], "--cover") == 0) {
+            cover = true;
             first += 1;
         } else if (std::strcmp(argv[first], "--focus") == 0 && first + 1 < argc) {
             focus = argv[first + 1];
@@ -65,13 +86,20 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (cover) {
+        panelWidth = vga ? 480 : 240;
+        panelHeight = vga ? 640 : 320;
+    } else if (vga) {
+        panelWidth = 480;
+        panelHeight = 160;
+    }
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "tap: no display\n");
         return 3;
     }
     if (focus != nullptr) {
-        Window target = FindClass(display, DefaultRootWindow(display), focus);
+        Window target = FindClass(display, DefaultRootWindow(display), focus, Wanted::Any);
         if (!target) {
             std::fprintf(stderr, "tap: no window of class %s\n", focus);
             return 1;
@@ -81,18 +109,14 @@ int main(int argc, char** argv) {
     }
     Window panel = 0;
     for (int attempt = 0; attempt < 300 && !panel; ++attempt) {
-        panel = FindClass(display, DefaultRootWindow(display), "quillet-desktop");
-        XWindowAttributes attributes{};
-        if (panel &&
-            (!XGetWindowAttributes(display, panel, &attributes) || attributes.map_state != IsViewable)) {
-            panel = 0;
-        }
+        panel = FindClass(display, DefaultRootWindow(display), "quillet-desktop",
+                          cover ? Wanted::Cover : Wanted::Dock);
         if (!panel) {
             Pause(50);
         }
     }
     if (!panel) {
-        std::fprintf(stderr, "tap: no keyboard window\n");
+        std::fprintf(stderr, cover ? "tap: no cover window\n" : "tap: no keyboard window\n");
         return 1;
     }
     XWindowAttributes attributes{};
@@ -100,6 +124,17 @@ int main(int argc, char** argv) {
     int originX = 0, originY = 0;
     Window child = 0;
     XTranslateCoordinates(display, panel, DefaultRootWindow(display), 0, 0, &originX, &originY, &child);
+    if (cover) {
+        // The screen's picture is centred in the cover, as large as fits.
+        const double factor = std::min(static_cast<double>(attributes.width) / panelWidth,
+                                       static_cast<double>(attributes.height) / panelHeight);
+        const int width = static_cast<int>(std::lround(panelWidth * factor));
+        const int height = static_cast<int>(std::lround(panelHeight * factor));
+        originX += (attributes.width - width) / 2;
+        originY += (attributes.height - height) / 2;
+        attributes.width = width;
+        attributes.height = height;
+    }
     auto move = [&](int x, int y) {
         const int screenX = originX + (2 * x + 1) * attributes.width / (2 * panelWidth);
         const int screenY = originY + (2 * y + 1) * attributes.height / (2 * panelHeight);

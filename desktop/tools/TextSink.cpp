@@ -3,12 +3,17 @@
 // each key press adds the text it gives, BackSpace takes the last character
 // back, and a key without text adds <Name> (<Left>, <S-Right>); while Ctrl
 // is held a key adds C-name instead. Ends on SIGTERM.
+// --primary TEXT: the window also owns the PRIMARY selection with TEXT, as
+// an editor with TEXT selected does, and answers requests for it.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 
 namespace {
@@ -19,11 +24,46 @@ void Stop(int) {
     stop = 1;
 }
 
+// Gives the requestor the selection's text (as UTF8_STRING or STRING, the
+// same bytes: the tests' texts are ASCII) or the list of targets; refuses
+// anything else.
+void AnswerSelection(Display* display, const XSelectionRequestEvent& request, const std::string& text) {
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const Atom targets = XInternAtom(display, "TARGETS", False);
+    XSelectionEvent answer{};
+    answer.type = SelectionNotify;
+    answer.display = display;
+    answer.requestor = request.requestor;
+    answer.selection = request.selection;
+    answer.target = request.target;
+    answer.time = request.time;
+    // Old clients name no property: the target's name is the one to use.
+    answer.property = request.property == None ? request.target : request.property;
+    if (request.target == targets) {
+        const Atom offered[] = {targets, utf8, XA_STRING};
+        XChangeProperty(display, request.requestor, answer.property, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(offered), 3);
+    } else if (request.target == utf8 || request.target == XA_STRING) {
+        XChangeProperty(display, request.requestor, answer.property, request.target, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    } else {
+        answer.property = None;
+    }
+    XSendEvent(display, request.requestor, False, 0, reinterpret_cast<XEvent*>(&answer));
+    XFlush(display);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    std::optional<std::string> primary;
+    if (argc == 4 && std::strcmp(argv[1], "--primary") == 0) {
+        primary = argv[2];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: quillet-desktop-textsink FILE\n");
+        std::fprintf(stderr, "usage: quillet-desktop-textsink [--primary TEXT] FILE\n");
         return 2;
     }
     std::setlocale(LC_ALL, "C.UTF-8");
@@ -80,7 +120,13 @@ int main(int argc, char** argv) {
         if (event.type == MapNotify) {
             mapped = true;
             XSetInputFocus(display, window, RevertToParent, CurrentTime);
+            if (primary) {
+                XSetSelectionOwner(display, XA_PRIMARY, window, CurrentTime);
+                XSync(display, False);
+            }
             std::fprintf(stderr, "textsink: ready\n");
+        } else if (event.type == SelectionRequest && primary) {
+            AnswerSelection(display, event.xselectionrequest, *primary);
         } else if (event.type == MappingNotify) {
             XRefreshKeyboardMapping(&event.xmapping);
         } else if (event.type == KeyPress) {

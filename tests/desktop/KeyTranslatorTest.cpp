@@ -91,3 +91,32 @@ TEST(KeyTranslatorTest, ReleaseAllLetsGoOfHeldModifiers) {
 
 } // namespace
 } // namespace desktop
+
+namespace desktop {
+namespace {
+
+TEST(KeyTranslatorTest, TypeTextTypesEachCharacterAndOneReturnPerLineBreak) {
+    using Kind = KeyStroke::Kind;
+    const KeyStroke returnKey{Kind::Strike, keysym::Return};
+    struct Case {
+        const char* name;
+        std::u16string text;
+        std::vector<KeyStroke> strokes;
+    };
+    const Case cases[] = {
+        {"letters", u"ab", {{Kind::Type, 'a'}, {Kind::Type, 'b'}}},
+        {"a device line break", u"a\r\nb", {{Kind::Type, 'a'}, returnKey, {Kind::Type, 'b'}}},
+        {"two line breaks", u"\r\n\r\n", {returnKey, returnKey}},
+        {"a carriage return alone", u"a\r", {{Kind::Type, 'a'}, returnKey}},
+        {"a line feed alone", u"\nx", {returnKey, {Kind::Type, 'x'}}},
+        {"a character off the basic plane", u"\U0001F600", {{Kind::Type, 0x0101F600}}},
+        {"nothing", u"", {}},
+    };
+    for (const Case& c : cases) {
+        KeyTranslator translator;
+        EXPECT_EQ(translator.TypeText(c.text), c.strokes) << c.name;
+    }
+}
+
+} // namespace
+} // namespace desktop

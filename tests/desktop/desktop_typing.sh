@@ -21,9 +21,10 @@ export DISPLAY=":$(head -n1 "$work/display")"
 
 failures=0
 sink_pid=
+# start_sink [--primary TEXT]: a new recording client, with the focus.
 start_sink() {
   [ -n "$sink_pid" ] && kill "$sink_pid" 2>/dev/null && wait "$sink_pid" 2>/dev/null || true
-  "$bin/quillet-desktop-textsink" "$work/typed" 2>"$work/sink.log" &
+  "$bin/quillet-desktop-textsink" "$@" "$work/typed" 2>"$work/sink.log" &
   sink_pid=$!
   pids+=("$sink_pid")
   for _ in $(seq 100); do
@@ -33,16 +34,13 @@ start_sink() {
   echo "the recording client did not start" >&2
   exit 1
 }
-# expect NAME WANT TAPS...: taps, then compares what the client received.
-expect() {
+# check NAME WANT: compares what the client received.
+check() {
   local name=$1 want=$2
-  shift 2
-  start_sink
-  "$bin/quillet-desktop-tap" "$@"
-  # The keys may still be on their way on a busy machine: wait up to five
+  # The keys may still be on their way on a busy machine: wait up to ten
   # seconds for the text to settle on what is wanted.
   local got
-  for _ in $(seq 100); do
+  for _ in $(seq 200); do
     got=$(cat "$work/typed")
     [ "$got" == "$want" ] && break
     sleep 0.05
@@ -55,6 +53,14 @@ expect() {
     echo "FAILED: $name: wanted '$want', got '$got'"
     failures=$((failures + 1))
   fi
+}
+# expect NAME WANT TAPS...: taps, then compares what the client received.
+expect() {
+  local name=$1 want=$2
+  shift 2
+  start_sink
+  "$bin/quillet-desktop-tap" "$@"
+  check "$name" "$want"
 }
 
 "$bin/quillet-desktop" --root "$work/root" --build "$build" --data "$data" >"$work/keyboard.log" 2>&1 &
@@ -72,6 +78,16 @@ expect "keypad" "1€°<Left>q" 46,72 114,50 62,70 45,50 209,50 10,50 34,24
 # The calculator: 2 + 3 =, the result line selected and sent, then back
 # to the alphabet.
 expect "calculator result sent" "=5q" 65,72 158,50 194,69 176,50 230,40 80,25 230,69 10,50 34,24
+# The full-screen keyboard: the client has "two" selected (it owns
+# PRIMARY); the full-screen key opens the cover with that text taken, x and
+# Enter go in front of it (device screen pixels of the 240 x 320 screen)
+# and Send types the whole text into the client once the cover is gone.
+start_sink --primary two
+"$bin/quillet-desktop-tap" 8,8
+"$bin/quillet-desktop-tap" --cover 173,167 173,17 47,225
+check "full-screen keyboard takes the selection and types on Send" "x<Return>two"
+# The dock is back and types again.
+expect "the dock after the full-screen keyboard" "a" 38,40
 # Settings from the command line reach the running keyboard: French puts
 # é on the second digit key, which the US map lacks too.
 "$bin/quillet-desktop" --root "$work/root" --set Languages=French,US

@@ -52,6 +52,33 @@ TEST_F(ShellTest, AProgramStartsAfterTheCurrentHandlerReturns) {
     device.modules().Free(again);
 }
 
+TEST_F(ShellTest, TheStartListenerIsToldJustBeforeTheEntryPointRuns) {
+    shell.RegisterProgram(u"\\Windows\\First.exe", &RecordingProgram);
+    shell.RegisterProgram(u"\\Windows\\Second.exe", &RecordingProgram);
+    std::vector<std::pair<Text, size_t>> told;
+    std::vector<size_t> commandLinesSeen;
+    shell.SetStartListener([&](TextView program, size_t record) {
+        told.emplace_back(Text(program), record);
+        commandLinesSeen.push_back(g_commandLines.size());
+        // The record is there and the program has not run yet.
+        const ExecuteRecord* found = shell.Executions().Find(record);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->program, program);
+        EXPECT_FALSE(found->exitCode);
+    });
+    EXPECT_FALSE(shell.Execute(u"\\Windows\\Missing.exe", u"", 0));
+    ASSERT_TRUE(shell.Execute(u"\\windows\\first.exe", u"a", 0));
+    ASSERT_TRUE(shell.Execute(u"\\Windows\\Second.exe", u"b", 0));
+    EXPECT_TRUE(told.empty()); // nothing runs inside Execute
+    ASSERT_TRUE(device.loop().RunUntilIdle());
+
+    const std::vector<std::pair<Text, size_t>> wanted{{u"\\windows\\first.exe", 1},
+                                                      {u"\\Windows\\Second.exe", 2}};
+    EXPECT_EQ(told, wanted);
+    EXPECT_EQ(commandLinesSeen, (std::vector<size_t>{0, 1}));
+    EXPECT_EQ(shell.Executions().Find(2)->exitCode, 3);
+}
+
 TEST_F(ShellTest, ProgramsThatCannotStartAreFailuresAndNothingRuns) {
     ASSERT_TRUE(device.files().CreateDirectory(u"\\Norvane Keyboard\\Plinth"));
     ASSERT_TRUE(device.files().WriteFile(u"\\Norvane Keyboard\\Plinth\\Plinth.exe", "not a program"));

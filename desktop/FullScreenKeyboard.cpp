@@ -1,0 +1,76 @@
+#include "desktop/FullScreenKeyboard.h"
+
+#include "desktop/SelectionReader.h"
+#include "device/Handheld.h"
+#include "platform/Messages.h"
+#include "platform/Shell.h"
+#include "platform/WindowManager.h"
+
+namespace desktop {
+
+namespace {
+
+// Tarn lives in the keyboard's install folder, whatever that is called.
+constexpr platform::TextView kTarnProgram = u"\\Plinth\\Plinth.exe";
+
+} // namespace
+
+FullScreenKeyboard::FullScreenKeyboard(device::Handheld& handheld, _XDisplay* display,
+                                       unsigned long requestor)
+    : handheld_(handheld), display_(display), requestor_(requestor) {
+    handheld_.device().shell().SetStartListener(
+        [this](platform::TextView program, size_t record) { ProgramStarting(program, record); });
+}
+
+FullScreenKeyboard::~FullScreenKeyboard() {
+    handheld_.device().shell().SetStartListener({});
+}
+
+void FullScreenKeyboard::ProgramStarting(platform::TextView program, size_t record) {
+    if (!platform::EndsWithIgnoringCase(program, kTarnProgram) || Running()) {
+        return;
+    }
+    const platform::WindowHandle edit = handheld_.notes().Edit();
+    if (edit == platform::kNoWindow) {
+        return;
+    }
+    record_ = record;
+    given_ = platform::FromUtf8(ReadPrimarySelection(display_, requestor_, kSelectionWait));
+    // All of it selected, so that Tarn takes it and Send replaces it.
+    platform::WindowManager& windows = handheld_.device().windows();
+    windows.Send(edit, platform::msg::SetText, 0, reinterpret_cast<platform::LParam>(given_.c_str()));
+    windows.Send(edit, platform::msg::EM_SETSEL, 0, -1);
+}
+
+bool FullScreenKeyboard::Running() const {
+    if (!record_) {
+        return false;
+    }
+    const platform::ExecuteRecord* record = handheld_.device().shell().Executions().Find(*record_);
+    return record != nullptr && !record->exitCode;
+}
+
+bool FullScreenKeyboard::WantsCover() const {
+    return Running() && !handheld_.device().shell().IsSipButtonVisible();
+}
+
+std::optional<platform::Text> FullScreenKeyboard::TakeResult() {
+    if (!record_ || Running()) {
+        return std::nullopt;
+    }
+    record_.reset();
+    const platform::WindowHandle edit = handheld_.notes().Edit();
+    if (edit == platform::kNoWindow) {
+        return std::nullopt;
+    }
+    platform::WindowManager& windows = handheld_.device().windows();
+    platform::Text left = windows.GetWindowText(edit);
+    const platform::Text empty;
+    windows.Send(edit, platform::msg::SetText, 0, reinterpret_cast<platform::LParam>(empty.c_str()));
+    if (left == given_) {
+        return std::nullopt;
+    }
+    return left;
+}
+
+} // namespace desktop

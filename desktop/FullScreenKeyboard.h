@@ -1,0 +1,56 @@
+// The full-screen keyboard (Tarn) on the desktop. On the handheld it takes
+// the selection of the program in front at its start and pastes its text
+// there on Send; on the desktop the program in front is an X program, so
+// the device's Notes stands in for it: the X PRIMARY selection is put into
+// Notes, all of it selected, just before Tarn's entry point runs, and once
+// Tarn has ended, what it left in Notes is typed into the focused X
+// program and Notes is emptied again.
+#pragma once
+
+#include "platform/Text.h"
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+
+struct _XDisplay;
+
+namespace device {
+class Handheld;
+}
+
+namespace desktop {
+
+class FullScreenKeyboard {
+  public:
+    // Reads the selection with `requestor` (a window of ours) as the
+    // requesting window. Installs itself as the shell's start listener.
+    FullScreenKeyboard(device::Handheld& handheld, _XDisplay* display, unsigned long requestor);
+    ~FullScreenKeyboard();
+    FullScreenKeyboard(const FullScreenKeyboard&) = delete;
+    FullScreenKeyboard& operator=(const FullScreenKeyboard&) = delete;
+
+    // Started and not yet ended.
+    bool Running() const;
+    // While Tarn runs full screen, the device's whole screen is to be shown.
+    bool WantsCover() const;
+    // Once Tarn has ended: the text it left in Notes when that differs from
+    // what it was given (nullopt otherwise, and while it runs). Notes is
+    // emptied either way.
+    std::optional<platform::Text> TakeResult();
+
+    // How long the selection's owner has to answer.
+    static constexpr std::chrono::milliseconds kSelectionWait{300};
+
+  private:
+    void ProgramStarting(platform::TextView program, size_t record);
+
+    device::Handheld& handheld_;
+    _XDisplay* display_;
+    unsigned long requestor_;
+    std::optional<size_t> record_; // Tarn's execution record while it runs
+    platform::Text given_;
+};
+
+} // namespace desktop
