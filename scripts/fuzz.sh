@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 seconds=${1:-60}
-cmake -S . -B build-fuzz -G Ninja -DQUILLET_FUZZ=ON -DQUILLET_BENCH=OFF \
+cmake -S . -B build-fuzz -G Ninja -DQUILLET_FUZZ=ON -DQUILLET_BENCH=OFF -DCMAKE_UNITY_BUILD=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug >/dev/null
 # Only the fuzz targets and what they link: the programs and tools are not
 # needed here, and CI machines may have two cores.

@@ -7,7 +7,9 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 
 build=build
-flags=(-DQUILLET_WERROR=ON)
+# A unity build: the sources of each target compile in batches, in half
+# the time of one by one (CI machines may have two cores).
+flags=(-DQUILLET_WERROR=ON -DCMAKE_UNITY_BUILD=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   build=build-asan
   flags+=(-DQUILLET_SANITIZE=ON -DQUILLET_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
