@@ -59,7 +59,13 @@ if [ "$tidy" = 1 ]; then
     for source in "${sources[@]}"; do
       patterns+=("^$(printf '%s' "$source" | sed 's/[][\.*^$+?(){}|]/\\&/g')\$")
     done
-    run-clang-tidy-14 -p build -quiet -j "$jobs" -warnings-as-errors='*' \
+    # run-clang-tidy has no option for it: a wrapper makes every finding an
+    # error, so that a file with findings fails the run.
+    wrapper=$(mktemp)
+    trap 'rm -f "$wrapper"' EXIT
+    printf '#!/bin/sh\nexec clang-tidy-14 --warnings-as-errors="*" "$@"\n' >"$wrapper"
+    chmod +x "$wrapper"
+    run-clang-tidy-14 -p build -quiet -j "$jobs" -clang-tidy-binary "$wrapper" \
       "${patterns[@]}" || status=1
   fi
 fi
