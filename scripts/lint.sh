@@ -4,7 +4,8 @@
 # finding.
 #   scripts/lint.sh [-j JOBS] [--since REVISION] [--tidy-only | --format-only]
 # --since checks only the .cpp and .h files changed against REVISION (for
-# example origin/main), for a quick run on a branch.
+# example origin/main). A full clang-tidy run costs over an hour of processor
+# time (10 to 30 seconds a source), so on two cores CI checks with --since.
 # clang-tidy reads the compile commands of the normal build in build/; the
 # fuzz targets are built only in the fuzz build, so they are format-checked.
 set -euo pipefail
