@@ -6,7 +6,6 @@
 #include "platform/ModuleLoader.h"
 #include "setup/SetupHooks.h"
 
-#include <ranges>
 #include <set>
 #include <tuple>
 
@@ -55,7 +54,7 @@ std::string Installer::SetupLibraryPath(const PackageList& list) {
     if (slash != std::string::npos) {
         name = name.substr(slash + 1);
     }
-    return R"(\Windows\AppMgr\)" + (name.empty() ? std::string("package") : name) + ".dll";
+    return "\\Windows\\AppMgr\\" + (name.empty() ? std::string("package") : name) + ".dll";
 }
 
 bool Installer::Load(PackageList& list, std::string& error) const {
@@ -83,7 +82,7 @@ class InstallRecord {
     // Creates the folder and its missing parents, noting those it made.
     bool MakeFolder(const platform::Text& folder) {
         // The root (a file such as "\autotext.txt" has no parent) always exists.
-        if (folder.empty() || known_.contains(folder)) {
+        if (folder.empty() || known_.count(folder)) {
             return true;
         }
         std::vector<platform::Text> missing;
@@ -116,12 +115,12 @@ class InstallRecord {
     // Removes what was added, newest first: files, then the folders made
     // for them, deepest first.
     void TakeBack() {
-        for (auto & it : std::ranges::reverse_view(filesAdded_)) {
-            files_.SetAttributes(it, platform::file_attribute::Normal);
-            files_.DeleteFile(it);
+        for (auto it = filesAdded_.rbegin(); it != filesAdded_.rend(); ++it) {
+            files_.SetAttributes(*it, platform::file_attribute::Normal);
+            files_.DeleteFile(*it);
         }
-        for (auto & folder : std::ranges::reverse_view(folders_)) {
-            files_.RemoveDirectory(folder);
+        for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) {
+            files_.RemoveDirectory(*it);
         }
         filesAdded_.clear();
         folders_.clear();

@@ -1,7 +1,6 @@
 #include "platform/RegistryNode.h"
 
 #include <algorithm>
-#include <ranges>
 
 namespace platform {
 
@@ -43,7 +42,7 @@ std::vector<uint8_t> RegistryTextBytes(TextView text) {
 Text RegistryTextOfBytes(const uint8_t* bytes, size_t size) {
     Text text;
     for (size_t i = 0; i + 1 < size; i += 2) {
-        auto c = static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
+        char16_t c = static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
         if (c == 0) {
             break;
         }
@@ -183,11 +182,11 @@ Text Registry::Node::FullPath() const {
         chain.push_back(node);
     }
     Text path;
-    for (auto & it : std::ranges::reverse_view(chain)) {
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         if (!path.empty()) {
             path += u'\\';
         }
-        path += it->name;
+        path += (*it)->name;
     }
     return path;
 }
