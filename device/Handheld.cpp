@@ -18,7 +18,7 @@ namespace {
 
 // The control panel that setup offers to open: the handheld has none of
 // its own, so starting it only leaves its record in the shell's log.
-int ControlPanelMain(const char16_t*) {
+int ControlPanelMain(const char16_t* /*unused*/) {
     return 0;
 }
 

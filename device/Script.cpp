@@ -206,7 +206,9 @@ using Parsed = std::optional<std::string>; // the error, or nullopt when the arg
 
 bool ParsePoint(const std::string& args, Command& command) {
     std::istringstream in(args);
-    std::string xs, ys, more;
+    std::string xs;
+    std::string ys;
+    std::string more;
     in >> xs >> ys >> more;
     auto x = ParseNumber(xs);
     auto y = ParseNumber(ys);
@@ -230,7 +232,7 @@ std::optional<PenAction> PenActionFromWord(const std::string& word) {
     return pen == kPen.end() ? std::nullopt : std::optional(pen->second);
 }
 
-Parsed NoArguments(const ScriptLine& line, Command&) {
+Parsed NoArguments(const ScriptLine& line, Command& /*unused*/) {
     if (!line.rest.empty()) {
         return "'" + line.name + "' takes no arguments";
     }
@@ -240,7 +242,8 @@ Parsed NoArguments(const ScriptLine& line, Command&) {
 Parsed PathAndParameters(const ScriptLine& line, Command& command) {
     // A path with blanks is written in double quotes.
     const std::string& rest = line.rest;
-    std::string path, parameters;
+    std::string path;
+    std::string parameters;
     if (!rest.empty() && rest.front() == '"') {
         size_t close = rest.find('"', 1);
         if (close == std::string::npos) {
@@ -375,7 +378,7 @@ Parsed DevicePath(const ScriptLine& line, Command& command) {
     return std::nullopt;
 }
 
-Parsed LogWord(const ScriptLine& line, Command&) {
+Parsed LogWord(const ScriptLine& line, Command& /*unused*/) {
     if (Lower(line.rest) != "log") {
         return "'clear' takes log";
     }
@@ -392,7 +395,9 @@ Parsed TimeOfDay(const ScriptLine& line, Command& command) {
 
 Parsed SelectionRange(const ScriptLine& line, Command& command) {
     std::istringstream in(line.rest);
-    std::string startText, endText, more;
+    std::string startText;
+    std::string endText;
+    std::string more;
     in >> startText >> endText >> more;
     auto start = ParseNumber(startText);
     auto end = ParseNumber(endText);
@@ -443,7 +448,7 @@ const ScriptVerb kVerbs[] = {
     {"expect shot", "NAME.png", "the screen matches reference/NAME.png beside the script",
      CommandKind::ExpectShot, ReferenceName},
     {"clear", "log", "empty the callback log", CommandKind::ClearLog, LogWord},
-    {"time", "YYYY-MM-DD hh:mm:ss", "set the device's local time (\"today\" and \"now\" of the panels)",
+    {"time", "YYYY-MM-DD hh:mm:ss", R"(set the device's local time ("today" and "now" of the panels))",
      CommandKind::Time, TimeOfDay},
     {"select", "START END", "select characters START to END in the focused edit control", CommandKind::Select,
      SelectionRange},

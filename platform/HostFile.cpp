@@ -21,7 +21,7 @@ class Descriptor {
     }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
+    [[nodiscard]] int get() const { return fd_; }
 
   private:
     int fd_;
@@ -56,7 +56,7 @@ HostFileBytes ReadHostFile(const std::filesystem::path& path, HostFileOptions op
     if (file.get() < 0) {
         return Failed(errno == EACCES || errno == EPERM ? HostFileError::Unreadable : HostFileError::Missing);
     }
-    struct stat info;
+    struct stat info{};
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return Failed(HostFileError::Missing);
     }
@@ -71,7 +71,7 @@ HostFileBytes ReadHostFile(const std::filesystem::path& path, HostFileOptions op
         // The file may have grown since fstat: read on, never past the limit.
         for (;;) {
             if (filled == bytes.size()) {
-                char next;
+                char next = 0;
                 ssize_t more = ::read(file.get(), &next, 1);
                 if (more < 0 && errno == EINTR) {
                     continue;

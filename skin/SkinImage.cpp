@@ -35,6 +35,9 @@ struct Decoding {
     png_uint_32 height = 0;
     size_t rowBytes = 0;
 
+    Decoding() = default;
+    Decoding(const Decoding&) = delete;
+    Decoding& operator=(const Decoding&) = delete;
     ~Decoding() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
 };
 
@@ -49,10 +52,10 @@ void ReadFromSource(png_structp png, png_bytep out, size_t length) {
 
 // Errors only end the decoding; a skin picture that fails is reported by
 // its caller as missing, so nothing is printed.
-[[noreturn]] void OnError(png_structp png, png_const_charp) {
+[[noreturn]] void OnError(png_structp png, png_const_charp /*unused*/) {
     png_longjmp(png, 1);
 }
-void OnWarning(png_structp, png_const_charp) {}
+void OnWarning(png_structp /*unused*/, png_const_charp /*unused*/) {}
 
 // Only plain values live in this frame: a longjmp may land here.
 bool ReadPicture(Decoding& state, ReadSource& source, bool ignoreChecksums) {

@@ -51,6 +51,8 @@ class CalculatorFixture {
         sip_.SwitchPanel(switch_code::FunctionHost);
         device_.loop().RunUntilIdle();
     }
+    CalculatorFixture(const CalculatorFixture&) = delete;
+    CalculatorFixture& operator=(const CalculatorFixture&) = delete;
     ~CalculatorFixture() {
         sip_.Destroy();
         panel_.Destroy();

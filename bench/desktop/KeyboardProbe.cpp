@@ -14,11 +14,11 @@
 #include <X11/extensions/XTest.h>
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <signal.h>
 #include <string>
 #include <strings.h>
 #include <sys/wait.h>
@@ -33,7 +33,8 @@ using Clock = std::chrono::steady_clock;
 long PidOf(Display* display, Window window) {
     Atom type = 0;
     int format = 0;
-    unsigned long count = 0, remaining = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
     unsigned char* data = nullptr;
     long pid = 0;
     if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False,
@@ -74,7 +75,9 @@ Window Find(Display* display, Window from, long pid, const char* name) {
         (PidOf(display, from) == pid || ClassIs(display, from, name))) {
         return from;
     }
-    Window root = 0, parent = 0, *children = nullptr;
+    Window root = 0;
+    Window parent = 0;
+    Window *children = nullptr;
     unsigned count = 0;
     Window found = 0;
     if (XQueryTree(display, from, &root, &parent, &children, &count)) {
@@ -155,7 +158,8 @@ int main(int argc, char** argv) {
 
     XWindowAttributes attributes{};
     XGetWindowAttributes(display, keyboard, &attributes);
-    int x = 0, y = 0;
+    int x = 0;
+    int y = 0;
     Window child = 0;
     XTranslateCoordinates(display, keyboard, DefaultRootWindow(display),
                           static_cast<int>(attributes.width * fx), static_cast<int>(attributes.height * fy),

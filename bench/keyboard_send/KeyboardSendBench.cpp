@@ -36,19 +36,19 @@ void AgeFiles(const std::filesystem::path& root) {
 
 class CountingCallback final : public platform::IIMCallback {
   public:
-    platform::HRESULT QueryInterface(const platform::Guid&, void** object) override {
+    platform::HRESULT QueryInterface(const platform::Guid& /*interfaceId*/, void** object) override {
         *object = nullptr;
         return platform::E_NOINTERFACE;
     }
     uint32_t AddRef() override { return 1; }
     uint32_t Release() override { return 1; }
-    platform::HRESULT SetImInfo(platform::IMINFO*) override { return platform::S_OK; }
-    platform::HRESULT SendVirtualKey(uint8_t, uint32_t) override { return ++calls, platform::S_OK; }
-    platform::HRESULT SendCharEvents(uint32_t, uint32_t, uint32_t, const uint32_t*,
-                                     const char16_t*) override {
+    platform::HRESULT SetImInfo(platform::IMINFO* /*info*/) override { return platform::S_OK; }
+    platform::HRESULT SendVirtualKey(uint8_t /*virtualKey*/, uint32_t /*flags*/) override { return ++calls, platform::S_OK; }
+    platform::HRESULT SendCharEvents(uint32_t /*virtualKey*/, uint32_t /*keyStateFlags*/, uint32_t /*count*/, const uint32_t* /*shiftStates*/,
+                                     const char16_t* /*characters*/) override {
         return ++calls, platform::S_OK;
     }
-    platform::HRESULT SendString(const char16_t*, uint32_t) override { return ++calls, platform::S_OK; }
+    platform::HRESULT SendString(const char16_t* /*text*/, uint32_t /*count*/) override { return ++calls, platform::S_OK; }
     int64_t calls = 0;
 };
 
@@ -85,6 +85,8 @@ struct Keyboard {
         const KeyRecord& h = alphabet_layout::Table().keys()[33];
         letter = {(h.left + h.right) / 2, top + (h.top + h.bottom) / 2};
     }
+    Keyboard(const Keyboard&) = delete;
+    Keyboard& operator=(const Keyboard&) = delete;
     ~Keyboard() {
         sip.Destroy();
         panel.Destroy();

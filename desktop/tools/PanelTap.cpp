@@ -51,7 +51,9 @@ Window FindClass(Display* display, Window from, const char* name, Wanted wanted)
             return from;
         }
     }
-    Window root = 0, parent = 0, *children = nullptr;
+    Window root = 0;
+    Window parent = 0;
+    Window *children = nullptr;
     unsigned count = 0;
     Window found = 0;
     if (XQueryTree(display, from, &root, &parent, &children, &count)) {
@@ -67,7 +69,8 @@ Window FindClass(Display* display, Window from, const char* name, Wanted wanted)
 
 int main(int argc, char** argv) {
     int first = 1;
-    int panelWidth = 240, panelHeight = 80;
+    int panelWidth = 240;
+    int panelHeight = 80;
     const char* focus = nullptr;
     bool cover = false;
     bool vga = false;
@@ -121,7 +124,8 @@ int main(int argc, char** argv) {
     }
     XWindowAttributes attributes{};
     XGetWindowAttributes(display, panel, &attributes);
-    int originX = 0, originY = 0;
+    int originX = 0;
+    int originY = 0;
     Window child = 0;
     XTranslateCoordinates(display, panel, DefaultRootWindow(display), 0, 0, &originX, &originY, &child);
     if (cover) {
@@ -142,7 +146,10 @@ int main(int argc, char** argv) {
         XFlush(display);
     };
     for (int i = first; i < argc; ++i) {
-        int x = 0, y = 0, x2 = 0, y2 = 0;
+        int x = 0;
+        int y = 0;
+        int x2 = 0;
+        int y2 = 0;
         long hold = 30;
         const char* text = argv[i];
         const bool drag = std::sscanf(text, "%d,%d-%d,%d", &x, &y, &x2, &y2) == 4;

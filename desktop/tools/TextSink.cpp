@@ -20,7 +20,7 @@ namespace {
 
 volatile std::sig_atomic_t stop = 0;
 
-void Stop(int) {
+void Stop(int /*unused*/) {
     stop = 1;
 }
 

@@ -57,6 +57,7 @@ struct TokenRole {
 TokenRole RoleOf(TextView token) {
     static const PackedNameTable<TokenRole> roles = [] {
         std::vector<std::pair<TextView, TokenRole>> entries;
+        entries.reserve(std::size(kBinaryOperators) + std::size(kPrefixFunctions) + 4);
         for (TextView name : kBinaryOperators) {
             entries.push_back({name, {0, true, false}});
         }

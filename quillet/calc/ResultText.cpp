@@ -91,7 +91,8 @@ Text ResultText::ErrorMessage(int code) {
     if (code < -kMessageCount || code >= 0) {
         return u"Unknown error";
     }
-    return Text(kErrorMessages[static_cast<std::size_t>(code + kMessageCount)]);
+    const int index = code + kMessageCount;
+    return Text(kErrorMessages[static_cast<std::size_t>(index)]);
 }
 
 Text ResultText::FormatFixed15(double value) {

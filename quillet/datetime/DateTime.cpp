@@ -101,12 +101,12 @@ DateTime::DateTime(std::int32_t year, std::int32_t month, std::int32_t day, std:
 }
 
 DateTime::DateTime(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t hour,
-                   std::int32_t minute, std::int32_t second, bool)
+                   std::int32_t minute, std::int32_t second, bool /*unused*/)
     : year_(year), month_(month), day_(day), hour_(hour), minute_(minute), second_(second) {}
 
 DateTime DateTime::Unchecked(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t hour,
                              std::int32_t minute, std::int32_t second) {
-    return DateTime(year, month, day, hour, minute, second, true);
+    return {year, month, day, hour, minute, second, true};
 }
 
 void DateTime::Set(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t hour,
@@ -222,7 +222,7 @@ std::int64_t DateTime::DayNumber() const {
 void DateTime::MoveBySeconds(std::int64_t seconds) {
     DateTime date = InRange();
     std::int64_t total =
-        date.DayNumber() * kSecondsPerDay + (date.hour_ * 60 + date.minute_) * 60 + date.second_ + seconds;
+        date.DayNumber() * kSecondsPerDay + (std::int64_t{date.hour_} * 60 + date.minute_) * 60 + date.second_ + seconds;
     std::int64_t days = FloorDivide(total, kSecondsPerDay);
     std::int64_t secondOfDay = total - days * kSecondsPerDay;
     CivilDate civil = CivilFromDays(days);

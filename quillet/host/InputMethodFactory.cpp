@@ -35,7 +35,7 @@ HRESULT InputMethodFactory::CreateInstance(platform::IUnknown* outer, const Guid
     if (object == nullptr) {
         return kNullPointerResult;
     }
-    InputMethod* inputMethod = new (std::nothrow) InputMethod();
+    auto* inputMethod = new (std::nothrow) InputMethod();
     if (inputMethod == nullptr) {
         return platform::E_OUTOFMEMORY;
     }

@@ -293,7 +293,7 @@ void KeyPanel::OnPenDown(Point point) {
     platform::Device::Current().windows().SetCapture(Handle());
 }
 
-void KeyPanel::OnPenUp(Point) {
+void KeyPanel::OnPenUp(Point /*point*/) {
     const int32_t index = PressedKey();
     if (!IsKey(index)) {
         return;

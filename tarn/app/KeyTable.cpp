@@ -6,7 +6,7 @@ void KeyTable::Rebuild(const KeyMap& map, int32_t layer, bool shift) {
     entries_.clear();
     const int32_t s = shift ? 1 : 0;
     for (const MapKey& key : map.keys()) {
-        const int32_t n = static_cast<int32_t>(key.values.size());
+        const auto n = static_cast<int32_t>(key.values.size());
         if (n == 0) {
             entries_.push_back({});
             continue;

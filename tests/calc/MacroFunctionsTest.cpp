@@ -12,8 +12,8 @@ namespace quillet::calc {
 namespace {
 
 struct MacroCase {
-    const char* text;
-    double value; // expected when error is 0
+    const char* text{};
+    double value{}; // expected when error is 0
     int error = 0;
 };
 

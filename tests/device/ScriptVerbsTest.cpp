@@ -99,7 +99,8 @@ TEST(ScriptVerbs, EachVerbRunsWithItsExactOutput) {
         ASSERT_EQ(parsed.error, "") << c.script;
         Handheld handheld(InstalledPackage());
         handheld.Start();
-        std::ostringstream out, errors;
+        std::ostringstream out;
+        std::ostringstream errors;
         ScriptRunner runner(handheld, out, errors);
         runner.SetReferenceFolder(work / "reference", false);
         EXPECT_EQ(runner.Run(parsed.commands), c.code) << c.script << "\n" << errors.str();

@@ -11,7 +11,7 @@ using namespace platform::test_support;
 
 class EventLoopTest : public DeviceTest {
   protected:
-    std::vector<uint32_t> Messages() const {
+    [[nodiscard]] std::vector<uint32_t> Messages() const {
         std::vector<uint32_t> messages;
         for (const Entry& entry : recorder.log) {
             if (entry.message != msg::EraseBackground) {

@@ -1,5 +1,6 @@
 #include "platform/PngWriter.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -45,7 +46,7 @@ TEST_F(PngWriterTest, WritesEveryPixelTopRowFirst) {
     ASSERT_EQ(image.height, 3u);
     for (int32_t y = 0; y < 3; ++y) {
         for (int32_t x = 0; x < 7; ++x) {
-            const uint8_t* p = &pixels[(y * 7 + x) * 3];
+            const uint8_t* p = &pixels[static_cast<std::size_t>(y * 7 + x) * 3];
             EXPECT_EQ(Rgb(p[0], p[1], p[2]), bitmap.GetPixel(x, y)) << x << "," << y;
         }
     }

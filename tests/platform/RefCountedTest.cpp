@@ -11,13 +11,16 @@ int g_destroyed = 0;
 
 class Counted final : public RefCounted<Counted, IUnknown> {
   public:
-    HRESULT QueryInterface(const Guid&, void** object) override {
+    Counted() = default;
+    HRESULT QueryInterface(const Guid& /*interfaceId*/, void** object) override {
         *object = nullptr;
         return E_NOINTERFACE;
     }
 
   private:
     friend RefCounted;
+    Counted(const Counted&) = delete;
+    Counted& operator=(const Counted&) = delete;
     ~Counted() { ++g_destroyed; }
 };
 

@@ -15,6 +15,9 @@ class TimerTest : public DeviceTest {
         friend bool operator==(const Tick&, const Tick&) = default;
     };
 
+    TimerTest() = default;
+    TimerTest(const TimerTest&) = delete;
+    TimerTest& operator=(const TimerTest&) = delete;
     ~TimerTest() override { windows().DestroyAll(); }
 
     void SetUp() override {

@@ -217,7 +217,7 @@ TEST_F(WindowTest, HitTestsFindTheDeepestVisibleWindowTopmostFirst) {
     windows().Show(hidden, show::Hide);
     struct Case {
         Point point;
-        WindowHandle expected;
+        WindowHandle expected{};
     };
     const Case cases[] = {
         {{60, 60}, topmost},   {{49, 49}, normal},      {{10, 10}, child},

@@ -17,7 +17,7 @@ constexpr const char* kFile = "Norvane Keyboard/preferences.ini";
 
 class PreferencesLoad : public testing::SkinTestDevice {
   protected:
-    std::optional<Preferences> StoredRecord() const {
+    [[nodiscard]] std::optional<Preferences> StoredRecord() const {
         std::optional<std::string> bytes = ReadHostFile(kFile);
         if (!bytes) {
             return std::nullopt;

@@ -14,8 +14,8 @@ namespace {
 using platform::Text;
 
 struct ColourCase {
-    const char* file;
-    const char16_t* element;
+    const char* file{};
+    const char16_t* element{};
     std::optional<platform::Color> expected;
 };
 
@@ -65,10 +65,10 @@ TEST(SkinFileColour, ReadsEachPartAsTheRunTimeLibraryDoes) {
 }
 
 struct PictureCase {
-    const char* file;
-    const char16_t* element;
+    const char* file{};
+    const char16_t* element{};
     std::optional<Text> fileName;
-    int32_t frames;
+    int32_t frames{};
 };
 
 TEST(SkinFilePicture, FindsPictureLinesByName) {

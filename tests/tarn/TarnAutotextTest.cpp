@@ -15,7 +15,7 @@ TEST(TarnAutotextTest, TheFirstLineNamingTheAbbreviationGivesItsExpansion) {
                                         u"url:http://a:b\r\n" +
                                         Text(300, u'x') + u":long\r\n");
     struct Case {
-        const char16_t* abbreviation;
+        const char16_t* abbreviation{};
         std::optional<Text> expansion;
     };
     for (const Case& c : {Case{u"btw", u"by the way"}, Case{u"Btw", u"by the way"}, Case{u"empty", u""},

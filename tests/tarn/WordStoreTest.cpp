@@ -12,6 +12,7 @@ using testing::Utf16Bytes;
 
 std::vector<Text> Words(const WordStore& store) {
     std::vector<Text> words;
+    words.reserve(static_cast<std::size_t>(store.Count()));
     for (int32_t i = 0; i < store.Count(); ++i) {
         words.emplace_back(*store.WordAt(i));
     }

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<int16_t> samples = Click();
-    uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
     std::string wave = "RIFF";
     PutLittleEndian(wave, 36 + dataBytes, 4);
     wave += "WAVEfmt ";

@@ -14,7 +14,8 @@ struct Box {
 
 // Signed distance to a rounded box: negative inside.
 double Distance(const Box& box, double x, double y) {
-    double halfWidth = (box.right - box.left) / 2, halfHeight = (box.bottom - box.top) / 2;
+    double halfWidth = (box.right - box.left) / 2;
+    double halfHeight = (box.bottom - box.top) / 2;
     double radius = std::min({box.radius, halfWidth, halfHeight});
     double qx = std::abs(x - (box.left + halfWidth)) - (halfWidth - radius);
     double qy = std::abs(y - (box.top + halfHeight)) - (halfHeight - radius);
@@ -74,10 +75,13 @@ Canvas PaintFace(const FaceSpec& face, const SkinDescription& skin, int scale) {
         };
         for (int y = 0; y < canvas.Height(); ++y) {
             for (int x = 0; x < columns; ++x) {
-                double red = 0, green = 0, blue = 0;
+                double red = 0;
+                double green = 0;
+                double blue = 0;
                 for (int sy = 0; sy < kSamples; ++sy) {
                     for (int sx = 0; sx < kSamples; ++sx) {
-                        double px = x + (sx + 0.5) / kSamples, py = y + (sy + 0.5) / kSamples;
+                        double px = x + (sx + 0.5) / kSamples;
+                        double py = y + (sy + 0.5) / kSamples;
                         Rgb colour = !InAny(outer, px, py) ? corner : InAny(fill, px, py) ? fillAt(py) : edge;
                         red += colour.red;
                         green += colour.green;

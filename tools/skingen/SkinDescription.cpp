@@ -139,7 +139,7 @@ class Parser {
         return true;
     }
 
-    std::string Check() const {
+    [[nodiscard]] std::string Check() const {
         if (!IsPlainName(result_.name)) {
             return "the skin needs a name of letters, digits, '_' and '-'";
         }
@@ -180,7 +180,7 @@ class Parser {
     }
 
     SkinDescription& Result() { return result_; }
-    const std::string& Error() const { return error_; }
+    [[nodiscard]] const std::string& Error() const { return error_; }
 
   private:
     bool Fail(const std::string& message) {
@@ -254,7 +254,8 @@ class Parser {
         face.tone = tokens[5].text;
         face.cornerPaint = tokens[6].text;
         for (size_t i = 7; i < tokens.size(); ++i) {
-            std::string key, value;
+            std::string key;
+            std::string value;
             if (!SplitOption(tokens[i].text, key, value)) {
                 return "bad face option " + tokens[i].text;
             }
@@ -304,7 +305,8 @@ class Parser {
         strip.ink = tokens[5].text;
         strip.matte = tokens[6].text;
         for (size_t i = 7; i < colon; ++i) {
-            std::string key, value;
+            std::string key;
+            std::string value;
             if (!SplitOption(tokens[i].text, key, value)) {
                 return "bad strip option " + tokens[i].text;
             }

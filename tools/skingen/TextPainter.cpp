@@ -14,7 +14,7 @@ namespace {
 std::vector<char32_t> DecodeUtf8(const std::string& text) {
     std::vector<char32_t> out;
     for (size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
+        auto c = static_cast<unsigned char>(text[i]);
         int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
         char32_t code = extra == 0 ? c : c & (0x3F >> extra);
         ++i;
@@ -28,7 +28,7 @@ std::vector<char32_t> DecodeUtf8(const std::string& text) {
 
 struct InkBox {
     int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
-    bool Empty() const { return left > right; }
+    [[nodiscard]] bool Empty() const { return left > right; }
 };
 
 } // namespace
@@ -114,7 +114,7 @@ std::string TextPainter::Draw(const std::string& text, CoverageMask& mask, int s
                 for (unsigned column = 0; column < bitmap.width; ++column) {
                     unsigned char value = bitmap.buffer[row * bitmap.pitch + column];
                     mask.Cover(originX + penX + glyph->bitmap_left + static_cast<int>(column),
-                               originY - glyph->bitmap_top + static_cast<int>(row), value / 255.0f);
+                               originY - glyph->bitmap_top + static_cast<int>(row), static_cast<float>(value) / 255.0f);
                 }
             }
             penX += static_cast<int>(glyph->advance.x >> 6);

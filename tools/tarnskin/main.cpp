@@ -19,9 +19,9 @@
 namespace {
 
 struct SkinDefinition {
-    const char* name;
-    bool landscape;
-    const char* markerColour;
+    const char* name{};
+    bool landscape{};
+    const char* markerColour{};
     tarnskin::Palette palette;
 };
 

@@ -87,15 +87,15 @@ int main(int argc, char** argv) {
     size_t count = 0;
     for (std::string word : words) {
         const std::string lower = Lower(word);
-        if (word.size() < 2 || word.size() > 63 || kDroppedFragments.count(lower) != 0 ||
-            written.count(lower) != 0) {
+        if (word.size() < 2 || word.size() > 63 || kDroppedFragments.contains(lower) ||
+            written.contains(lower)) {
             continue;
         }
         written.insert(lower);
-        if (hasSmallForm.count(lower) != 0) {
+        if (hasSmallForm.contains(lower)) {
             word = lower;
         }
-        if (kContractionFragments.count(lower) != 0) {
+        if (kContractionFragments.contains(lower)) {
             word = lower + "'t";
         }
         for (char16_t c : platform::FromUtf8(word) + u"\r\n") {
