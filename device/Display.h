@@ -11,7 +11,7 @@
 namespace device {
 
 class Display {
-public:
+  public:
     virtual ~Display() = default;
     // Shows the screen bitmap (its size may change when the screen turns).
     virtual void Present(const platform::Bitmap& screen) = 0;

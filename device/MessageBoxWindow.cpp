@@ -61,8 +61,8 @@ bool MessageBoxWindow::Open(int32_t screenWidth, int32_t screenHeight, int32_t d
     platform::Rect rect{(screenWidth - width) / 2, (screenHeight - height) / 2, 0, 0};
     rect.right = rect.left + width;
     rect.bottom = rect.top + height;
-    return Create(box_.caption, platform::style::Popup | platform::style::Visible, rect, platform::kNoWindow, 0,
-                  platform::ex_style::Topmost);
+    return Create(box_.caption, platform::style::Popup | platform::style::Visible, rect, platform::kNoWindow,
+                  0, platform::ex_style::Topmost);
 }
 
 void MessageBoxWindow::OnPaint(platform::DrawingContext& context) {

@@ -13,7 +13,7 @@
 namespace device {
 
 class MessageBoxWindow final : public platform::Window {
-public:
+  public:
     explicit MessageBoxWindow(const platform::MessageBoxRecord& box);
 
     // Shows the box centred on a screen of the given size.
@@ -21,12 +21,12 @@ public:
     // 0 until a button was tapped, then its box_answer value.
     int32_t Answer() const { return answer_; }
 
-protected:
+  protected:
     void OnPaint(platform::DrawingContext& context) override;
     void OnPenDown(platform::Point point) override;
     void OnPenUp(platform::Point point) override;
 
-private:
+  private:
     struct Button {
         platform::Rect rect;
         const char16_t* label;

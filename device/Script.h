@@ -40,9 +40,9 @@ enum class CommandKind {
     ExpectFile,   // expect file "PATH"        the device file exists
     ExpectNoFile, // expect nofile "PATH"      it does not
     ClearLog,
-    Time,         // time YYYY-MM-DD hh:mm:ss    set the device's local time
+    Time,            // time YYYY-MM-DD hh:mm:ss    set the device's local time
     ExpectClipboard, // expect clipboard "..."  the clipboard holds this text
-    Select,      // select START END           select characters START to END in the focused edit control
+    Select,          // select START END           select characters START to END in the focused edit control
 };
 
 enum class PenAction { Tap, Down, Move, Up, DoubleTap };

@@ -4,9 +4,6 @@
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/EditControl.h"
-#include "platform/Screen.h"
-#include "platform/FileSystem.h"
-#include "platform/Shell.h"
 #include "platform/EventLoop.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBoxes.h"
@@ -220,7 +217,9 @@ bool ScriptRunner::Execute(const Command& command, std::string& error) {
         error = "the sound \"" + command.text + "\" was not played";
         return false;
     }
-    case CommandKind::ClearLog: handheld_.sip().Callback().ClearLog(); return true;
+    case CommandKind::ClearLog:
+        handheld_.sip().Callback().ClearLog();
+        return true;
     case CommandKind::Time: {
         const std::optional<ScriptTime> time = ParseScriptTime(command.text);
         platform::CalendarTime local;
@@ -237,7 +236,8 @@ bool ScriptRunner::Execute(const Command& command, std::string& error) {
         auto text = device.clipboard().GetText();
         if (text != platform::FromUtf8(command.text)) {
             error = "expected the clipboard to hold \"" + EscapeForScript(platform::FromUtf8(command.text)) +
-                    "\" but it holds " + (text ? "\"" + EscapeForScript(*text) + "\"" : std::string("nothing"));
+                    "\" but it holds " +
+                    (text ? "\"" + EscapeForScript(*text) + "\"" : std::string("nothing"));
             return false;
         }
         return true;

@@ -1,7 +1,6 @@
 #include "device/SdlDisplay.h"
 
 #include <SDL.h>
-
 #include <cstring>
 
 namespace device {
@@ -12,33 +11,52 @@ namespace {
 // arrive as text input instead.
 int VirtualKeyOf(SDL_Keycode key) {
     switch (key) {
-    case SDLK_BACKSPACE: return 0x08;
-    case SDLK_TAB: return 0x09;
-    case SDLK_RETURN: return 0x0D;
-    case SDLK_ESCAPE: return 0x1B;
-    case SDLK_LEFT: return 0x25;
-    case SDLK_UP: return 0x26;
-    case SDLK_RIGHT: return 0x27;
-    case SDLK_DOWN: return 0x28;
-    case SDLK_HOME: return 0x24;
-    case SDLK_END: return 0x23;
-    case SDLK_DELETE: return 0x2E;
+    case SDLK_BACKSPACE:
+        return 0x08;
+    case SDLK_TAB:
+        return 0x09;
+    case SDLK_RETURN:
+        return 0x0D;
+    case SDLK_ESCAPE:
+        return 0x1B;
+    case SDLK_LEFT:
+        return 0x25;
+    case SDLK_UP:
+        return 0x26;
+    case SDLK_RIGHT:
+        return 0x27;
+    case SDLK_DOWN:
+        return 0x28;
+    case SDLK_HOME:
+        return 0x24;
+    case SDLK_END:
+        return 0x23;
+    case SDLK_DELETE:
+        return 0x2E;
     case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return 0x10;
+    case SDLK_RSHIFT:
+        return 0x10;
     case SDLK_LCTRL:
-    case SDLK_RCTRL: return 0x11;
-    default: return 0;
+    case SDLK_RCTRL:
+        return 0x11;
+    default:
+        return 0;
     }
 }
 
 // Characters that the keys above also type.
 char16_t CharacterOf(int virtualKey) {
     switch (virtualKey) {
-    case 0x08: return 0x08;
-    case 0x09: return 0x09;
-    case 0x0D: return 0x0D;
-    case 0x1B: return 0x1B;
-    default: return 0;
+    case 0x08:
+        return 0x08;
+    case 0x09:
+        return 0x09;
+    case 0x0D:
+        return 0x0D;
+    case 0x1B:
+        return 0x1B;
+    default:
+        return 0;
     }
 }
 
@@ -91,8 +109,8 @@ void SdlDisplay::Present(const platform::Bitmap& screen) {
             SDL_DestroyTexture(texture_);
         }
         // 24-bit BGR in memory is SDL's BGR24.
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, screen.Width(),
-                                     screen.Height());
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING,
+                                     screen.Width(), screen.Height());
         textureWidth_ = screen.Width();
         textureHeight_ = screen.Height();
         SDL_SetWindowSize(window_, textureWidth_ * scale_, textureHeight_ * scale_);
@@ -113,7 +131,9 @@ void SdlDisplay::Present(const platform::Bitmap& screen) {
     SDL_RenderPresent(renderer_);
 }
 
-platform::Point SdlDisplay::ToScreen(int x, int y) const { return {x / scale_, y / scale_}; }
+platform::Point SdlDisplay::ToScreen(int x, int y) const {
+    return {x / scale_, y / scale_};
+}
 
 std::vector<platform::InputEvent> SdlDisplay::PollInput(bool& quit) {
     using Kind = platform::InputEvent::Kind;
@@ -121,7 +141,9 @@ std::vector<platform::InputEvent> SdlDisplay::PollInput(bool& quit) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-        case SDL_QUIT: quit = true; break;
+        case SDL_QUIT:
+            quit = true;
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) {
                 penDown_ = true;
@@ -160,12 +182,15 @@ std::vector<platform::InputEvent> SdlDisplay::PollInput(bool& quit) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     return events;
 }
 
-void SdlDisplay::WaitForInput(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
+void SdlDisplay::WaitForInput(int milliseconds) {
+    SDL_WaitEventTimeout(nullptr, milliseconds);
+}
 
 } // namespace device

@@ -14,7 +14,7 @@ struct SDL_Texture;
 namespace device {
 
 class SdlDisplay final : public Display {
-public:
+  public:
     // nullptr (with `error` set) when no display can be opened.
     static std::unique_ptr<SdlDisplay> Open(int width, int height, int scale, std::string& error);
     ~SdlDisplay() override;
@@ -23,7 +23,7 @@ public:
     std::vector<platform::InputEvent> PollInput(bool& quit) override;
     void WaitForInput(int milliseconds) override;
 
-private:
+  private:
     SdlDisplay() = default;
     platform::Point ToScreen(int x, int y) const;
 

@@ -1,7 +1,6 @@
 #include "device/SipCallback.h"
 
 #include "device/Script.h"
-
 #include "platform/Device.h"
 #include "platform/EventLoop.h"
 #include "platform/Messages.h"

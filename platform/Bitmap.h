@@ -13,7 +13,7 @@
 namespace platform {
 
 class Bitmap {
-public:
+  public:
     Bitmap() = default;
     // A bitmap of the given size filled with black; negative sizes give an
     // empty bitmap.
@@ -45,7 +45,7 @@ public:
 
     friend bool operator==(const Bitmap&, const Bitmap&) = default;
 
-private:
+  private:
     int32_t width_ = 0;
     int32_t height_ = 0;
     int32_t stride_ = 0;

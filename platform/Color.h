@@ -10,9 +10,15 @@ using Color = uint32_t;
 constexpr Color Rgb(uint8_t r, uint8_t g, uint8_t b) {
     return static_cast<Color>(r) | (static_cast<Color>(g) << 8) | (static_cast<Color>(b) << 16);
 }
-constexpr uint8_t RedOf(Color c) { return c & 0xFF; }
-constexpr uint8_t GreenOf(Color c) { return (c >> 8) & 0xFF; }
-constexpr uint8_t BlueOf(Color c) { return (c >> 16) & 0xFF; }
+constexpr uint8_t RedOf(Color c) {
+    return c & 0xFF;
+}
+constexpr uint8_t GreenOf(Color c) {
+    return (c >> 8) & 0xFF;
+}
+constexpr uint8_t BlueOf(Color c) {
+    return (c >> 16) & 0xFF;
+}
 
 // The transparent colour of colour-keyed copies.
 constexpr Color kMagenta = Rgb(255, 0, 255);

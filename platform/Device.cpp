@@ -104,8 +104,12 @@ Device& Device::Current() {
     return *g_current;
 }
 
-Device* Device::CurrentOrNull() { return g_current; }
+Device* Device::CurrentOrNull() {
+    return g_current;
+}
 
-void Device::MakeCurrent() { g_current = this; }
+void Device::MakeCurrent() {
+    g_current = this;
+}
 
 } // namespace platform

@@ -26,7 +26,7 @@ struct DeviceConfig {
 };
 
 class Device {
-public:
+  public:
     explicit Device(DeviceConfig config = {});
     ~Device();
     Device(const Device&) = delete;
@@ -55,7 +55,7 @@ public:
     Sounds& sounds() { return *sounds_; }
     ModuleLoader& modules() { return *modules_; }
 
-private:
+  private:
     DeviceConfig config_;
     std::filesystem::path root_;
     bool ownsRoot_ = false;

@@ -56,7 +56,7 @@ HostFileBytes ReadHostFile(const std::filesystem::path& path, HostFileOptions op
     if (file.get() < 0) {
         return Failed(errno == EACCES || errno == EPERM ? HostFileError::Unreadable : HostFileError::Missing);
     }
-    struct stat info{};
+    struct stat info {};
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return Failed(HostFileError::Missing);
     }

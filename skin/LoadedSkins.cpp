@@ -41,7 +41,7 @@ int64_t Nanoseconds(const struct timespec& time) {
 }
 
 int64_t NowNanoseconds() {
-    struct timespec now{};
+    struct timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
     return Nanoseconds(now);
 }
@@ -63,7 +63,7 @@ BatchMemory& ThisThreadsBatch() {
 // The host path and stamp of a regular device file.
 std::optional<Stamped> LookUpStamp(platform::TextView devicePath) {
     std::optional<std::filesystem::path> host = platform::Device::Current().files().HostPath(devicePath);
-    struct stat info{};
+    struct stat info {};
     if (!host || ::lstat(host->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return std::nullopt;
     }

@@ -77,7 +77,7 @@ Window Find(Display* display, Window from, long pid, const char* name) {
     }
     Window root = 0;
     Window parent = 0;
-    Window *children = nullptr;
+    Window* children = nullptr;
     unsigned count = 0;
     Window found = 0;
     if (XQueryTree(display, from, &root, &parent, &children, &count)) {

@@ -20,7 +20,8 @@ void InstallAndMaybeBoot(benchmark::State& state, bool boot) {
         std::string error;
         state.ResumeTiming();
         if (!handheld->Install(error) ||
-            (boot && (handheld->Start().outcome == device::StartOutcome::NotesFailed || !handheld->Boot(error)))) {
+            (boot &&
+             (handheld->Start().outcome == device::StartOutcome::NotesFailed || !handheld->Boot(error)))) {
             state.SkipWithError(error.c_str());
             break;
         }

@@ -43,12 +43,17 @@ class CountingCallback final : public platform::IIMCallback {
     uint32_t AddRef() override { return 1; }
     uint32_t Release() override { return 1; }
     platform::HRESULT SetImInfo(platform::IMINFO* /*info*/) override { return platform::S_OK; }
-    platform::HRESULT SendVirtualKey(uint8_t /*virtualKey*/, uint32_t /*flags*/) override { return ++calls, platform::S_OK; }
-    platform::HRESULT SendCharEvents(uint32_t /*virtualKey*/, uint32_t /*keyStateFlags*/, uint32_t /*count*/, const uint32_t* /*shiftStates*/,
+    platform::HRESULT SendVirtualKey(uint8_t /*virtualKey*/, uint32_t /*flags*/) override {
+        return ++calls, platform::S_OK;
+    }
+    platform::HRESULT SendCharEvents(uint32_t /*virtualKey*/, uint32_t /*keyStateFlags*/, uint32_t /*count*/,
+                                     const uint32_t* /*shiftStates*/,
                                      const char16_t* /*characters*/) override {
         return ++calls, platform::S_OK;
     }
-    platform::HRESULT SendString(const char16_t* /*text*/, uint32_t /*count*/) override { return ++calls, platform::S_OK; }
+    platform::HRESULT SendString(const char16_t* /*text*/, uint32_t /*count*/) override {
+        return ++calls, platform::S_OK;
+    }
     int64_t calls = 0;
 };
 

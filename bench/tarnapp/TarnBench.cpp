@@ -8,7 +8,6 @@
 #include "platform/WindowManager.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>

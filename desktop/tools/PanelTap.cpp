@@ -53,7 +53,7 @@ Window FindClass(Display* display, Window from, const char* name, Wanted wanted)
     }
     Window root = 0;
     Window parent = 0;
-    Window *children = nullptr;
+    Window* children = nullptr;
     unsigned count = 0;
     Window found = 0;
     if (XQueryTree(display, from, &root, &parent, &children, &count)) {

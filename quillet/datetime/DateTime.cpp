@@ -221,8 +221,8 @@ std::int64_t DateTime::DayNumber() const {
 
 void DateTime::MoveBySeconds(std::int64_t seconds) {
     DateTime date = InRange();
-    std::int64_t total =
-        date.DayNumber() * kSecondsPerDay + (std::int64_t{date.hour_} * 60 + date.minute_) * 60 + date.second_ + seconds;
+    std::int64_t total = date.DayNumber() * kSecondsPerDay +
+                         (std::int64_t{date.hour_} * 60 + date.minute_) * 60 + date.second_ + seconds;
     std::int64_t days = FloorDivide(total, kSecondsPerDay);
     std::int64_t secondOfDay = total - days * kSecondsPerDay;
     CivilDate civil = CivilFromDays(days);

@@ -1,6 +1,7 @@
 #include "quillet/keyboard/AlphabetLayout.h"
 
 #include "quillet/keyboard/LayoutTables.h"
+
 #include <array>
 
 namespace quillet::alphabet_layout {

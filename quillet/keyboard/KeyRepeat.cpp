@@ -9,7 +9,9 @@ namespace quillet {
 
 namespace {
 
-platform::WindowManager& Windows() { return platform::Device::Current().windows(); }
+platform::WindowManager& Windows() {
+    return platform::Device::Current().windows();
+}
 
 } // namespace
 

@@ -2,8 +2,8 @@
 
 namespace quillet {
 
-KeyTable::KeyTable(std::span<const KeyRecord> design) : design_(design), keys_(design.begin(), design.end()) {
-}
+KeyTable::KeyTable(std::span<const KeyRecord> design)
+    : design_(design), keys_(design.begin(), design.end()) {}
 
 void KeyTable::DoubleOnce() {
     if (doubled_) {

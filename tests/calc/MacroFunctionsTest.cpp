@@ -1,9 +1,9 @@
 // The macros, through whole expressions.
 #include "CalcTestSupport.h"
-#include "quillet/calc/ErrorCodes.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/EventLoop.h"
+#include "quillet/calc/ErrorCodes.h"
 
 #include <cmath>
 #include <cstdlib>

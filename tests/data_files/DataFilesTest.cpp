@@ -239,7 +239,8 @@ TEST_P(SkinTest, GlyphFramesFitInsideTheKeysThatShowThem) {
     for (const auto& [strip, frames] : kStripFrames) {
         counts[strip] = frames;
     }
-    for (const auto* keys : {&AlphabetKeys(), &KeypadKeys(), &TipKeys(), &CalculatorKeys(), &DateKeys(), &SpanKeys()}) {
+    for (const auto* keys :
+         {&AlphabetKeys(), &KeypadKeys(), &TipKeys(), &CalculatorKeys(), &DateKeys(), &SpanKeys()}) {
         for (size_t i = 0; i < keys->size(); ++i) {
             if ((*keys)[i].strip.empty()) {
                 continue;

@@ -1,9 +1,9 @@
 #include "quillet/datetime/DateTime.h"
 
-#include "quillet/datetime/LocalClock.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/EventLoop.h"
+#include "quillet/datetime/LocalClock.h"
 
 #include <climits>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "device/ScriptRunner.h"
+
+#include "device/Handheld.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/WindowManager.h"
-
-#include "device/Handheld.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -40,7 +40,8 @@ HandheldOptions Options() {
 TEST(ScriptRunner, TypingAndPrintingReachNotes) {
     Handheld handheld(Options());
     handheld.Start();
-    auto run = RunScriptText(handheld, "type a\"b\nkey Return\ntype c\nprint text\nexpect text \"a\\\"b\\r\\nc\"\n");
+    auto run =
+        RunScriptText(handheld, "type a\"b\nkey Return\ntype c\nprint text\nexpect text \"a\\\"b\\r\\nc\"\n");
     EXPECT_EQ(run.code, 0) << run.errors;
     EXPECT_EQ(run.out, "\"a\\\"b\\r\\nc\"\n");
 }
@@ -100,7 +101,8 @@ TEST(ScriptRunner, TimeSetsTheDeviceLocalTimeAndTheClockRunsOnFromIt) {
 TEST(ScriptRunner, SelectMarksCharactersOfTheFocusedEditControl) {
     Handheld handheld(Options());
     handheld.Start();
-    auto run = RunScriptText(handheld, "type one two\nselect 4 7\nclipboard \"\"\ntype 2\nexpect text \"one 2\"\n");
+    auto run =
+        RunScriptText(handheld, "type one two\nselect 4 7\nclipboard \"\"\ntype 2\nexpect text \"one 2\"\n");
     EXPECT_EQ(run.code, 0) << run.errors;
     // The selection runs backwards too, and an edit control must have the focus.
     run = RunScriptText(handheld, "select 3 0\ntype X\nexpect text \"X 2\"\n");

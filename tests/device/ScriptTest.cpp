@@ -1,7 +1,6 @@
 #include "device/Script.h"
 
 #include <gtest/gtest.h>
-
 #include <tuple>
 
 using namespace device;

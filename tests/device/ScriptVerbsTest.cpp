@@ -69,7 +69,8 @@ const VerbCase kCases[] = {
     {"expect text \"y\"", 1, "", "line 1: expected the text \"y\" but Notes holds \"\"\n"},
     {"time 2005-03-01 10:00:00\ntime 1600-01-01 00:00:00", 1, "",
      "line 2: the device does not take the time 1600-01-01 00:00:00\n"},
-    {"type one two\nselect 0 3\ntype X\nprint text\nclipboard \"c\"\nexpect clipboard \"c\"\nexpect clipboard "
+    {"type one two\nselect 0 3\ntype X\nprint text\nclipboard \"c\"\nexpect clipboard \"c\"\nexpect "
+     "clipboard "
      "\"d\"",
      1, "\"X two\"\n", "line 7: expected the clipboard to hold \"d\" but it holds \"c\"\n"},
     {"expect box \"Cannot load Quillet!\"", 1, "",

@@ -22,7 +22,9 @@ class FunctionHostTest : public testing::SipTestDevice {
     std::vector<WindowHandle> PanelWindows() { return windows().GetChildren(host().Handle()); }
     // The lower left key of the calculator, tip and date panels: to the tip,
     // date and calculator panel in turn.
-    [[nodiscard]] platform::Point LowerLeftKey() const { return {origin_.x + 10 * scale_, origin_.y + 70 * scale_}; }
+    [[nodiscard]] platform::Point LowerLeftKey() const {
+        return {origin_.x + 10 * scale_, origin_.y + 70 * scale_};
+    }
     void Reload() { windows().Send(sip_.Handle(), TelecommunicationMessage(), 0, 0); }
 };
 

@@ -30,7 +30,9 @@ bool Inside(const Rect& inner, const Rect& outer) {
 
 class SceneTest : public ::testing::Test {
   protected:
-    Size ExtentOf(const Text& text, const FontSpec& spec) { return device.fonts().Create(spec)->Extent(text); }
+    Size ExtentOf(const Text& text, const FontSpec& spec) {
+        return device.fonts().Create(spec)->Extent(text);
+    }
 
     Device device;
     Bitmap bitmap = (device.MakeCurrent(), DrawScene());

@@ -114,7 +114,8 @@ std::string TextPainter::Draw(const std::string& text, CoverageMask& mask, int s
                 for (unsigned column = 0; column < bitmap.width; ++column) {
                     unsigned char value = bitmap.buffer[row * bitmap.pitch + column];
                     mask.Cover(originX + penX + glyph->bitmap_left + static_cast<int>(column),
-                               originY - glyph->bitmap_top + static_cast<int>(row), static_cast<float>(value) / 255.0f);
+                               originY - glyph->bitmap_top + static_cast<int>(row),
+                               static_cast<float>(value) / 255.0f);
                 }
             }
             penX += static_cast<int>(glyph->advance.x >> 6);
