@@ -20,4 +20,9 @@ cmake -S . -B "$build" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# LeakSanitizer's scan of dynamic thread-local storage crashes ("Tracer
+# caught signal 11") on this glibc once loaded modules keep thread-local
+# values; thread-local storage is left out of the scan instead, and what
+# glibc keeps only there is suppressed.
+export LSAN_OPTIONS="use_tls=0:suppressions=$PWD/tests/lsan.supp"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
