@@ -90,31 +90,29 @@ int32_t FunctionHost::CreateCalc() {
     return CreatePanelWindow(calc_) ? loaded : 0;
 }
 
+template <typename Panel>
+int32_t FunctionHost::CreateBordered(Panel& panel, KeyTable& table, const char16_t* background,
+                                     const char16_t* border, std::span<const char16_t* const> strips,
+                                     std::span<const char16_t* const> faces) {
+    const int32_t loaded = ConfigureKeys(panel, table, background, strips, faces);
+    panel.SetBorder(SkinColour(border));
+    ConfigureLabelFont(panel);
+    return CreatePanelWindow(panel) ? loaded : 0;
+}
+
 int32_t FunctionHost::CreateTip() {
-    namespace layout = tip_layout;
-    int32_t loaded =
-        ConfigureKeys(tip_, layout::Table(), u"Tip_bkgr", layout::kStripElements, layout::kFaceElements);
-    tip_.SetBorder(SkinColour(u"Tip_border"));
-    ConfigureLabelFont(tip_);
-    return CreatePanelWindow(tip_) ? loaded : 0;
+    return CreateBordered(tip_, tip_layout::Table(), u"Tip_bkgr", u"Tip_border", tip_layout::kStripElements,
+                          tip_layout::kFaceElements);
 }
 
 int32_t FunctionHost::CreateDate() {
-    namespace layout = date_layout;
-    int32_t loaded = ConfigureKeys(date_, layout::Table(), u"Date_Time_bkgr", layout::kStripElements,
-                                   layout::kFaceElements);
-    date_.SetBorder(SkinColour(u"Date_Time_border"));
-    ConfigureLabelFont(date_);
-    return CreatePanelWindow(date_) ? loaded : 0;
+    return CreateBordered(date_, date_layout::Table(), u"Date_Time_bkgr", u"Date_Time_border",
+                          date_layout::kStripElements, date_layout::kFaceElements);
 }
 
 int32_t FunctionHost::CreateSpan() {
-    namespace layout = span_layout;
-    int32_t loaded = ConfigureKeys(span_, layout::Table(), u"Date_Time_bkgr", layout::kStripElements,
-                                   layout::kFaceElements);
-    span_.SetBorder(SkinColour(u"Date_Time_border"));
-    ConfigureLabelFont(span_);
-    return CreatePanelWindow(span_) ? loaded : 0;
+    return CreateBordered(span_, span_layout::Table(), u"Date_Time_bkgr", u"Date_Time_border",
+                          span_layout::kStripElements, span_layout::kFaceElements);
 }
 
 int32_t FunctionHost::ShowFunctionPanel(int32_t mode) {

@@ -25,10 +25,12 @@
 #include "quillet/datepanel/DatePanel.h"
 #include "quillet/datepanel/SpanPanel.h"
 #include "quillet/host/FunctionPanelHost.h"
+#include "quillet/keyboard/KeyTable.h"
 #include "quillet/keyboard/PanelSwitcher.h"
 #include "quillet/tip/TipPanel.h"
 
 #include <cstdint>
+#include <span>
 
 namespace quillet {
 
@@ -64,6 +66,11 @@ class FunctionHost : public platform::Window, public FunctionPanelHost {
     // it has none; 1 when every picture loaded (0 for other modes).
     int32_t ShowFunctionPanel(int32_t mode);
     int32_t CreateCalc();
+    // The tip, date and span panels: keys, pictures, border and label font,
+    // then the window; the layout's result when the window was made, else 0.
+    template <typename Panel>
+    int32_t CreateBordered(Panel& panel, KeyTable& table, const char16_t* background, const char16_t* border,
+                           std::span<const char16_t* const> strips, std::span<const char16_t* const> faces);
     int32_t CreateTip();
     int32_t CreateDate();
     int32_t CreateSpan();
