@@ -82,7 +82,37 @@ bool ReadDecimal(platform::TextView token, double& value) {
 }
 
 double RoundTo12Places(double value) {
-    std::string text = PrintDouble("%.12lf", value);
+    return RoundToPlaces(value, 12);
+}
+
+// Below 2^52 a scaled value still has a fraction bit, so the nearest whole
+// number is found from the exact product without printing. Printing rounds
+// the exact binary value half to even, and reading the digits back rounds
+// N / 10^places once, as dividing the two exact doubles does.
+double RoundToPlaces(double value, int places) {
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    constexpr double kTwoTo52 = 4503599627370496.0;
+    const double scale = kPowersOfTen[places];
+    const double magnitude = std::fabs(value);
+    if (magnitude < kTwoTo52 / scale) {
+        const double high = magnitude * scale;
+        if (high < 0.25) {
+            return std::copysign(0.0, value);
+        }
+        // The product is exactly high + low, with |low| at most half a unit
+        // in the last place of high.
+        const double low = std::fma(magnitude, scale, -high);
+        double whole = std::floor(high);
+        const double excess = high - whole - 0.5;
+        if (excess > 0.0 || (excess == 0.0 && (low > 0.0 || (low == 0.0 && std::fmod(whole, 2.0) != 0.0)))) {
+            whole += 1.0;
+        }
+        return std::copysign(whole / scale, value);
+    }
+    char format[8];
+    std::snprintf(format, sizeof format, "%%.%df", places);
+    std::string text = PrintDouble(format, value);
     return std::strtod(text.c_str(), nullptr);
 }
 

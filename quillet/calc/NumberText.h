@@ -23,6 +23,10 @@ bool ReadDecimal(platform::TextView token, double& value);
 // `value` printed with "%.12lf" and read back, which rounds to 12 places.
 double RoundTo12Places(double value);
 
+// `value` printed with `places` (0 to 15) fraction digits in fixed notation
+// and read back.
+double RoundToPlaces(double value, int places);
+
 // Whether `value` equals its conversion to a signed 32-bit or 64-bit integer.
 bool IsExact32(double value);
 bool IsExact64(double value);

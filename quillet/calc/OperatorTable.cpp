@@ -72,8 +72,8 @@ struct ComplexFunction {
 
 bool IsPole(double radians, PoleRule rule) {
     double t = std::fabs(radians) * (rule == PoleRule::Cosecant ? kOneOverPi : kTwoOverPi);
-    double whole = std::strtod(PrintDouble("%.0lf", t).c_str(), nullptr);
-    double to13Places = std::strtod(PrintDouble("%.13lf", t).c_str(), nullptr);
+    double whole = RoundToPlaces(t, 0);
+    double to13Places = RoundToPlaces(t, 13);
     if (to13Places != whole) {
         return false;
     }
