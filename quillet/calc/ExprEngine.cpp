@@ -6,10 +6,13 @@
 #include "quillet/calc/NumberText.h"
 #include "quillet/calc/OperatorTable.h"
 #include "quillet/calc/PackedName.h"
+#include "quillet/calc/ValueStack.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace quillet::calc {
@@ -47,40 +50,65 @@ bool Is(TextView token, char16_t c) {
     return token.size() == 1 && token[0] == c;
 }
 
-// What the reordering needs to know of a token.
-struct TokenRole {
+// What the reordering and the evaluator need to know of a token, found
+// with one look-up of its name.
+struct TokenInfo {
+    OperatorRoutine routine = nullptr;
     int precedence = 7;
     bool binary = false;
     bool prefix = false;
+    char16_t symbol = 0; // for the tokens ( ) ! %
 };
 
-TokenRole RoleOf(TextView token) {
-    static const PackedNameTable<TokenRole> roles = [] {
-        std::vector<std::pair<TextView, TokenRole>> entries;
-        entries.reserve(std::size(kBinaryOperators) + std::size(kPrefixFunctions) + 4);
+struct Token {
+    TextView text;
+    const TokenInfo* info;
+};
+
+const TokenInfo* InfoOf(TextView token) {
+    static const TokenInfo kOperand;
+    static const PackedNameTable<TokenInfo> infos = [] {
+        std::vector<std::pair<TextView, TokenInfo>> entries;
         for (TextView name : kBinaryOperators) {
-            entries.push_back({name, {0, true, false}});
+            entries.push_back({name, {nullptr, 0, true, false, 0}});
         }
         for (TextView name : kPrefixFunctions) {
-            entries.push_back({name, {6, false, true}});
+            entries.push_back({name, {nullptr, 6, false, true, 0}});
         }
         for (TextView name : {u"(", u")", u"!", u"%"}) {
-            entries.push_back({name, {}});
+            entries.push_back({name, {nullptr, 7, false, false, name[0]}});
         }
-        for (auto& [name, role] : entries) {
-            role.precedence = ExprEngine::Precedence(name);
+        for (const OperatorEntry& entry : OperatorTable::Entries()) {
+            entries.push_back({entry.name, {}});
         }
-        return PackedNameTable<TokenRole>(
+        for (auto& [name, info] : entries) {
+            info.routine = OperatorTable::Find(name);
+            if (info.binary || info.prefix || info.symbol != 0) {
+                info.precedence = ExprEngine::Precedence(name);
+            }
+        }
+        return PackedNameTable<TokenInfo>(
             entries, [](const auto& entry) { return entry.first; },
             [](const auto& entry) { return entry.second; });
     }();
-    const TokenRole* role = roles.Find(token);
-    return role != nullptr ? *role : TokenRole{};
+    const TokenInfo* info = infos.Find(token);
+    return info != nullptr ? info : &kOperand;
 }
 
+// The keywords in lower case, as the tokenizer writes words.
 bool IsKeyword(TextView word) {
-    static const PackedNameTable<bool> keywords(
-        kKeywordTable, [](TextView name) { return name; }, [](TextView) { return true; });
+    static const PackedNameTable<bool> keywords = [] {
+        std::vector<Text> names;
+        for (TextView name : kKeywordTable) {
+            Text lower(name);
+            for (char16_t& c : lower) {
+                c = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+            }
+            names.push_back(std::move(lower));
+        }
+        return PackedNameTable<bool>(
+            names, [](const Text& name) { return TextView(name); }, [](const Text&) { return true; });
+    }();
     return keywords.Find(word) != nullptr;
 }
 
@@ -94,34 +122,50 @@ bool IsDigit(char16_t c) {
 bool IsLetter(char16_t c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
-char16_t Upper(char16_t c) {
-    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
-}
 char16_t Lower(char16_t c) {
     return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
 }
 
-// Digits, points and the letters of exponents and of the constants pi, e, i.
+// Digits, points and the letters of exponents and of the constants pi, e,
+// i, in lower case.
 bool IsNumberWord(TextView word) {
     return std::all_of(word.begin(), word.end(), [](char16_t c) {
-        return IsDigit(c) || c == u'.' || c == u'E' || c == u'P' || c == u'I';
+        return IsDigit(c) || c == u'.' || c == u'e' || c == u'p' || c == u'i';
     });
 }
 
-// Calls `visit` for each token of space-separated text.
-template <typename Visit> bool ForEachToken(TextView text, Visit visit) {
+// The tokens of space-separated text.
+void SplitTokens(TextView text, std::vector<Token>& tokens) {
+    tokens.clear();
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find(u' ', start);
         if (end == TextView::npos) {
             end = text.size();
         }
-        if (end > start && !visit(text.substr(start, end - start))) {
-            return false;
+        if (end > start) {
+            TextView token = text.substr(start, end - start);
+            tokens.push_back({token, InfoOf(token)});
         }
         start = end + 1;
     }
-    return true;
+}
+
+// What one evaluation works in. Its buffers keep their storage from one
+// evaluation to the next; no step that uses them runs inside another (macro
+// arguments are evaluated while macros are expanded, before any of them).
+struct Workspace {
+    Text tokenText;
+    std::vector<Token> tokens;
+    std::vector<Token> postfix;
+    std::vector<std::pair<Token, int>> waiting;
+    std::vector<std::size_t> groups;
+    ValueStack values;
+};
+
+Workspace& TheWorkspace() {
+    thread_local Workspace workspace;
+    return workspace;
 }
 
 bool OperandValue(TextView token, CalcValue& value) {
@@ -181,6 +225,157 @@ int FirstMacro(TextView text, std::size_t& start) {
     return best;
 }
 
+// The tokenizing step: `text` validated and written to `tokens` as
+// lower-case tokens, each followed by one space but the last.
+bool WriteTokens(TextView text, Text& tokens) {
+    std::size_t end = text.size();
+    while (end > 0 && IsOneOf(text[end - 1], u" )!%]")) {
+        --end;
+    }
+    if (end == 0 || !(IsLetter(text[end - 1]) || IsDigit(text[end - 1]))) {
+        return false;
+    }
+    if (text.find(u"--") != TextView::npos) {
+        return false;
+    }
+    tokens.clear();
+    tokens.reserve(text.size() * 2);
+    std::ptrdiff_t openMinusClose = 0;
+    std::size_t position = 0;
+    while (position < text.size()) {
+        char16_t c = text[position];
+        if (IsLetter(c) || IsDigit(c)) {
+            const std::size_t wordStart = tokens.size();
+            while (position < text.size() &&
+                   (IsLetter(text[position]) || IsDigit(text[position]) || text[position] == u'.')) {
+                tokens.push_back(Lower(text[position]));
+                ++position;
+            }
+            TextView word = TextView(tokens).substr(wordStart);
+            if (!IsNumberWord(word) && !IsKeyword(word) && !VarTable::IsName(word)) {
+                return false;
+            }
+            tokens.push_back(u' ');
+            continue;
+        }
+        if (IsOneOf(c, u"()+-*/^!%")) {
+            openMinusClose += c == u'(' ? 1 : c == u')' ? -1 : 0;
+            tokens.push_back(c);
+            tokens.push_back(u' ');
+        } else if (!IsOneOf(c, u"[]. ")) {
+            return false;
+        }
+        ++position;
+    }
+    if (!tokens.empty()) {
+        tokens.pop_back();
+    }
+    return openMinusClose == 0;
+}
+
+// The reordering step: `tokens` in postfix order in `output`. Parentheses
+// stay in the output: the evaluator uses them to delimit operand groups.
+bool Reorder(const std::vector<Token>& tokens, std::vector<std::pair<Token, int>>& stack,
+             std::vector<Token>& output) {
+    // Operators waiting, each with its binding level.
+    stack.clear();
+    output.clear();
+    bool afterBinary = false;
+    for (const Token& token : tokens) {
+        const TokenInfo& info = *token.info;
+        if (info.binary) {
+            if (afterBinary) {
+                return false;
+            }
+            const int level = info.precedence;
+            const bool rightAssociative = Is(token.text, u'^');
+            while (!stack.empty() &&
+                   (stack.back().second > level || (stack.back().second == level && !rightAssociative))) {
+                output.push_back(stack.back().first);
+                stack.pop_back();
+            }
+            stack.emplace_back(token, level);
+            afterBinary = true;
+        } else if (info.symbol == u'(') {
+            afterBinary = false;
+            stack.emplace_back(token, info.precedence);
+            output.push_back(token);
+        } else if (info.symbol == u')') {
+            while (!stack.empty() && stack.back().first.info->symbol != u'(') {
+                output.push_back(stack.back().first);
+                stack.pop_back();
+            }
+            if (stack.empty()) {
+                return false;
+            }
+            output.push_back(token);
+            stack.pop_back();
+        } else if (info.prefix) {
+            afterBinary = false;
+            stack.emplace_back(token, info.precedence);
+        } else if (info.symbol == u'%' || info.symbol == u'!') {
+            if (afterBinary) {
+                return false;
+            }
+            output.push_back(token);
+        } else {
+            afterBinary = false;
+            output.push_back(token);
+        }
+    }
+    while (!stack.empty()) {
+        output.push_back(stack.back().first);
+        stack.pop_back();
+    }
+    return true;
+}
+
+// The evaluating step over postfix tokens: the bottom entry of the value
+// stack, or 0.
+CalcValue EvaluateTokens(const std::vector<Token>& postfix, Workspace& workspace) {
+    CalcModule& module = CalcModule::Get();
+    if (module.HasError()) {
+        return {};
+    }
+    ValueStack& values = workspace.values;
+    std::vector<std::size_t>& groups = workspace.groups;
+    values.Clear();
+    groups.clear();
+    for (const Token& token : postfix) {
+        const TokenInfo& info = *token.info;
+        if (info.routine != nullptr) {
+            info.routine(values, groups.empty() ? 0 : groups.back());
+            if (module.HasError()) {
+                return {};
+            }
+        } else if (info.symbol == u'(') {
+            if (groups.size() >= kGroupCapacity) {
+                module.RaiseError(kOutOfRangeError);
+                return {};
+            }
+            groups.push_back(values.Depth());
+        } else if (info.symbol == u')') {
+            if (!groups.empty()) {
+                groups.pop_back();
+            }
+        } else {
+            CalcValue value;
+            if (!OperandValue(token.text, value)) {
+                module.RaiseError(kSyntaxError);
+                return {};
+            }
+            if (std::isnan(value.real) || !values.Push(value)) {
+                module.RaiseError(kOutOfRangeError);
+                return {};
+            }
+        }
+    }
+    if (values.Empty()) {
+        return {};
+    }
+    return values.Bottom();
+}
+
 } // namespace
 
 VarSlot ExprEngine::EvaluateText(TextView text) {
@@ -192,7 +387,7 @@ VarSlot ExprEngine::EvaluateText(TextView text) {
     answer.Clear();
     module.termsEvaluated = 0;
     CalcValue value;
-    if (!EvaluateExpression(Text(text), value)) {
+    if (!EvaluateExpression(text, value)) {
         return answer;
     }
     if (value.IsReal()) {
@@ -208,17 +403,33 @@ VarSlot ExprEngine::EvaluateText(TextView text) {
     return answer;
 }
 
-bool ExprEngine::EvaluateExpression(Text text, CalcValue& value) {
+bool ExprEngine::EvaluateExpression(TextView text, CalcValue& value) {
     CalcModule& module = CalcModule::Get();
     value = {};
-    if (!ExpandMacros(text)) {
+    if (module.HasError()) {
         return false;
     }
-    if (!Tokenize(text) || !ToPostfix(text)) {
+    // Text without macros, the most common, is tokenized where it stands.
+    Text expanded;
+    std::size_t start = 0;
+    if (text.size() > kBufferLength || FirstMacro(text, start) >= 0) {
+        expanded = Text(text);
+        if (!ExpandMacros(expanded)) {
+            return false;
+        }
+        text = expanded;
+    }
+    Workspace& workspace = TheWorkspace();
+    if (!WriteTokens(text, workspace.tokenText)) {
         module.RaiseError(kSyntaxError);
         return false;
     }
-    CalcValue result = EvaluatePostfix(text);
+    SplitTokens(workspace.tokenText, workspace.tokens);
+    if (!Reorder(workspace.tokens, workspace.waiting, workspace.postfix)) {
+        module.RaiseError(kSyntaxError);
+        return false;
+    }
+    CalcValue result = EvaluateTokens(workspace.postfix, workspace);
     if (module.HasError()) {
         return false;
     }
@@ -290,52 +501,8 @@ bool ExprEngine::Tokenize(Text& text) {
     if (CalcModule::Get().HasError()) {
         return false;
     }
-    std::size_t end = text.size();
-    while (end > 0 && IsOneOf(text[end - 1], u" )!%]")) {
-        --end;
-    }
-    if (end == 0 || !(IsLetter(text[end - 1]) || IsDigit(text[end - 1]))) {
-        return false;
-    }
-    if (text.find(u"--") != Text::npos) {
-        return false;
-    }
-    Text upper(text.size(), u' ');
-    std::transform(text.begin(), text.end(), upper.begin(), Upper);
-
     Text tokens;
-    tokens.reserve(upper.size() * 2);
-    std::size_t position = 0;
-    while (position < upper.size()) {
-        char16_t c = upper[position];
-        if (IsLetter(c) || IsDigit(c)) {
-            std::size_t wordEnd = position;
-            while (wordEnd < upper.size() &&
-                   (IsLetter(upper[wordEnd]) || IsDigit(upper[wordEnd]) || upper[wordEnd] == u'.')) {
-                ++wordEnd;
-            }
-            TextView word = TextView(upper).substr(position, wordEnd - position);
-            if (!IsNumberWord(word) && !IsKeyword(word) && !VarTable::IsName(word)) {
-                return false;
-            }
-            tokens.append(word);
-            tokens.push_back(u' ');
-            position = wordEnd;
-            continue;
-        }
-        if (IsOneOf(c, u"()+-*/^!%")) {
-            tokens.push_back(c);
-            tokens.push_back(u' ');
-        } else if (!IsOneOf(c, u"[]. ")) {
-            return false;
-        }
-        ++position;
-    }
-    if (!tokens.empty()) {
-        tokens.pop_back();
-    }
-    std::transform(tokens.begin(), tokens.end(), tokens.begin(), Lower);
-    if (std::count(tokens.begin(), tokens.end(), u'(') != std::count(tokens.begin(), tokens.end(), u')')) {
+    if (!WriteTokens(text, tokens)) {
         return false;
     }
     text = std::move(tokens);
@@ -346,65 +513,15 @@ bool ExprEngine::ToPostfix(Text& text) {
     if (CalcModule::Get().HasError()) {
         return false;
     }
-    // Operators waiting, each with its binding level.
-    std::vector<std::pair<TextView, int>> stack;
-    std::vector<TextView> output;
-    stack.reserve(16);
-    output.reserve(32);
-    bool afterBinary = false;
-    bool parsed = ForEachToken(text, [&](TextView token) {
-        const TokenRole role = RoleOf(token);
-        if (role.binary) {
-            if (afterBinary) {
-                return false;
-            }
-            const int level = role.precedence;
-            while (!stack.empty() &&
-                   (stack.back().second > level || (stack.back().second == level && !Is(token, u'^')))) {
-                output.push_back(stack.back().first);
-                stack.pop_back();
-            }
-            stack.emplace_back(token, level);
-            afterBinary = true;
-        } else if (Is(token, u'(')) {
-            afterBinary = false;
-            stack.emplace_back(token, role.precedence);
-            output.push_back(token);
-        } else if (Is(token, u')')) {
-            while (!stack.empty() && !Is(stack.back().first, u'(')) {
-                output.push_back(stack.back().first);
-                stack.pop_back();
-            }
-            if (stack.empty()) {
-                return false;
-            }
-            output.push_back(token);
-            stack.pop_back();
-        } else if (role.prefix) {
-            afterBinary = false;
-            stack.emplace_back(token, role.precedence);
-        } else if (Is(token, u'%') || Is(token, u'!')) {
-            if (afterBinary) {
-                return false;
-            }
-            output.push_back(token);
-        } else {
-            afterBinary = false;
-            output.push_back(token);
-        }
-        return true;
-    });
-    if (!parsed) {
+    Workspace& workspace = TheWorkspace();
+    SplitTokens(text, workspace.tokens);
+    if (!Reorder(workspace.tokens, workspace.waiting, workspace.postfix)) {
         return false;
-    }
-    while (!stack.empty()) {
-        output.push_back(stack.back().first);
-        stack.pop_back();
     }
     Text postfix;
     postfix.reserve(text.size() + 2);
-    for (TextView token : output) {
-        postfix.append(token);
+    for (const Token& token : workspace.postfix) {
+        postfix.append(token.text);
         postfix.push_back(u' ');
     }
     text = std::move(postfix);
@@ -412,46 +529,12 @@ bool ExprEngine::ToPostfix(Text& text) {
 }
 
 CalcValue ExprEngine::EvaluatePostfix(TextView postfix) {
-    CalcModule& module = CalcModule::Get();
-    if (module.HasError()) {
+    if (CalcModule::Get().HasError()) {
         return {};
     }
-    ValueStack values;
-    std::vector<std::size_t> groups;
-    bool completed = ForEachToken(postfix, [&](TextView token) {
-        if (OperatorRoutine routine = OperatorTable::Find(token)) {
-            routine(values, groups.empty() ? 0 : groups.back());
-            return !module.HasError();
-        }
-        if (Is(token, u'(')) {
-            if (groups.size() >= kGroupCapacity) {
-                module.RaiseError(kOutOfRangeError);
-                return false;
-            }
-            groups.push_back(values.Depth());
-            return true;
-        }
-        if (Is(token, u')')) {
-            if (!groups.empty()) {
-                groups.pop_back();
-            }
-            return true;
-        }
-        CalcValue value;
-        if (!OperandValue(token, value)) {
-            module.RaiseError(kSyntaxError);
-            return false;
-        }
-        if (std::isnan(value.real) || !values.Push(value)) {
-            module.RaiseError(kOutOfRangeError);
-            return false;
-        }
-        return true;
-    });
-    if (!completed || values.Empty()) {
-        return {};
-    }
-    return values.Bottom();
+    Workspace& workspace = TheWorkspace();
+    SplitTokens(postfix, workspace.tokens);
+    return EvaluateTokens(workspace.tokens, workspace);
 }
 
 int ExprEngine::Precedence(TextView token) {

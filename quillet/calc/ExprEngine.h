@@ -29,7 +29,7 @@ class ExprEngine {
 
     // Expands, tokenizes, reorders and evaluates `text` without touching the
     // answer record, as macro arguments are evaluated. False on error.
-    static bool EvaluateExpression(platform::Text text, CalcValue& value);
+    static bool EvaluateExpression(platform::TextView text, CalcValue& value);
 
     // Replaces every macro call by its value (RT calls by a root expression).
     static bool ExpandMacros(platform::Text& text);

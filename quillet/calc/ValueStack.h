@@ -1,4 +1,5 @@
-// The evaluator's value stack: at most 1024 values, bottom first.
+// The evaluator's value stack: at most 1024 values, bottom first. Cleared
+// rather than made anew, it keeps its storage for the next evaluation.
 #pragma once
 
 #include "quillet/calc/CalcValue.h"
@@ -29,6 +30,7 @@ class ValueStack {
         values_.pop_back();
         return value;
     }
+    void Clear() { values_.clear(); }
     std::size_t Depth() const { return values_.size(); }
     bool Empty() const { return values_.empty(); }
     const CalcValue& Bottom() const { return values_.front(); }

@@ -1,5 +1,13 @@
 #include "quillet/calc/VarTable.h"
 
+#include "quillet/calc/PackedName.h"
+
+#include <cstddef>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace quillet::calc {
 
 const std::array<const char*, VarTable::kSlotCount> VarTable::kNames = {
@@ -7,28 +15,28 @@ const std::array<const char*, VarTable::kSlotCount> VarTable::kNames = {
     "VN",  "VO",  "VP", "VQ", "VR", "VS", "VT", "VU", "VV", "VX", "VY", "VZ", "VW", "VLRE", "LIST"};
 
 int VarTable::IndexOf(platform::TextView name) {
-    for (int index = 0; index < kSlotCount; ++index) {
-        const char* candidate = kNames[index];
-        std::size_t length = 0;
-        while (candidate[length] != '\0') {
-            ++length;
+    static const PackedNameTable<int> indices = [] {
+        std::vector<std::pair<platform::Text, int>> entries;
+        for (int index = 0; index < kSlotCount; ++index) {
+            const char* candidate = kNames[index];
+            entries.push_back(
+                {platform::Text(candidate, candidate + std::char_traits<char>::length(candidate)), index});
         }
-        if (length != name.size()) {
-            continue;
-        }
-        bool same = true;
-        for (std::size_t position = 0; position < length && same; ++position) {
-            char16_t c = name[position];
-            if (c >= u'a' && c <= u'z') {
-                c = static_cast<char16_t>(c - u'a' + u'A');
-            }
-            same = c == static_cast<char16_t>(candidate[position]);
-        }
-        if (same) {
-            return index;
-        }
+        return PackedNameTable<int>(
+            entries, [](const auto& entry) { return platform::TextView(entry.first); },
+            [](const auto& entry) { return entry.second; });
+    }();
+    // The names are upper case; longer texts than a packed name match none.
+    char16_t upper[8];
+    if (name.size() > std::size(upper)) {
+        return -1;
     }
-    return -1;
+    for (std::size_t position = 0; position < name.size(); ++position) {
+        const char16_t c = name[position];
+        upper[position] = c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
+    }
+    const int* index = indices.Find(platform::TextView(upper, name.size()));
+    return index != nullptr ? *index : -1;
 }
 
 VarSlot* VarTable::Find(platform::TextView name) {
