@@ -41,17 +41,12 @@ constexpr std::array<TextView, 39> kPrefixFunctions = {
     u"ctanh", u"acot",  u"asinh", u"acosh", u"atanh", u"acoth", u"asec", u"acsc", u"asech", u"acsch",
     u"inv",   u"trans", u"det",   u"rank",  u"eigl",  u"eigv",  u"diag", u"orth", u"tri"};
 
-template <std::size_t N> bool IsOneOf(char16_t c, const char16_t (&set)[N]) {
-    return std::find(set, set + N - 1, c) != set + N - 1;
-}
-
 // Whether the token is the one character.
 bool Is(TextView token, char16_t c) {
     return token.size() == 1 && token[0] == c;
 }
 
-// What the reordering and the evaluator need to know of a token, found
-// with one look-up of its name.
+// What the reordering and the evaluator need to know of a token.
 struct TokenInfo {
     OperatorRoutine routine = nullptr;
     int precedence = 7;
@@ -65,63 +60,115 @@ struct Token {
     const TokenInfo* info;
 };
 
-const TokenInfo* InfoOf(TextView token) {
-    static const TokenInfo kOperand;
-    static const PackedNameTable<TokenInfo> infos = [] {
-        std::vector<std::pair<TextView, TokenInfo>> entries;
+// A lower-case name of the language: a token's role and whether the
+// tokenizer takes the word as a keyword.
+struct NameInfo {
+    TokenInfo token;
+    bool keyword = false;
+};
+
+const NameInfo* FindName(TextView name) {
+    static const PackedNameTable<NameInfo> names = [] {
+        std::vector<std::pair<Text, NameInfo>> entries;
+        auto entryOf = [&entries](TextView name) -> NameInfo& {
+            for (auto& [known, info] : entries) {
+                if (known == name) {
+                    return info;
+                }
+            }
+            return entries.emplace_back(Text(name), NameInfo{}).second;
+        };
         for (TextView name : kBinaryOperators) {
-            entries.push_back({name, {nullptr, 0, true, false, 0}});
+            entryOf(name).token.binary = true;
         }
         for (TextView name : kPrefixFunctions) {
-            entries.push_back({name, {nullptr, 6, false, true, 0}});
+            entryOf(name).token.prefix = true;
         }
         for (TextView name : {u"(", u")", u"!", u"%"}) {
-            entries.push_back({name, {nullptr, 7, false, false, name[0]}});
+            entryOf(name).token.symbol = name[0];
         }
         for (const OperatorEntry& entry : OperatorTable::Entries()) {
-            entries.push_back({entry.name, {}});
+            entryOf(entry.name).token.routine = entry.routine;
         }
-        for (auto& [name, info] : entries) {
-            info.routine = OperatorTable::Find(name);
-            if (info.binary || info.prefix || info.symbol != 0) {
-                info.precedence = ExprEngine::Precedence(name);
-            }
-        }
-        return PackedNameTable<TokenInfo>(
-            entries, [](const auto& entry) { return entry.first; },
-            [](const auto& entry) { return entry.second; });
-    }();
-    const TokenInfo* info = infos.Find(token);
-    return info != nullptr ? info : &kOperand;
-}
-
-// The keywords in lower case, as the tokenizer writes words.
-bool IsKeyword(TextView word) {
-    static const PackedNameTable<bool> keywords = [] {
-        std::vector<Text> names;
         for (TextView name : kKeywordTable) {
             Text lower(name);
             for (char16_t& c : lower) {
                 c = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
             }
-            names.push_back(std::move(lower));
+            entryOf(lower).keyword = true;
         }
-        return PackedNameTable<bool>(
-            names, [](const Text& name) { return TextView(name); }, [](const Text&) { return true; });
+        for (auto& [name, info] : entries) {
+            if (info.token.binary || info.token.prefix || info.token.symbol != 0) {
+                info.token.precedence = ExprEngine::Precedence(name);
+            }
+        }
+        return PackedNameTable<NameInfo>(
+            entries, [](const auto& entry) { return TextView(entry.first); },
+            [](const auto& entry) { return entry.second; });
     }();
-    return keywords.Find(word) != nullptr;
+    return names.Find(name);
+}
+
+// Numbers and variables have no name of their own.
+constexpr TokenInfo kOperand;
+
+const TokenInfo* InfoOf(TextView token) {
+    const NameInfo* name = FindName(token);
+    return name != nullptr ? &name->token : &kOperand;
+}
+
+// The classes of ASCII characters that the tokenizer tells apart.
+enum CharClass : unsigned char {
+    kLetter = 1,
+    kDigit = 2,
+    kPoint = 4,
+    kSymbol = 8,   // a token of its own: ( ) + - * / ^ ! %
+    kSkipped = 16, // dropped between tokens: [ ] . and space
+    kTrailing = 32 // allowed after the last word: space ) ! % ]
+};
+
+constexpr std::array<unsigned char, 128> kCharClasses = [] {
+    std::array<unsigned char, 128> classes{};
+    for (char c = 'a'; c <= 'z'; ++c) {
+        classes[static_cast<unsigned char>(c)] = kLetter;
+        classes[static_cast<unsigned char>(c - 'a' + 'A')] = kLetter;
+    }
+    for (char c = '0'; c <= '9'; ++c) {
+        classes[static_cast<unsigned char>(c)] = kDigit;
+    }
+    classes['.'] |= kPoint;
+    for (char c : {'(', ')', '+', '-', '*', '/', '^', '!', '%'}) {
+        classes[static_cast<unsigned char>(c)] |= kSymbol;
+    }
+    for (char c : {'[', ']', '.', ' '}) {
+        classes[static_cast<unsigned char>(c)] |= kSkipped;
+    }
+    for (char c : {' ', ')', '!', '%', ']'}) {
+        classes[static_cast<unsigned char>(c)] |= kTrailing;
+    }
+    return classes;
+}();
+
+bool HasClass(char16_t c, unsigned char mask) {
+    return c < 128 && (kCharClasses[c] & mask) != 0;
+}
+
+// The token of each symbol character.
+const TokenInfo* SymbolInfo(char16_t symbol) {
+    static const std::array<const TokenInfo*, 128> infos = [] {
+        std::array<const TokenInfo*, 128> table{};
+        for (char16_t c = 0; c < 128; ++c) {
+            table[c] = InfoOf(TextView(&c, 1));
+        }
+        return table;
+    }();
+    return infos[symbol];
 }
 
 bool IsPrefixFunction(TextView token) {
     return std::find(kPrefixFunctions.begin(), kPrefixFunctions.end(), token) != kPrefixFunctions.end();
 }
 
-bool IsDigit(char16_t c) {
-    return c >= u'0' && c <= u'9';
-}
-bool IsLetter(char16_t c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
 char16_t Lower(char16_t c) {
     return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
 }
@@ -130,7 +177,7 @@ char16_t Lower(char16_t c) {
 // i, in lower case.
 bool IsNumberWord(TextView word) {
     return std::all_of(word.begin(), word.end(), [](char16_t c) {
-        return IsDigit(c) || c == u'.' || c == u'e' || c == u'p' || c == u'i';
+        return HasClass(c, kDigit | kPoint) || c == u'e' || c == u'p' || c == u'i';
     });
 }
 
@@ -225,50 +272,61 @@ int FirstMacro(TextView text, std::size_t& start) {
     return best;
 }
 
-// The tokenizing step: `text` validated and written to `tokens` as
-// lower-case tokens, each followed by one space but the last.
-bool WriteTokens(TextView text, Text& tokens) {
+// The tokenizing step: `text` validated and written to `tokenText` as
+// lower-case tokens, each followed by one space but the last, and, unless
+// null, the tokens to `tokens`.
+bool WriteTokens(TextView text, Text& tokenText, std::vector<Token>* tokens) {
     std::size_t end = text.size();
-    while (end > 0 && IsOneOf(text[end - 1], u" )!%]")) {
+    while (end > 0 && HasClass(text[end - 1], kTrailing)) {
         --end;
     }
-    if (end == 0 || !(IsLetter(text[end - 1]) || IsDigit(text[end - 1]))) {
+    if (end == 0 || !HasClass(text[end - 1], kLetter | kDigit)) {
         return false;
     }
-    if (text.find(u"--") != TextView::npos) {
-        return false;
+    tokenText.clear();
+    // Every character gives at most two, so the views taken below stay valid.
+    tokenText.reserve(text.size() * 2);
+    if (tokens != nullptr) {
+        tokens->clear();
     }
-    tokens.clear();
-    tokens.reserve(text.size() * 2);
     std::ptrdiff_t openMinusClose = 0;
     std::size_t position = 0;
     while (position < text.size()) {
-        char16_t c = text[position];
-        if (IsLetter(c) || IsDigit(c)) {
-            const std::size_t wordStart = tokens.size();
-            while (position < text.size() &&
-                   (IsLetter(text[position]) || IsDigit(text[position]) || text[position] == u'.')) {
-                tokens.push_back(Lower(text[position]));
+        const char16_t c = text[position];
+        if (HasClass(c, kLetter | kDigit)) {
+            const std::size_t wordStart = tokenText.size();
+            while (position < text.size() && HasClass(text[position], kLetter | kDigit | kPoint)) {
+                tokenText.push_back(Lower(text[position]));
                 ++position;
             }
-            TextView word = TextView(tokens).substr(wordStart);
-            if (!IsNumberWord(word) && !IsKeyword(word) && !VarTable::IsName(word)) {
+            TextView word = TextView(tokenText).substr(wordStart);
+            const NameInfo* name = HasClass(c, kLetter) ? FindName(word) : nullptr;
+            if (!IsNumberWord(word) && !(name != nullptr && name->keyword) && !VarTable::IsName(word)) {
                 return false;
             }
-            tokens.push_back(u' ');
+            if (tokens != nullptr) {
+                tokens->push_back({word, name != nullptr ? &name->token : &kOperand});
+            }
+            tokenText.push_back(u' ');
             continue;
         }
-        if (IsOneOf(c, u"()+-*/^!%")) {
+        if (HasClass(c, kSymbol)) {
+            if (c == u'-' && position + 1 < text.size() && text[position + 1] == u'-') {
+                return false;
+            }
             openMinusClose += c == u'(' ? 1 : c == u')' ? -1 : 0;
-            tokens.push_back(c);
-            tokens.push_back(u' ');
-        } else if (!IsOneOf(c, u"[]. ")) {
+            if (tokens != nullptr) {
+                tokens->push_back({TextView(tokenText.data() + tokenText.size(), 1), SymbolInfo(c)});
+            }
+            tokenText.push_back(c);
+            tokenText.push_back(u' ');
+        } else if (!HasClass(c, kSkipped)) {
             return false;
         }
         ++position;
     }
-    if (!tokens.empty()) {
-        tokens.pop_back();
+    if (!tokenText.empty()) {
+        tokenText.pop_back();
     }
     return openMinusClose == 0;
 }
@@ -420,12 +478,8 @@ bool ExprEngine::EvaluateExpression(TextView text, CalcValue& value) {
         text = expanded;
     }
     Workspace& workspace = TheWorkspace();
-    if (!WriteTokens(text, workspace.tokenText)) {
-        module.RaiseError(kSyntaxError);
-        return false;
-    }
-    SplitTokens(workspace.tokenText, workspace.tokens);
-    if (!Reorder(workspace.tokens, workspace.waiting, workspace.postfix)) {
+    if (!WriteTokens(text, workspace.tokenText, &workspace.tokens) ||
+        !Reorder(workspace.tokens, workspace.waiting, workspace.postfix)) {
         module.RaiseError(kSyntaxError);
         return false;
     }
@@ -502,7 +556,7 @@ bool ExprEngine::Tokenize(Text& text) {
         return false;
     }
     Text tokens;
-    if (!WriteTokens(text, tokens)) {
+    if (!WriteTokens(text, tokens, nullptr)) {
         return false;
     }
     text = std::move(tokens);
