@@ -181,9 +181,29 @@ bool IsNumberWord(TextView word) {
     });
 }
 
+// Tokens in storage that only grows, so that filling it allocates nothing
+// once it is large enough.
+struct TokenList {
+    std::vector<Token> storage;
+    std::size_t count = 0;
+
+    // Room for `capacity` tokens, the list emptied.
+    Token* Prepare(std::size_t capacity) {
+        if (storage.size() < capacity) {
+            storage.resize(capacity);
+        }
+        count = 0;
+        return storage.data();
+    }
+    void push_back(const Token& token) { storage[count++] = token; }
+    const Token* begin() const { return storage.data(); }
+    const Token* end() const { return storage.data() + count; }
+    std::size_t size() const { return count; }
+};
+
 // The tokens of space-separated text.
-void SplitTokens(TextView text, std::vector<Token>& tokens) {
-    tokens.clear();
+void SplitTokens(TextView text, TokenList& tokens) {
+    tokens.Prepare(text.size());
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find(u' ', start);
@@ -203,8 +223,8 @@ void SplitTokens(TextView text, std::vector<Token>& tokens) {
 // arguments are evaluated while macros are expanded, before any of them).
 struct Workspace {
     Text tokenText;
-    std::vector<Token> tokens;
-    std::vector<Token> postfix;
+    TokenList tokens;
+    TokenList postfix;
     std::vector<std::pair<Token, int>> waiting;
     std::vector<std::size_t> groups;
     ValueStack values;
@@ -275,7 +295,7 @@ int FirstMacro(TextView text, std::size_t& start) {
 // The tokenizing step: `text` validated and written to `tokenText` as
 // lower-case tokens, each followed by one space but the last, and, unless
 // null, the tokens to `tokens`.
-bool WriteTokens(TextView text, Text& tokenText, std::vector<Token>* tokens) {
+bool WriteTokens(TextView text, Text& tokenText, TokenList* tokens) {
     std::size_t end = text.size();
     while (end > 0 && HasClass(text[end - 1], kTrailing)) {
         --end;
@@ -283,31 +303,32 @@ bool WriteTokens(TextView text, Text& tokenText, std::vector<Token>* tokens) {
     if (end == 0 || !HasClass(text[end - 1], kLetter | kDigit)) {
         return false;
     }
-    tokenText.clear();
-    // Every character gives at most two, so the views taken below stay valid.
-    tokenText.reserve(text.size() * 2);
-    if (tokens != nullptr) {
-        tokens->clear();
-    }
+    // Every character gives at most two and at most one token; the views
+    // taken below stay valid as the text is not resized until the end.
+    tokenText.resize(text.size() * 2);
+    char16_t* const out = tokenText.data();
+    std::size_t length = 0;
+    Token* const tokenOut = tokens != nullptr ? tokens->Prepare(text.size()) : nullptr;
+    std::size_t count = 0;
     std::ptrdiff_t openMinusClose = 0;
     std::size_t position = 0;
     while (position < text.size()) {
         const char16_t c = text[position];
         if (HasClass(c, kLetter | kDigit)) {
-            const std::size_t wordStart = tokenText.size();
+            const std::size_t wordStart = length;
             while (position < text.size() && HasClass(text[position], kLetter | kDigit | kPoint)) {
-                tokenText.push_back(Lower(text[position]));
+                out[length++] = Lower(text[position]);
                 ++position;
             }
-            TextView word = TextView(tokenText).substr(wordStart);
+            const TextView word(out + wordStart, length - wordStart);
             const NameInfo* name = HasClass(c, kLetter) ? FindName(word) : nullptr;
             if (!IsNumberWord(word) && !(name != nullptr && name->keyword) && !VarTable::IsName(word)) {
                 return false;
             }
-            if (tokens != nullptr) {
-                tokens->push_back({word, name != nullptr ? &name->token : &kOperand});
+            if (tokenOut != nullptr) {
+                tokenOut[count++] = {word, name != nullptr ? &name->token : &kOperand};
             }
-            tokenText.push_back(u' ');
+            out[length++] = u' ';
             continue;
         }
         if (HasClass(c, kSymbol)) {
@@ -315,29 +336,39 @@ bool WriteTokens(TextView text, Text& tokenText, std::vector<Token>* tokens) {
                 return false;
             }
             openMinusClose += c == u'(' ? 1 : c == u')' ? -1 : 0;
-            if (tokens != nullptr) {
-                tokens->push_back({TextView(tokenText.data() + tokenText.size(), 1), SymbolInfo(c)});
+            if (tokenOut != nullptr) {
+                tokenOut[count++] = {TextView(out + length, 1), SymbolInfo(c)};
             }
-            tokenText.push_back(c);
-            tokenText.push_back(u' ');
+            out[length++] = c;
+            out[length++] = u' ';
         } else if (!HasClass(c, kSkipped)) {
             return false;
         }
         ++position;
     }
-    if (!tokenText.empty()) {
-        tokenText.pop_back();
+    if (length > 0) {
+        --length;
+    }
+    tokenText.resize(length);
+    if (tokens != nullptr) {
+        tokens->count = count;
     }
     return openMinusClose == 0;
 }
 
 // The reordering step: `tokens` in postfix order in `output`. Parentheses
 // stay in the output: the evaluator uses them to delimit operand groups.
-bool Reorder(const std::vector<Token>& tokens, std::vector<std::pair<Token, int>>& stack,
-             std::vector<Token>& output) {
-    // Operators waiting, each with its binding level.
-    stack.clear();
-    output.clear();
+bool Reorder(const TokenList& tokens, std::vector<std::pair<Token, int>>& waiting, TokenList& output) {
+    // Operators waiting, each with its binding level. Each token waits at
+    // most once and is written at most twice (an open parenthesis that is
+    // never closed is written again at the end).
+    if (waiting.size() < tokens.size()) {
+        waiting.resize(tokens.size());
+    }
+    std::pair<Token, int>* const stack = waiting.data();
+    std::size_t depth = 0;
+    Token* const out = output.Prepare(tokens.size() * 2);
+    std::size_t written = 0;
     bool afterBinary = false;
     for (const Token& token : tokens) {
         const TokenInfo& info = *token.info;
@@ -347,50 +378,48 @@ bool Reorder(const std::vector<Token>& tokens, std::vector<std::pair<Token, int>
             }
             const int level = info.precedence;
             const bool rightAssociative = Is(token.text, u'^');
-            while (!stack.empty() &&
-                   (stack.back().second > level || (stack.back().second == level && !rightAssociative))) {
-                output.push_back(stack.back().first);
-                stack.pop_back();
+            while (depth > 0 && (stack[depth - 1].second > level ||
+                                 (stack[depth - 1].second == level && !rightAssociative))) {
+                out[written++] = stack[--depth].first;
             }
-            stack.emplace_back(token, level);
+            stack[depth++] = {token, level};
             afterBinary = true;
         } else if (info.symbol == u'(') {
             afterBinary = false;
-            stack.emplace_back(token, info.precedence);
-            output.push_back(token);
+            stack[depth++] = {token, info.precedence};
+            out[written++] = token;
         } else if (info.symbol == u')') {
-            while (!stack.empty() && stack.back().first.info->symbol != u'(') {
-                output.push_back(stack.back().first);
-                stack.pop_back();
+            while (depth > 0 && stack[depth - 1].first.info->symbol != u'(') {
+                out[written++] = stack[--depth].first;
             }
-            if (stack.empty()) {
+            if (depth == 0) {
                 return false;
             }
-            output.push_back(token);
-            stack.pop_back();
+            out[written++] = token;
+            --depth;
         } else if (info.prefix) {
             afterBinary = false;
-            stack.emplace_back(token, info.precedence);
+            stack[depth++] = {token, info.precedence};
         } else if (info.symbol == u'%' || info.symbol == u'!') {
             if (afterBinary) {
                 return false;
             }
-            output.push_back(token);
+            out[written++] = token;
         } else {
             afterBinary = false;
-            output.push_back(token);
+            out[written++] = token;
         }
     }
-    while (!stack.empty()) {
-        output.push_back(stack.back().first);
-        stack.pop_back();
+    while (depth > 0) {
+        out[written++] = stack[--depth].first;
     }
+    output.count = written;
     return true;
 }
 
 // The evaluating step over postfix tokens: the bottom entry of the value
 // stack, or 0.
-CalcValue EvaluateTokens(const std::vector<Token>& postfix, Workspace& workspace) {
+CalcValue EvaluateTokens(const TokenList& postfix, Workspace& workspace) {
     CalcModule& module = CalcModule::Get();
     if (module.HasError()) {
         return {};
