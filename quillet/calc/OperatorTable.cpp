@@ -174,11 +174,25 @@ CalcValue RootOf(gsl_complex x, gsl_complex y) {
     return r;
 }
 
+// The complex library's sums, differences, products and quotients written
+// out, the same operations in the same order, so that they inline. Without
+// a NaN among the operands every result is fixed by the operations alone;
+// with one, which NaN comes out depends on the order of the operands in the
+// machine's instructions, so the library computes it.
+bool HasNaN(CalcValue x, CalcValue y) {
+    return std::isnan(x.real) || std::isnan(x.imaginary) || std::isnan(y.real) || std::isnan(y.imaginary);
+}
+
 void Add(ValueStack& stack, std::size_t base) {
     CalcValue x, y;
-    if (TakeTwo(stack, base, x, y)) {
-        stack.Push(FromLibrary(gsl_complex_add(ToLibrary(x), ToLibrary(y))));
+    if (!TakeTwo(stack, base, x, y)) {
+        return;
     }
+    if (HasNaN(x, y)) {
+        stack.Push(FromLibrary(gsl_complex_add(ToLibrary(x), ToLibrary(y))));
+        return;
+    }
+    stack.Push({x.real + y.real, x.imaginary + y.imaginary});
 }
 
 // With a single value in its group the minus sign negates it, as 0 - x:
@@ -191,16 +205,26 @@ void Subtract(ValueStack& stack, std::size_t base) {
         return;
     }
     CalcValue x, y;
-    if (TakeTwo(stack, base, x, y)) {
-        stack.Push(FromLibrary(gsl_complex_sub(ToLibrary(x), ToLibrary(y))));
+    if (!TakeTwo(stack, base, x, y)) {
+        return;
     }
+    if (HasNaN(x, y)) {
+        stack.Push(FromLibrary(gsl_complex_sub(ToLibrary(x), ToLibrary(y))));
+        return;
+    }
+    stack.Push({x.real - y.real, x.imaginary - y.imaginary});
 }
 
 void Multiply(ValueStack& stack, std::size_t base) {
     CalcValue x, y;
-    if (TakeTwo(stack, base, x, y)) {
-        stack.Push(FromLibrary(gsl_complex_mul(ToLibrary(x), ToLibrary(y))));
+    if (!TakeTwo(stack, base, x, y)) {
+        return;
     }
+    if (HasNaN(x, y)) {
+        stack.Push(FromLibrary(gsl_complex_mul(ToLibrary(x), ToLibrary(y))));
+        return;
+    }
+    stack.Push({x.real * y.real - x.imaginary * y.imaginary, x.real * y.imaginary + x.imaginary * y.real});
 }
 
 void Divide(ValueStack& stack, std::size_t base) {
@@ -212,7 +236,15 @@ void Divide(ValueStack& stack, std::size_t base) {
         Module().RaiseError(kDivisionError);
         return;
     }
-    stack.Push(FromLibrary(gsl_complex_div(ToLibrary(x), ToLibrary(y))));
+    if (HasNaN(x, y)) {
+        stack.Push(FromLibrary(gsl_complex_div(ToLibrary(x), ToLibrary(y))));
+        return;
+    }
+    const double scale = 1.0 / std::hypot(y.real, y.imaginary);
+    const double real = y.real * scale;
+    const double imaginary = y.imaginary * scale;
+    stack.Push({(x.real * real + x.imaginary * imaginary) * scale,
+                (x.imaginary * real - x.real * imaginary) * scale});
 }
 
 void Root(ValueStack& stack, std::size_t base) {
@@ -234,11 +266,24 @@ void Power(ValueStack& stack, std::size_t base) {
     }
     gsl_complex left = ToLibrary(x);
     gsl_complex right = ToLibrary(y);
-    if (!(gsl_complex_abs(right) * std::log(gsl_complex_abs(left)) < 305.0)) {
+    const double logOfBase = std::log(gsl_complex_abs(left));
+    if (!(gsl_complex_abs(right) * logOfBase < 305.0)) {
         Module().RaiseError(kOutOfRangeError);
         return;
     }
-    stack.Push(RootOf(gsl_complex_inverse(right), left));
+    const gsl_complex inverse = gsl_complex_inverse(right);
+    // A positive real base and a real exponent w: the library's complex
+    // power has the angle 0 and a finite modulus below e^700, so its
+    // imaginary part is exactly 0 and RootOf takes the real power.
+    if (x.imaginary == 0.0 && x.real > 0.0 && y.imaginary == 0.0) {
+        const gsl_complex exponent = gsl_complex_inverse(inverse);
+        if (GSL_IMAG(exponent) == 0.0 && std::isfinite(GSL_REAL(exponent)) &&
+            logOfBase * GSL_REAL(exponent) < 700.0) {
+            stack.Push({std::pow(x.real, GSL_REAL(exponent)), 0.0});
+            return;
+        }
+    }
+    stack.Push(RootOf(inverse, left));
 }
 
 void Percent(ValueStack& stack, std::size_t base) {
