@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -256,14 +257,39 @@ bool OperandValue(TextView token, CalcValue& value) {
     return true;
 }
 
-// The macro numbers in list order by the first character of their names.
+// The macro numbers in list order by the first character of their names,
+// and which pairs of characters begin a name, so that most positions of a
+// text are passed over after two look-ups.
 struct MacroIndex {
     std::array<std::vector<int>, 128> byFirst;
+    std::array<std::array<std::uint64_t, 2>, 128> seconds{};
+    std::array<bool, 128> wholeName{};
 
     MacroIndex() {
         for (int number = 0; number < MacroFunctions::kMacroCount; ++number) {
-            byFirst[MacroFunctions::kMacroNames[number].front() & 0x7F].push_back(number);
+            TextView name = MacroFunctions::kMacroNames[number];
+            byFirst[name[0] & 0x7F].push_back(number);
+            if (name.size() == 1) {
+                wholeName[name[0] & 0x7F] = true;
+            } else {
+                seconds[name[0] & 0x7F][(name[1] >> 6) & 1] |= std::uint64_t{1} << (name[1] & 63);
+            }
         }
+    }
+
+    bool MayStartAt(TextView text, std::size_t position) const {
+        const char16_t first = text[position];
+        if (first >= 128) {
+            return false;
+        }
+        if (wholeName[first]) {
+            return true;
+        }
+        if (position + 1 >= text.size()) {
+            return false;
+        }
+        const char16_t second = text[position + 1];
+        return second < 128 && ((seconds[first][second >> 6] >> (second & 63)) & 1) != 0;
     }
 };
 
@@ -274,11 +300,10 @@ int FirstMacro(TextView text, std::size_t& start) {
     static const MacroIndex index;
     int best = -1;
     for (std::size_t position = 0; position < text.size() && best != 0; ++position) {
-        const char16_t c = text[position];
-        if (c >= 128) {
+        if (!index.MayStartAt(text, position)) {
             continue;
         }
-        for (int number : index.byFirst[c]) {
+        for (int number : index.byFirst[text[position]]) {
             if (best >= 0 && number >= best) {
                 break;
             }
