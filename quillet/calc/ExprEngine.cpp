@@ -599,7 +599,7 @@ bool ExprEngine::ExpandMacros(Text& text) {
             if (module.HasError()) {
                 return false;
             }
-            replacement = Widen(PrintDouble("(%.16lf)", value));
+            replacement = MacroValueText(value);
         }
         text.replace(start, close - start + 1, replacement);
     }

@@ -181,7 +181,7 @@ double LowByteNegation(const std::vector<Text>& arguments, bool complement) {
 // Replaces every occurrence of `name`, left to right, by `value` in
 // parentheses; occurrences inside longer words are replaced too.
 Text Substitute(const Text& expression, const Text& name, double value) {
-    Text replacement = Widen(PrintDouble("(%.16lf)", value));
+    Text replacement = MacroValueText(value);
     Text result;
     std::size_t position = 0;
     for (std::size_t found = expression.find(name); found != Text::npos;

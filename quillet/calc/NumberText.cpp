@@ -30,6 +30,33 @@ platform::Text Widen(const std::string& ascii) {
     return platform::Text(ascii.begin(), ascii.end());
 }
 
+// Whole numbers below 2^53, the usual macro values, print as their digits
+// and sixteen zeros; the rest are printed by the library.
+platform::Text MacroValueText(double value) {
+    constexpr double kTwoTo53 = 9007199254740992.0;
+    if (!(std::fabs(value) < kTwoTo53) || value != std::trunc(value)) {
+        return Widen(PrintDouble("(%.16lf)", value));
+    }
+    char16_t digits[20];
+    std::size_t count = 0;
+    auto whole = static_cast<std::uint64_t>(std::fabs(value));
+    do {
+        digits[count++] = static_cast<char16_t>(u'0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    platform::Text text;
+    text.reserve(count + 20);
+    text.push_back(u'(');
+    if (std::signbit(value)) {
+        text.push_back(u'-');
+    }
+    while (count > 0) {
+        text.push_back(digits[--count]);
+    }
+    text.append(u".0000000000000000)");
+    return text;
+}
+
 bool ReadDecimal(platform::TextView token, double& value) {
     std::size_t position = 0;
     std::size_t digits = 0;
@@ -66,11 +93,19 @@ bool ReadDecimal(platform::TextView token, double& value) {
     if (position != token.size()) {
         return false;
     }
-    // Up to 15 digits alone are a whole number that a double holds exactly,
-    // which is what the reader below would give.
-    if (digits == token.size() && digits <= 15) {
+    // Up to 15 digits, alone or followed by a point and zeros, are a whole
+    // number that a double holds exactly, which is what the reader below
+    // would give.
+    std::size_t wholeDigits = 0;
+    while (wholeDigits < token.size() && token[wholeDigits] >= u'0' && token[wholeDigits] <= u'9') {
+        ++wholeDigits;
+    }
+    if (wholeDigits > 0 && wholeDigits <= 15 &&
+        (wholeDigits == token.size() ||
+         (token[wholeDigits] == u'.' &&
+          token.find_first_not_of(u'0', wholeDigits + 1) == platform::TextView::npos))) {
         std::int64_t whole = 0;
-        for (char16_t c : token) {
+        for (char16_t c : token.substr(0, wholeDigits)) {
             whole = whole * 10 + (c - u'0');
         }
         value = static_cast<double>(whole);

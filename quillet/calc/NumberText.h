@@ -16,6 +16,10 @@ std::string PrintDouble(const char* format, double value);
 // ASCII to engine text.
 platform::Text Widen(const std::string& ascii);
 
+// `value` printed with "(%.16lf)", as macro values are written into
+// expressions.
+platform::Text MacroValueText(double value);
+
 // The whole of `token` as a decimal number: digits with an optional point
 // and an optional exponent. Signs, hexadecimal and "inf"/"nan" are refused.
 bool ReadDecimal(platform::TextView token, double& value);

@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace quillet::calc {
 namespace {
@@ -29,7 +30,16 @@ TEST(NumberTextTest, ReadsDecimalsAsTheLibraryReaderDoes) {
                              "1e3",
                              "1E-3",
                              "3.14159265358979323846",
-                             "1e400"};
+                             "1e400",
+                             "12.000",
+                             "12.",
+                             "007.00",
+                             "0.0000000000000000",
+                             "123456789012345.0000000000000000",
+                             "1234567890123456.0000000000000000",
+                             "9007199254740993.0",
+                             "5.0000000000000001",
+                             "1.0e5"};
     for (const char* number : numbers) {
         double value = -1;
         ASSERT_TRUE(ReadDecimal(platform::FromUtf8(number), value)) << number;
@@ -121,6 +131,25 @@ TEST(NumberTextTest, RoundsRandomValuesToPlacesAsPrintingAndReadingBack) {
             ExpectSameRounding(any, places);
             ExpectSameRounding(dyadic, places);
         }
+    }
+}
+
+TEST(NumberTextTest, WritesMacroValuesAsTheLibraryPrinterDoes) {
+    std::vector<double> values = {
+        0.0,  -0.0,   1.0,    -1.0,   5.0,          6765.0,          0.5,         -2.25, 1e15, 1e16,
+        1e22, -1e300, 1e-300, 0x1p53, 0x1p53 - 1.0, -(0x1p53 - 1.0), 0x1p53 + 2.0};
+    std::mt19937_64 random(7);
+    std::uniform_int_distribution<std::int64_t> wholes(-(std::int64_t{1} << 53), std::int64_t{1} << 53);
+    std::uniform_real_distribution<double> fractions(-1e6, 1e6);
+    for (int index = 0; index < 2000; ++index) {
+        values.push_back(static_cast<double>(wholes(random)));
+        values.push_back(static_cast<double>(wholes(random) >> (index % 50)));
+        values.push_back(fractions(random));
+    }
+    for (double value : values) {
+        char expected[400];
+        std::snprintf(expected, sizeof expected, "(%.16lf)", value);
+        EXPECT_EQ(platform::ToUtf8(MacroValueText(value)), expected) << value;
     }
 }
 
