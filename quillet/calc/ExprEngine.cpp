@@ -222,6 +222,7 @@ void SplitTokens(TextView text, TokenList& tokens) {
 // What one evaluation works in. Its buffers keep their storage from one
 // evaluation to the next; no step that uses them runs inside another (macro
 // arguments are evaluated while macros are expanded, before any of them).
+// Like CalcModule it serves the one thread that runs the engine.
 struct Workspace {
     Text tokenText;
     TokenList tokens;
@@ -232,7 +233,7 @@ struct Workspace {
 };
 
 Workspace& TheWorkspace() {
-    thread_local Workspace workspace;
+    static Workspace workspace;
     return workspace;
 }
 
