@@ -154,8 +154,8 @@ bool HasClass(char16_t c, unsigned char mask) {
     return c < 128 && (kCharClasses[c] & mask) != 0;
 }
 
-// The token of each symbol character.
-const TokenInfo* SymbolInfo(char16_t symbol) {
+// The token of each ASCII character standing alone.
+const std::array<const TokenInfo*, 128>& SymbolInfos() {
     static const std::array<const TokenInfo*, 128> infos = [] {
         std::array<const TokenInfo*, 128> table{};
         for (char16_t c = 0; c < 128; ++c) {
@@ -163,7 +163,7 @@ const TokenInfo* SymbolInfo(char16_t symbol) {
         }
         return table;
     }();
-    return infos[symbol];
+    return infos;
 }
 
 bool IsPrefixFunction(TextView token) {
@@ -318,10 +318,11 @@ int FirstMacro(TextView text, std::size_t& start) {
     return best;
 }
 
-// The tokenizing step: `text` validated and written to `tokenText` as
-// lower-case tokens, each followed by one space but the last, and, unless
-// null, the tokens to `tokens`.
-bool WriteTokens(TextView text, Text& tokenText, TokenList* tokens) {
+// The tokenizing step: `text` validated and written to the start of
+// `tokenText` as lower-case tokens, each followed by one space but the last,
+// `length` characters in all, and, unless null, the tokens to `tokens`.
+// The buffer only grows.
+bool WriteTokens(TextView text, Text& tokenText, std::size_t& length, TokenList* tokens) {
     std::size_t end = text.size();
     while (end > 0 && HasClass(text[end - 1], kTrailing)) {
         --end;
@@ -329,12 +330,14 @@ bool WriteTokens(TextView text, Text& tokenText, TokenList* tokens) {
     if (end == 0 || !HasClass(text[end - 1], kLetter | kDigit)) {
         return false;
     }
-    // Every character gives at most two and at most one token; the views
-    // taken below stay valid as the text is not resized until the end.
-    tokenText.resize(text.size() * 2);
+    // Every character gives at most two and at most one token.
+    if (tokenText.size() < text.size() * 2) {
+        tokenText.resize(text.size() * 2);
+    }
     char16_t* const out = tokenText.data();
-    std::size_t length = 0;
+    length = 0;
     Token* const tokenOut = tokens != nullptr ? tokens->Prepare(text.size()) : nullptr;
+    const std::array<const TokenInfo*, 128>& symbols = SymbolInfos();
     std::size_t count = 0;
     std::ptrdiff_t openMinusClose = 0;
     std::size_t position = 0;
@@ -363,7 +366,7 @@ bool WriteTokens(TextView text, Text& tokenText, TokenList* tokens) {
             }
             openMinusClose += c == u'(' ? 1 : c == u')' ? -1 : 0;
             if (tokenOut != nullptr) {
-                tokenOut[count++] = {TextView(out + length, 1), SymbolInfo(c)};
+                tokenOut[count++] = {TextView(out + length, 1), symbols[c]};
             }
             out[length++] = c;
             out[length++] = u' ';
@@ -375,7 +378,6 @@ bool WriteTokens(TextView text, Text& tokenText, TokenList* tokens) {
     if (length > 0) {
         --length;
     }
-    tokenText.resize(length);
     if (tokens != nullptr) {
         tokens->count = count;
     }
@@ -533,7 +535,8 @@ bool ExprEngine::EvaluateExpression(TextView text, CalcValue& value) {
         text = expanded;
     }
     Workspace& workspace = TheWorkspace();
-    if (!WriteTokens(text, workspace.tokenText, &workspace.tokens) ||
+    std::size_t length = 0;
+    if (!WriteTokens(text, workspace.tokenText, length, &workspace.tokens) ||
         !Reorder(workspace.tokens, workspace.waiting, workspace.postfix)) {
         module.RaiseError(kSyntaxError);
         return false;
@@ -611,9 +614,11 @@ bool ExprEngine::Tokenize(Text& text) {
         return false;
     }
     Text tokens;
-    if (!WriteTokens(text, tokens, nullptr)) {
+    std::size_t length = 0;
+    if (!WriteTokens(text, tokens, length, nullptr)) {
         return false;
     }
+    tokens.resize(length);
     text = std::move(tokens);
     return true;
 }
