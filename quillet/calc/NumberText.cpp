@@ -58,6 +58,19 @@ platform::Text MacroValueText(double value) {
 }
 
 bool ReadDecimal(platform::TextView token, double& value) {
+    // The common case first: up to 15 digits alone.
+    if (!token.empty() && token.size() <= 15) {
+        std::int64_t whole = 0;
+        std::size_t at = 0;
+        while (at < token.size() && token[at] >= u'0' && token[at] <= u'9') {
+            whole = whole * 10 + (token[at] - u'0');
+            ++at;
+        }
+        if (at == token.size()) {
+            value = static_cast<double>(whole);
+            return true;
+        }
+    }
     std::size_t position = 0;
     std::size_t digits = 0;
     auto isDigit = [&](std::size_t at) {
