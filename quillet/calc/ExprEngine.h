@@ -2,6 +2,9 @@
 // answer out. The text is rewritten in steps — macro calls replaced by their
 // values, the rest re-spaced into lower-case tokens, the tokens reordered
 // into postfix text — and the postfix text is evaluated on a value stack.
+// A whole evaluation carries the tokens from step to step as a list, each
+// looked up once, rather than writing and splitting the token and postfix
+// texts that the single steps below give.
 //
 // Errors are not returned: every step first looks at CalcModule's error
 // code, does nothing while it is set, and sets it on failure; the first
