@@ -58,7 +58,7 @@ struct TokenInfo {
 
 struct Token {
     TextView text;
-    const TokenInfo* info;
+    const TokenInfo* info = nullptr;
 };
 
 // A lower-case name of the language: a token's role and whether the
@@ -197,9 +197,9 @@ struct TokenList {
         return storage.data();
     }
     void push_back(const Token& token) { storage[count++] = token; }
-    const Token* begin() const { return storage.data(); }
-    const Token* end() const { return storage.data() + count; }
-    std::size_t size() const { return count; }
+    [[nodiscard]] const Token* begin() const { return storage.data(); }
+    [[nodiscard]] const Token* end() const { return storage.data() + count; }
+    [[nodiscard]] std::size_t size() const { return count; }
 };
 
 // The tokens of space-separated text.
@@ -278,7 +278,7 @@ struct MacroIndex {
         }
     }
 
-    bool MayStartAt(TextView text, std::size_t position) const {
+    [[nodiscard]] bool MayStartAt(TextView text, std::size_t position) const {
         const char16_t first = text[position];
         if (first >= 128) {
             return false;

@@ -19,8 +19,8 @@ int VarTable::IndexOf(platform::TextView name) {
         std::vector<std::pair<platform::Text, int>> entries;
         for (int index = 0; index < kSlotCount; ++index) {
             const char* candidate = kNames[index];
-            entries.push_back(
-                {platform::Text(candidate, candidate + std::char_traits<char>::length(candidate)), index});
+            entries.emplace_back(
+                platform::Text(candidate, candidate + std::char_traits<char>::length(candidate)), index);
         }
         return PackedNameTable<int>(
             entries, [](const auto& entry) { return platform::TextView(entry.first); },
