@@ -310,5 +310,35 @@ TEST_F(EvaluatorTest, StackLimitsAndDeepNestingEndInErrorsOrValues) {
     EXPECT_EQ(EvaluateIn(std::string(1025, '1')).error, kOutOfRangeError);
 }
 
+// Text without macros is tokenized where it stands; the length limit of
+// the working buffer holds for it as for text that is expanded, where it
+// holds for the expanded text (fib(3) becomes the 20 characters
+// "(2.0000000000000000)").
+TEST_F(EvaluatorTest, TheBufferLengthBoundsTextWithAndWithoutMacros) {
+    std::string sum = "1";
+    std::string ones;
+    for (int index = 1; index < 512; ++index) {
+        sum += "+1";
+        ones += index <= 502 ? "+1" : "";
+    }
+    ASSERT_EQ(sum.size() + 1, ExprEngine::kBufferLength);
+    ASSERT_EQ(20 + ones.size(), ExprEngine::kBufferLength);
+    const struct {
+        std::string text;
+        int error;
+        double real;
+    } cases[] = {
+        {sum + " ", 0, 512.0},
+        {sum + "  ", kOutOfRangeError, 0.0},
+        {"fib(3)" + ones, 0, 504.0},
+        {"fib(3)" + ones + " ", kOutOfRangeError, 0.0},
+    };
+    for (const auto& item : cases) {
+        Outcome outcome = EvaluateIn(item.text);
+        EXPECT_EQ(outcome.error, item.error) << item.text.size();
+        EXPECT_EQ(outcome.answer.real, item.real) << item.text.size();
+    }
+}
+
 } // namespace
 } // namespace quillet::calc
