@@ -42,9 +42,8 @@ FontCatalog::Library::~Library() {
 }
 
 std::shared_ptr<Font::Face> Font::Face::Open(std::shared_ptr<FontCatalog::Library> library,
-                                             std::shared_ptr<const std::vector<uint8_t>> bytes,
-                                             int32_t index) {
-    if (!library || !library->library || !bytes || bytes->empty()) {
+                                             std::shared_ptr<const MappedFile> bytes, int32_t index) {
+    if (!library || !library->library || !bytes || bytes->size() == 0) {
         return nullptr;
     }
     auto face = std::make_shared<Face>();

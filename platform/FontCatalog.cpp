@@ -3,7 +3,7 @@
 #include "platform/Device.h"
 #include "platform/FileSystem.h"
 #include "platform/FontFace.h"
-#include "platform/HostFile.h"
+#include "platform/MappedFile.h"
 
 #include FT_TRUETYPE_TABLES_H
 #include <algorithm>
@@ -27,14 +27,6 @@ bool IsFontFile(const std::filesystem::path& path) {
 
 // Font files larger than this are refused as damaged.
 constexpr uint64_t kMaxFontFileSize = 64 << 20;
-
-std::shared_ptr<const std::vector<uint8_t>> ReadBytes(const std::filesystem::path& path) {
-    std::optional<std::string> read = ReadHostFileBytes(path, kMaxFontFileSize);
-    if (!read || read->empty()) {
-        return nullptr;
-    }
-    return std::make_shared<std::vector<uint8_t>>(read->begin(), read->end());
-}
 
 } // namespace
 
@@ -103,7 +95,7 @@ std::shared_ptr<const Font> FontCatalog::Create(const FontSpec& spec) {
         deviceFolderStamp_ = stamp;
         deviceFaces_.clear();
         fonts_.clear();
-        fileBytes_.clear();
+        fileMappings_.clear();
         for (const auto& file : files) {
             FT_Face face = nullptr;
             if (!library_->library || FT_New_Face(library_->library, file.c_str(), 0, &face) != 0) {
@@ -235,9 +227,9 @@ std::optional<FontCatalog::Resolved> FontCatalog::FindThroughFontconfig(const Fo
 }
 
 std::shared_ptr<const Font> FontCatalog::Make(const FontSpec& spec, const Resolved& where) {
-    auto& bytes = fileBytes_[where.file];
+    auto& bytes = fileMappings_[where.file];
     if (!bytes) {
-        bytes = ReadBytes(where.file);
+        bytes = MappedFile::Open(where.file, kMaxFontFileSize);
     }
     auto face = Font::Face::Open(library_, bytes, where.index);
     if (!face) {

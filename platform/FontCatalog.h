@@ -4,8 +4,8 @@
 // fontconfig, which substitutes an installed face for names it does not
 // have ("Tahoma"). When neither gives a face, DejaVu Sans is used.
 //
-// Create never returns null. Fonts of equal specs are shared, and the bytes
-// of each font file are read once.
+// Create never returns null. Fonts of equal specs are shared, and each font
+// file is mapped once (only the parts FreeType reads take memory).
 #pragma once
 
 #include "platform/Font.h"
@@ -20,6 +20,8 @@
 #include <vector>
 
 namespace platform {
+
+class MappedFile;
 
 class FontCatalog {
   public:
@@ -55,7 +57,7 @@ class FontCatalog {
     std::string deviceFolderStamp_;
     std::string deviceFolderTime_;
     std::vector<std::pair<FontSpec, std::shared_ptr<const Font>>> fonts_;
-    std::map<std::filesystem::path, std::shared_ptr<const std::vector<uint8_t>>> fileBytes_;
+    std::map<std::filesystem::path, std::shared_ptr<const MappedFile>> fileMappings_;
 };
 
 } // namespace platform
