@@ -3,6 +3,7 @@
 #include "platform/Device.h"
 #include "platform/FileSystem.h"
 #include "platform/FontFace.h"
+#include "platform/FontMatchCache.h"
 #include "platform/MappedFile.h"
 
 #include FT_TRUETYPE_TABLES_H
@@ -41,6 +42,10 @@ struct FontCatalog::FileEntry {
 FontCatalog::FontCatalog(Device& device) : device_(device), library_(std::make_shared<Library>()) {}
 
 FontCatalog::~FontCatalog() = default;
+
+void FontCatalog::SetMatchCache(const std::filesystem::path& file) {
+    matchCache_ = std::make_unique<FontMatchCache>(file);
+}
 
 std::shared_ptr<const Font> FontCatalog::DefaultFont() {
     FontSpec spec;
@@ -176,8 +181,67 @@ std::optional<FontCatalog::Resolved> FontCatalog::FindInDeviceFolder(const FontS
     return Resolved{best->file, best->index};
 }
 
+namespace {
+
+// The files and folders whose change may change fontconfig's answers: those
+// its configuration read, and the places a user's configuration and fonts
+// appear in when they are made.
+std::vector<std::filesystem::path> FontconfigInputs() {
+    std::vector<std::filesystem::path> paths;
+    auto add = [&](FcStrList* list) {
+        if (!list) {
+            return;
+        }
+        while (FcChar8* path = FcStrListNext(list)) {
+            paths.emplace_back(reinterpret_cast<const char*>(path));
+            paths.push_back(paths.back().parent_path());
+        }
+        FcStrListDone(list);
+    };
+    add(FcConfigGetConfigFiles(nullptr));
+    add(FcConfigGetConfigDirs(nullptr));
+    add(FcConfigGetFontDirs(nullptr));
+    add(FcConfigGetCacheDirs(nullptr));
+    const char* home = std::getenv("HOME");
+    auto base = [&](const char* variable, const char* fallback) -> std::optional<std::filesystem::path> {
+        if (const char* value = std::getenv(variable); value && *value) {
+            return std::filesystem::path(value);
+        }
+        if (home && *home) {
+            return std::filesystem::path(home) / fallback;
+        }
+        return std::nullopt;
+    };
+    if (auto config = base("XDG_CONFIG_HOME", ".config")) {
+        paths.push_back(*config / "fontconfig");
+        paths.push_back(*config / "fontconfig" / "fonts.conf");
+        paths.push_back(*config / "fontconfig" / "conf.d");
+    }
+    if (auto data = base("XDG_DATA_HOME", ".local/share")) {
+        paths.push_back(*data / "fonts");
+    }
+    if (home && *home) {
+        paths.push_back(std::filesystem::path(home) / ".fonts.conf");
+        paths.push_back(std::filesystem::path(home) / ".fonts.conf.d");
+        paths.push_back(std::filesystem::path(home) / ".fonts");
+    }
+    return paths;
+}
+
+} // namespace
+
 std::optional<FontCatalog::Resolved> FontCatalog::FindThroughFontconfig(const FontSpec& spec,
                                                                         bool anyFamily) {
+    const FontMatchCache::Query query{ToUtf8(spec.face), std::clamp(spec.weight, 1, 1000), spec.italic,
+                                      anyFamily};
+    if (matchCache_) {
+        if (auto known = matchCache_->Find(query)) {
+            if (!*known) {
+                return std::nullopt;
+            }
+            return Resolved{(*known)->file, (*known)->index};
+        }
+    }
     static const bool initialised = [] {
         if (!FcInit()) {
             return false;
@@ -190,13 +254,12 @@ std::optional<FontCatalog::Resolved> FontCatalog::FindThroughFontconfig(const Fo
     if (!initialised) {
         return std::nullopt;
     }
-    std::string family = ToUtf8(spec.face);
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) {
         return std::nullopt;
     }
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(std::clamp(spec.weight, 1, 1000)));
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(query.family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(query.weight));
     FcPatternAddInteger(pattern, FC_SLANT, spec.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -223,6 +286,13 @@ std::optional<FontCatalog::Resolved> FontCatalog::FindThroughFontconfig(const Fo
         }
     }
     FcPatternDestroy(match);
+    if (matchCache_) {
+        FontMatchCache::Answer answer;
+        if (resolved) {
+            answer = FontMatchCache::Match{resolved->file, resolved->index};
+        }
+        matchCache_->Store(query, answer, FontconfigInputs());
+    }
     return resolved;
 }
 

@@ -21,6 +21,7 @@
 
 namespace platform {
 
+class FontMatchCache;
 class MappedFile;
 
 class FontCatalog {
@@ -34,6 +35,9 @@ class FontCatalog {
     // The font used by drawing contexts with none selected: the default
     // sans face at height 16.
     std::shared_ptr<const Font> DefaultFont();
+    // Keeps fontconfig's answers in this host file across runs (see
+    // FontMatchCache); without one every run asks fontconfig.
+    void SetMatchCache(const std::filesystem::path& file);
 
     struct Library;
     struct FileEntry;
@@ -49,6 +53,7 @@ class FontCatalog {
 
     Device& device_;
     std::shared_ptr<Library> library_;
+    std::unique_ptr<FontMatchCache> matchCache_;
     // The scanned device font folder: file, face index, family, weight,
     // italic; rescanned when the folder's listing changes.
     std::vector<FileEntry> deviceFaces_;
