@@ -77,8 +77,11 @@ measure() {
 }
 
 # A letter key of each keyboard, as a fraction of its window.
-# The first start installs the keyboard's files; the figures are of later starts.
+# The first starts install the keyboard's files and keep the host's font
+# matches (in a cache folder of this run's); the figures are of later starts.
+export XDG_CACHE_HOME="$work/cache"
 build/bin/quillet-desktop --root "$work/quillet" --set RepeatOn=1 >/dev/null 2>&1
+"$probe" quillet-desktop 0.53 0.50 1 -- build/bin/quillet-desktop --root "$work/quillet" >/dev/null 2>&1 || true
 launch=()
 measure quillet-desktop 0.53 0.50 -- build/bin/quillet-desktop --root "$work/quillet"
 peer() {
