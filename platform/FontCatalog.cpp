@@ -3,8 +3,8 @@
 #include "platform/Device.h"
 #include "platform/FileSystem.h"
 #include "platform/FontFace.h"
+#include "platform/FontFile.h"
 #include "platform/FontMatchCache.h"
-#include "platform/MappedFile.h"
 
 #include FT_TRUETYPE_TABLES_H
 #include <algorithm>
@@ -100,7 +100,7 @@ std::shared_ptr<const Font> FontCatalog::Create(const FontSpec& spec) {
         deviceFolderStamp_ = stamp;
         deviceFaces_.clear();
         fonts_.clear();
-        fileMappings_.clear();
+        openFiles_.clear();
         for (const auto& file : files) {
             FT_Face face = nullptr;
             if (!library_->library || FT_New_Face(library_->library, file.c_str(), 0, &face) != 0) {
@@ -297,11 +297,11 @@ std::optional<FontCatalog::Resolved> FontCatalog::FindThroughFontconfig(const Fo
 }
 
 std::shared_ptr<const Font> FontCatalog::Make(const FontSpec& spec, const Resolved& where) {
-    auto& bytes = fileMappings_[where.file];
-    if (!bytes) {
-        bytes = MappedFile::Open(where.file, kMaxFontFileSize);
+    auto& file = openFiles_[where.file];
+    if (!file) {
+        file = FontFile::Open(where.file, kMaxFontFileSize);
     }
-    auto face = Font::Face::Open(library_, bytes, where.index);
+    auto face = Font::Face::Open(library_, file, where.index);
     if (!face) {
         return nullptr;
     }

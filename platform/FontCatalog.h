@@ -5,7 +5,7 @@
 // have ("Tahoma"). When neither gives a face, DejaVu Sans is used.
 //
 // Create never returns null. Fonts of equal specs are shared, and each font
-// file is mapped once (only the parts FreeType reads take memory).
+// file is opened once and read piece by piece.
 #pragma once
 
 #include "platform/Font.h"
@@ -22,7 +22,7 @@
 namespace platform {
 
 class FontMatchCache;
-class MappedFile;
+class FontFile;
 
 class FontCatalog {
   public:
@@ -62,7 +62,7 @@ class FontCatalog {
     std::string deviceFolderStamp_;
     std::string deviceFolderTime_;
     std::vector<std::pair<FontSpec, std::shared_ptr<const Font>>> fonts_;
-    std::map<std::filesystem::path, std::shared_ptr<const MappedFile>> fileMappings_;
+    std::map<std::filesystem::path, std::shared_ptr<const FontFile>> openFiles_;
 };
 
 } // namespace platform

@@ -1,11 +1,12 @@
 // The FreeType side of a font, shared by Font and FontCatalog only. Each
 // Font owns its own FreeType face (a face has one active size), opened from
-// the font file's mapped bytes, which are mapped once and shared.
+// the font file, which is opened once and shared, through a stream of its
+// own.
 #pragma once
 
 #include "platform/Font.h"
 #include "platform/FontCatalog.h"
-#include "platform/MappedFile.h"
+#include "platform/FontFile.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -25,12 +26,13 @@ struct FontCatalog::Library {
 
 struct Font::Face {
     std::shared_ptr<FontCatalog::Library> library;
-    std::shared_ptr<const MappedFile> bytes;
+    std::shared_ptr<const FontFile> file;
+    FT_StreamRec stream{};
     FT_Face face = nullptr;
 
-    // Null when FreeType cannot open the bytes.
+    // Null when FreeType cannot open the file.
     static std::shared_ptr<Face> Open(std::shared_ptr<FontCatalog::Library> library,
-                                      std::shared_ptr<const MappedFile> bytes, int32_t index);
+                                      std::shared_ptr<const FontFile> file, int32_t index);
     ~Face();
 };
 
