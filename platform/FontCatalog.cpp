@@ -5,11 +5,11 @@
 #include "platform/FontFace.h"
 #include "platform/FontFile.h"
 #include "platform/FontMatchCache.h"
+#include "platform/FontconfigLibrary.h"
 
 #include FT_TRUETYPE_TABLES_H
 #include <algorithm>
 #include <cstdlib>
-#include <fontconfig/fontconfig.h>
 #include <system_error>
 
 namespace platform {
@@ -186,22 +186,22 @@ namespace {
 // The files and folders whose change may change fontconfig's answers: those
 // its configuration read, and the places a user's configuration and fonts
 // appear in when they are made.
-std::vector<std::filesystem::path> FontconfigInputs() {
+std::vector<std::filesystem::path> FontconfigInputs(const FontconfigLibrary& fc) {
     std::vector<std::filesystem::path> paths;
     auto add = [&](FcStrList* list) {
         if (!list) {
             return;
         }
-        while (FcChar8* path = FcStrListNext(list)) {
+        while (FcChar8* path = fc.StrListNext(list)) {
             paths.emplace_back(reinterpret_cast<const char*>(path));
             paths.push_back(paths.back().parent_path());
         }
-        FcStrListDone(list);
+        fc.StrListDone(list);
     };
-    add(FcConfigGetConfigFiles(nullptr));
-    add(FcConfigGetConfigDirs(nullptr));
-    add(FcConfigGetFontDirs(nullptr));
-    add(FcConfigGetCacheDirs(nullptr));
+    add(fc.ConfigGetConfigFiles(nullptr));
+    add(fc.ConfigGetConfigDirs(nullptr));
+    add(fc.ConfigGetFontDirs(nullptr));
+    add(fc.ConfigGetCacheDirs(nullptr));
     const char* home = std::getenv("HOME");
     auto base = [&](const char* variable, const char* fallback) -> std::optional<std::filesystem::path> {
         if (const char* value = std::getenv(variable); value && *value) {
@@ -242,31 +242,23 @@ std::optional<FontCatalog::Resolved> FontCatalog::FindThroughFontconfig(const Fo
             return Resolved{(*known)->file, (*known)->index};
         }
     }
-    static const bool initialised = [] {
-        if (!FcInit()) {
-            return false;
-        }
-        // Fontconfig's configuration is process-wide; give it back at exit
-        // so that leak checkers see a clean end.
-        std::atexit([] { FcFini(); });
-        return true;
-    }();
-    if (!initialised) {
+    const FontconfigLibrary* fc = FontconfigLibrary::Get();
+    if (!fc) {
         return std::nullopt;
     }
-    FcPattern* pattern = FcPatternCreate();
+    FcPattern* pattern = fc->PatternCreate();
     if (!pattern) {
         return std::nullopt;
     }
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(query.family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(query.weight));
-    FcPatternAddInteger(pattern, FC_SLANT, spec.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    fc->PatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(query.family.c_str()));
+    fc->PatternAddInteger(pattern, FC_WEIGHT, fc->WeightFromOpenType(query.weight));
+    fc->PatternAddInteger(pattern, FC_SLANT, spec.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    fc->PatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    fc->ConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    fc->DefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
+    FcPattern* match = fc->FontMatch(nullptr, pattern, &result);
+    fc->PatternDestroy(pattern);
     if (!match) {
         return std::nullopt;
     }
@@ -274,24 +266,24 @@ std::optional<FontCatalog::Resolved> FontCatalog::FindThroughFontconfig(const Fo
     FcChar8* file = nullptr;
     FcChar8* matchedFamily = nullptr;
     int index = 0;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+    if (fc->PatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
         bool familyMatches = anyFamily;
-        if (!familyMatches && FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch) {
+        if (!familyMatches && fc->PatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch) {
             familyMatches =
                 EqualsIgnoringCase(FromUtf8(reinterpret_cast<const char*>(matchedFamily)), spec.face);
         }
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        fc->PatternGetInteger(match, FC_INDEX, 0, &index);
         if (familyMatches) {
             resolved = Resolved{reinterpret_cast<const char*>(file), index};
         }
     }
-    FcPatternDestroy(match);
+    fc->PatternDestroy(match);
     if (matchCache_) {
         FontMatchCache::Answer answer;
         if (resolved) {
             answer = FontMatchCache::Match{resolved->file, resolved->index};
         }
-        matchCache_->Store(query, answer, FontconfigInputs());
+        matchCache_->Store(query, answer, FontconfigInputs(*fc));
     }
     return resolved;
 }
