@@ -268,11 +268,18 @@ void PanelWindow::Draw(const platform::Bitmap& source, const platform::Rect& are
     const int screen = DefaultScreen(display_);
     for (int32_t top = y0; top < y1; top += kBandRows) {
         const int32_t rows = std::min(kBandRows, y1 - top);
+        int32_t previousY = -1;
         for (int32_t y = 0; y < rows; ++y) {
             const int32_t sourceY =
                 std::clamp(area.top + static_cast<int32_t>((top + y) / scaleY_), 0, source.Height() - 1);
             const uint8_t* row = source.RowFromTop(sourceY);
             char* out = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+            // Scaled up, most rows repeat the one above.
+            if (sourceY == previousY) {
+                std::memcpy(out, out - static_cast<size_t>(width) * 4, static_cast<size_t>(width) * 4);
+                continue;
+            }
+            previousY = sourceY;
             for (int32_t x = 0; x < width; ++x) {
                 const uint8_t* pixel = row + static_cast<size_t>(columns[static_cast<size_t>(x)]) * 3;
                 // The device's blue, green, red into the server's 32-bit pixel.
