@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <malloc.h>
 #include <memory>
 #include <optional>
 #include <poll.h>
@@ -223,6 +224,7 @@ int RunDesktop(const DesktopOptions& options) {
     present(nullptr);
 
     bool quit = false;
+    bool settled = false;
     while (!quit && !stopRequested) {
         std::vector<platform::InputEvent> input;
         while (XPending(display) > 0) {
@@ -306,7 +308,12 @@ int RunDesktop(const DesktopOptions& options) {
         }
         if (XPending(display) == 0) {
             pollfd descriptor{ConnectionNumber(display), POLLIN, 0};
-            poll(&descriptor, 1, wait);
+            // The first time nothing happens after the start, the start's
+            // freed buffers at the top of the heap go back to the system.
+            if (poll(&descriptor, 1, wait) == 0 && !settled) {
+                settled = true;
+                malloc_trim(0);
+            }
         }
     }
     for (const KeyStroke& stroke : translator.ReleaseAll()) {
