@@ -7,7 +7,6 @@
 #include "setup/SetupHooks.h"
 
 #include <set>
-#include <sys/stat.h>
 #include <tuple>
 
 namespace device {
@@ -269,15 +268,11 @@ bool Installer::IsInstalled() const {
                 continue;
             }
             // A file cut short (the copies are not flushed one by one) is
-            // copied again. The device file is looked up by its own path:
-            // listing its folder for each file made every start of the
-            // desktop keyboard stat each package file many times over.
+            // copied again.
             std::error_code error;
             auto size = std::filesystem::file_size(host, error);
-            auto installed = device_.files().HostPath(target);
-            struct stat info {};
-            if (error || !installed || ::lstat(installed->c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
-                static_cast<uint64_t>(info.st_size) != size) {
+            auto found = device_.files().FindFiles(target);
+            if (found.size() != 1 || error || found.front().size != size) {
                 return false;
             }
         }
