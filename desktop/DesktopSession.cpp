@@ -41,7 +41,7 @@ constexpr std::chrono::milliseconds kBindingLife(150);
 
 std::atomic<bool> stopRequested{false};
 
-void RequestStop(int) {
+void RequestStop(int /*signal*/) {
     stopRequested = true;
 }
 
@@ -116,7 +116,8 @@ std::optional<std::filesystem::path> FontMatchCacheFile() {
 std::string TakeSettings(Display* display, Window window, Atom property) {
     Atom type = 0;
     int format = 0;
-    unsigned long count = 0, remaining = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
     unsigned char* data = nullptr;
     std::string settings;
     if (XGetWindowProperty(display, window, property, 0, 65536, True, AnyPropertyType, &type, &format, &count,

@@ -243,8 +243,8 @@ void PanelWindow::Present(const platform::Bitmap& source, const platform::Rect& 
                     static_cast<size_t>(dirty.Width()) * 3);
     }
     // The window pixels that show the dirty panel pixels.
-    const int32_t x0 = static_cast<int32_t>(std::floor(dirty.left * scaleX_));
-    const int32_t y0 = static_cast<int32_t>(std::floor(dirty.top * scaleY_));
+    const auto x0 = static_cast<int32_t>(std::floor(dirty.left * scaleX_));
+    const auto y0 = static_cast<int32_t>(std::floor(dirty.top * scaleY_));
     const int32_t x1 = std::min(content_.width, static_cast<int32_t>(std::ceil(dirty.right * scaleX_)));
     const int32_t y1 = std::min(content_.height, static_cast<int32_t>(std::ceil(dirty.bottom * scaleY_)));
     Draw(picture_, {0, 0, panelWidth_, panelHeight_}, x0, y0, x1, y1);
@@ -309,6 +309,8 @@ platform::Point PanelWindow::ToPanel(int x, int y) const {
             std::clamp(static_cast<int32_t>((y - content_.y) / scaleY_), 0, panelHeight_ - 1)};
 }
 
+// Xlib's events are one C union, read by the member its type names.
+// NOLINTBEGIN(cppcoreguidelines-pro-type-union-access)
 bool PanelWindow::Handle(const _XEvent& event, std::vector<platform::InputEvent>& input) {
     using Kind = platform::InputEvent::Kind;
     switch (event.type) {
@@ -354,5 +356,6 @@ bool PanelWindow::Handle(const _XEvent& event, std::vector<platform::InputEvent>
     }
     return false;
 }
+// NOLINTEND(cppcoreguidelines-pro-type-union-access)
 
 } // namespace desktop
