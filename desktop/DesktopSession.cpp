@@ -6,6 +6,7 @@
 #include "device/Handheld.h"
 #include "platform/Clock.h"
 #include "platform/EventLoop.h"
+#include "platform/FontCatalog.h"
 #include "platform/Messages.h"
 #include "platform/Screen.h"
 #include "platform/Shell.h"
@@ -17,6 +18,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <malloc.h>
 #include <memory>
 #include <optional>
 #include <poll.h>
@@ -37,7 +41,7 @@ constexpr std::chrono::milliseconds kBindingLife(150);
 
 std::atomic<bool> stopRequested{false};
 
-void RequestStop(int) {
+void RequestStop(int /*signal*/) {
     stopRequested = true;
 }
 
@@ -95,10 +99,25 @@ int RunSettingsProgram(device::Handheld& handheld, const std::string& settings) 
     return 0;
 }
 
+// Where the host's font matches are kept between starts: the host's cache
+// folder, as they hold for every device root of this user.
+std::optional<std::filesystem::path> FontMatchCacheFile() {
+    std::filesystem::path base;
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache) {
+        base = cache;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        base = std::filesystem::path(home) / ".cache";
+    } else {
+        return std::nullopt;
+    }
+    return base / "quillet-desktop" / "font-matches";
+}
+
 std::string TakeSettings(Display* display, Window window, Atom property) {
     Atom type = 0;
     int format = 0;
-    unsigned long count = 0, remaining = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
     unsigned char* data = nullptr;
     std::string settings;
     if (XGetWindowProperty(display, window, property, 0, 65536, True, AnyPropertyType, &type, &format, &count,
@@ -136,6 +155,9 @@ int RunDesktop(const DesktopOptions& options) {
     auto handheld = std::make_unique<device::Handheld>(DeviceOptions(options));
     platform::Device& device = handheld->device();
     device.clock().SetRealTime(true);
+    if (auto cache = FontMatchCacheFile()) {
+        device.fonts().SetMatchCache(*cache);
+    }
     if (!StartDevice(*handheld)) {
         handheld.reset();
         XCloseDisplay(display);
@@ -203,6 +225,7 @@ int RunDesktop(const DesktopOptions& options) {
     present(nullptr);
 
     bool quit = false;
+    bool settled = false;
     while (!quit && !stopRequested) {
         std::vector<platform::InputEvent> input;
         while (XPending(display) > 0) {
@@ -286,7 +309,12 @@ int RunDesktop(const DesktopOptions& options) {
         }
         if (XPending(display) == 0) {
             pollfd descriptor{ConnectionNumber(display), POLLIN, 0};
-            poll(&descriptor, 1, wait);
+            // The first time nothing happens after the start, the start's
+            // freed buffers at the top of the heap go back to the system.
+            if (poll(&descriptor, 1, wait) == 0 && !settled) {
+                settled = true;
+                malloc_trim(0);
+            }
         }
     }
     for (const KeyStroke& stroke : translator.ReleaseAll()) {

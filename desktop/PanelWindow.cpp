@@ -243,8 +243,8 @@ void PanelWindow::Present(const platform::Bitmap& source, const platform::Rect& 
                     static_cast<size_t>(dirty.Width()) * 3);
     }
     // The window pixels that show the dirty panel pixels.
-    const int32_t x0 = static_cast<int32_t>(std::floor(dirty.left * scaleX_));
-    const int32_t y0 = static_cast<int32_t>(std::floor(dirty.top * scaleY_));
+    const auto x0 = static_cast<int32_t>(std::floor(dirty.left * scaleX_));
+    const auto y0 = static_cast<int32_t>(std::floor(dirty.top * scaleY_));
     const int32_t x1 = std::min(content_.width, static_cast<int32_t>(std::ceil(dirty.right * scaleX_)));
     const int32_t y1 = std::min(content_.height, static_cast<int32_t>(std::ceil(dirty.bottom * scaleY_)));
     Draw(picture_, {0, 0, panelWidth_, panelHeight_}, x0, y0, x1, y1);
@@ -268,11 +268,18 @@ void PanelWindow::Draw(const platform::Bitmap& source, const platform::Rect& are
     const int screen = DefaultScreen(display_);
     for (int32_t top = y0; top < y1; top += kBandRows) {
         const int32_t rows = std::min(kBandRows, y1 - top);
+        int32_t previousY = -1;
         for (int32_t y = 0; y < rows; ++y) {
             const int32_t sourceY =
                 std::clamp(area.top + static_cast<int32_t>((top + y) / scaleY_), 0, source.Height() - 1);
             const uint8_t* row = source.RowFromTop(sourceY);
             char* out = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+            // Scaled up, most rows repeat the one above.
+            if (sourceY == previousY) {
+                std::memcpy(out, out - static_cast<size_t>(width) * 4, static_cast<size_t>(width) * 4);
+                continue;
+            }
+            previousY = sourceY;
             for (int32_t x = 0; x < width; ++x) {
                 const uint8_t* pixel = row + static_cast<size_t>(columns[static_cast<size_t>(x)]) * 3;
                 // The device's blue, green, red into the server's 32-bit pixel.
@@ -302,6 +309,8 @@ platform::Point PanelWindow::ToPanel(int x, int y) const {
             std::clamp(static_cast<int32_t>((y - content_.y) / scaleY_), 0, panelHeight_ - 1)};
 }
 
+// Xlib's events are one C union, read by the member its type names.
+// NOLINTBEGIN(cppcoreguidelines-pro-type-union-access)
 bool PanelWindow::Handle(const _XEvent& event, std::vector<platform::InputEvent>& input) {
     using Kind = platform::InputEvent::Kind;
     switch (event.type) {
@@ -347,5 +356,6 @@ bool PanelWindow::Handle(const _XEvent& event, std::vector<platform::InputEvent>
     }
     return false;
 }
+// NOLINTEND(cppcoreguidelines-pro-type-union-access)
 
 } // namespace desktop

@@ -42,16 +42,27 @@ FontCatalog::Library::~Library() {
 }
 
 std::shared_ptr<Font::Face> Font::Face::Open(std::shared_ptr<FontCatalog::Library> library,
-                                             std::shared_ptr<const std::vector<uint8_t>> bytes,
-                                             int32_t index) {
-    if (!library || !library->library || !bytes || bytes->empty()) {
+                                             std::shared_ptr<const FontFile> file, int32_t index) {
+    if (!library || !library->library || !file || file->size() == 0) {
         return nullptr;
     }
     auto face = std::make_shared<Face>();
     face->library = std::move(library);
-    face->bytes = std::move(bytes);
-    if (FT_New_Memory_Face(face->library->library, face->bytes->data(),
-                           static_cast<FT_Long>(face->bytes->size()), index, &face->face) != 0) {
+    face->file = std::move(file);
+    face->stream.size = static_cast<unsigned long>(face->file->size());
+    face->stream.descriptor.pointer = const_cast<FontFile*>(face->file.get());
+    // A read of no bytes is a seek: zero when the offset is within the file.
+    face->stream.read = [](FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                           unsigned long count) -> unsigned long {
+        if (count == 0) {
+            return offset <= stream->size ? 0 : 1;
+        }
+        return static_cast<const FontFile*>(stream->descriptor.pointer)->Read(offset, buffer, count);
+    };
+    FT_Open_Args arguments{};
+    arguments.flags = FT_OPEN_STREAM;
+    arguments.stream = &face->stream;
+    if (FT_Open_Face(face->library->library, &arguments, index, &face->face) != 0) {
         face->face = nullptr;
         return nullptr;
     }

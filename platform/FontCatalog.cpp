@@ -3,12 +3,13 @@
 #include "platform/Device.h"
 #include "platform/FileSystem.h"
 #include "platform/FontFace.h"
-#include "platform/HostFile.h"
+#include "platform/FontFile.h"
+#include "platform/FontMatchCache.h"
+#include "platform/FontconfigLibrary.h"
 
 #include FT_TRUETYPE_TABLES_H
 #include <algorithm>
 #include <cstdlib>
-#include <fontconfig/fontconfig.h>
 #include <system_error>
 
 namespace platform {
@@ -28,14 +29,6 @@ bool IsFontFile(const std::filesystem::path& path) {
 // Font files larger than this are refused as damaged.
 constexpr uint64_t kMaxFontFileSize = 64 << 20;
 
-std::shared_ptr<const std::vector<uint8_t>> ReadBytes(const std::filesystem::path& path) {
-    std::optional<std::string> read = ReadHostFileBytes(path, kMaxFontFileSize);
-    if (!read || read->empty()) {
-        return nullptr;
-    }
-    return std::make_shared<std::vector<uint8_t>>(read->begin(), read->end());
-}
-
 } // namespace
 
 struct FontCatalog::FileEntry {
@@ -49,6 +42,10 @@ struct FontCatalog::FileEntry {
 FontCatalog::FontCatalog(Device& device) : device_(device), library_(std::make_shared<Library>()) {}
 
 FontCatalog::~FontCatalog() = default;
+
+void FontCatalog::SetMatchCache(const std::filesystem::path& file) {
+    matchCache_ = std::make_unique<FontMatchCache>(file);
+}
 
 std::shared_ptr<const Font> FontCatalog::DefaultFont() {
     FontSpec spec;
@@ -103,7 +100,7 @@ std::shared_ptr<const Font> FontCatalog::Create(const FontSpec& spec) {
         deviceFolderStamp_ = stamp;
         deviceFaces_.clear();
         fonts_.clear();
-        fileBytes_.clear();
+        openFiles_.clear();
         for (const auto& file : files) {
             FT_Face face = nullptr;
             if (!library_->library || FT_New_Face(library_->library, file.c_str(), 0, &face) != 0) {
@@ -184,34 +181,84 @@ std::optional<FontCatalog::Resolved> FontCatalog::FindInDeviceFolder(const FontS
     return Resolved{best->file, best->index};
 }
 
+namespace {
+
+// The files and folders whose change may change fontconfig's answers: those
+// its configuration read, and the places a user's configuration and fonts
+// appear in when they are made.
+std::vector<std::filesystem::path> FontconfigInputs(const FontconfigLibrary& fc) {
+    std::vector<std::filesystem::path> paths;
+    auto add = [&](FcStrList* list) {
+        if (!list) {
+            return;
+        }
+        while (FcChar8* path = fc.StrListNext(list)) {
+            paths.emplace_back(reinterpret_cast<const char*>(path));
+            paths.push_back(paths.back().parent_path());
+        }
+        fc.StrListDone(list);
+    };
+    add(fc.ConfigGetConfigFiles(nullptr));
+    add(fc.ConfigGetConfigDirs(nullptr));
+    add(fc.ConfigGetFontDirs(nullptr));
+    add(fc.ConfigGetCacheDirs(nullptr));
+    const char* home = std::getenv("HOME");
+    auto base = [&](const char* variable, const char* fallback) -> std::optional<std::filesystem::path> {
+        if (const char* value = std::getenv(variable); value && *value) {
+            return std::filesystem::path(value);
+        }
+        if (home && *home) {
+            return std::filesystem::path(home) / fallback;
+        }
+        return std::nullopt;
+    };
+    if (auto config = base("XDG_CONFIG_HOME", ".config")) {
+        paths.push_back(*config / "fontconfig");
+        paths.push_back(*config / "fontconfig" / "fonts.conf");
+        paths.push_back(*config / "fontconfig" / "conf.d");
+    }
+    if (auto data = base("XDG_DATA_HOME", ".local/share")) {
+        paths.push_back(*data / "fonts");
+    }
+    if (home && *home) {
+        paths.push_back(std::filesystem::path(home) / ".fonts.conf");
+        paths.push_back(std::filesystem::path(home) / ".fonts.conf.d");
+        paths.push_back(std::filesystem::path(home) / ".fonts");
+    }
+    return paths;
+}
+
+} // namespace
+
 std::optional<FontCatalog::Resolved> FontCatalog::FindThroughFontconfig(const FontSpec& spec,
                                                                         bool anyFamily) {
-    static const bool initialised = [] {
-        if (!FcInit()) {
-            return false;
+    const FontMatchCache::Query query{ToUtf8(spec.face), std::clamp(spec.weight, 1, 1000), spec.italic,
+                                      anyFamily};
+    if (matchCache_) {
+        if (auto known = matchCache_->Find(query)) {
+            if (!*known) {
+                return std::nullopt;
+            }
+            return Resolved{(*known)->file, (*known)->index};
         }
-        // Fontconfig's configuration is process-wide; give it back at exit
-        // so that leak checkers see a clean end.
-        std::atexit([] { FcFini(); });
-        return true;
-    }();
-    if (!initialised) {
+    }
+    const FontconfigLibrary* fc = FontconfigLibrary::Get();
+    if (!fc) {
         return std::nullopt;
     }
-    std::string family = ToUtf8(spec.face);
-    FcPattern* pattern = FcPatternCreate();
+    FcPattern* pattern = fc->PatternCreate();
     if (!pattern) {
         return std::nullopt;
     }
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(std::clamp(spec.weight, 1, 1000)));
-    FcPatternAddInteger(pattern, FC_SLANT, spec.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    fc->PatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(query.family.c_str()));
+    fc->PatternAddInteger(pattern, FC_WEIGHT, fc->WeightFromOpenType(query.weight));
+    fc->PatternAddInteger(pattern, FC_SLANT, spec.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    fc->PatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    fc->ConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    fc->DefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
+    FcPattern* match = fc->FontMatch(nullptr, pattern, &result);
+    fc->PatternDestroy(pattern);
     if (!match) {
         return std::nullopt;
     }
@@ -219,27 +266,34 @@ std::optional<FontCatalog::Resolved> FontCatalog::FindThroughFontconfig(const Fo
     FcChar8* file = nullptr;
     FcChar8* matchedFamily = nullptr;
     int index = 0;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+    if (fc->PatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
         bool familyMatches = anyFamily;
-        if (!familyMatches && FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch) {
+        if (!familyMatches && fc->PatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch) {
             familyMatches =
                 EqualsIgnoringCase(FromUtf8(reinterpret_cast<const char*>(matchedFamily)), spec.face);
         }
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        fc->PatternGetInteger(match, FC_INDEX, 0, &index);
         if (familyMatches) {
             resolved = Resolved{reinterpret_cast<const char*>(file), index};
         }
     }
-    FcPatternDestroy(match);
+    fc->PatternDestroy(match);
+    if (matchCache_) {
+        FontMatchCache::Answer answer;
+        if (resolved) {
+            answer = FontMatchCache::Match{resolved->file, resolved->index};
+        }
+        matchCache_->Store(query, answer, FontconfigInputs(*fc));
+    }
     return resolved;
 }
 
 std::shared_ptr<const Font> FontCatalog::Make(const FontSpec& spec, const Resolved& where) {
-    auto& bytes = fileBytes_[where.file];
-    if (!bytes) {
-        bytes = ReadBytes(where.file);
+    auto& file = openFiles_[where.file];
+    if (!file) {
+        file = FontFile::Open(where.file, kMaxFontFileSize);
     }
-    auto face = Font::Face::Open(library_, bytes, where.index);
+    auto face = Font::Face::Open(library_, file, where.index);
     if (!face) {
         return nullptr;
     }

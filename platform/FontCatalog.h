@@ -4,8 +4,8 @@
 // fontconfig, which substitutes an installed face for names it does not
 // have ("Tahoma"). When neither gives a face, DejaVu Sans is used.
 //
-// Create never returns null. Fonts of equal specs are shared, and the bytes
-// of each font file are read once.
+// Create never returns null. Fonts of equal specs are shared, and each font
+// file is opened once and read piece by piece.
 #pragma once
 
 #include "platform/Font.h"
@@ -21,6 +21,9 @@
 
 namespace platform {
 
+class FontMatchCache;
+class FontFile;
+
 class FontCatalog {
   public:
     explicit FontCatalog(Device& device);
@@ -32,6 +35,9 @@ class FontCatalog {
     // The font used by drawing contexts with none selected: the default
     // sans face at height 16.
     std::shared_ptr<const Font> DefaultFont();
+    // Keeps fontconfig's answers in this host file across runs (see
+    // FontMatchCache); without one every run asks fontconfig.
+    void SetMatchCache(const std::filesystem::path& file);
 
     struct Library;
     struct FileEntry;
@@ -47,6 +53,7 @@ class FontCatalog {
 
     Device& device_;
     std::shared_ptr<Library> library_;
+    std::unique_ptr<FontMatchCache> matchCache_;
     // The scanned device font folder: file, face index, family, weight,
     // italic; rescanned when the folder's listing changes.
     std::vector<FileEntry> deviceFaces_;
@@ -55,7 +62,7 @@ class FontCatalog {
     std::string deviceFolderStamp_;
     std::string deviceFolderTime_;
     std::vector<std::pair<FontSpec, std::shared_ptr<const Font>>> fonts_;
-    std::map<std::filesystem::path, std::shared_ptr<const std::vector<uint8_t>>> fileBytes_;
+    std::map<std::filesystem::path, std::shared_ptr<const FontFile>> openFiles_;
 };
 
 } // namespace platform

@@ -1,17 +1,18 @@
 // The FreeType side of a font, shared by Font and FontCatalog only. Each
 // Font owns its own FreeType face (a face has one active size), opened from
-// the font file's bytes, which are read once and shared.
+// the font file, which is opened once and shared, through a stream of its
+// own.
 #pragma once
 
 #include "platform/Font.h"
 #include "platform/FontCatalog.h"
+#include "platform/FontFile.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace platform {
 
@@ -25,12 +26,13 @@ struct FontCatalog::Library {
 
 struct Font::Face {
     std::shared_ptr<FontCatalog::Library> library;
-    std::shared_ptr<const std::vector<uint8_t>> bytes;
+    std::shared_ptr<const FontFile> file;
+    FT_StreamRec stream{};
     FT_Face face = nullptr;
 
-    // Null when FreeType cannot open the bytes.
+    // Null when FreeType cannot open the file.
     static std::shared_ptr<Face> Open(std::shared_ptr<FontCatalog::Library> library,
-                                      std::shared_ptr<const std::vector<uint8_t>> bytes, int32_t index);
+                                      std::shared_ptr<const FontFile> file, int32_t index);
     ~Face();
 };
 

@@ -1,8 +1,9 @@
-// bench_desktop_probe NAME FX FY TAPS -- COMMAND...
+// bench_desktop_probe NAME FX FY TAPS [--title TITLE] -- COMMAND...
 // Starts COMMAND (an on-screen keyboard) on the current X display and
 // prints, as "NAME key value" lines:
 //   map_ms       from the start to a viewable window of the keyboard's
-//                process (found by _NET_WM_PID, or by NAME as its WM_CLASS or title);
+//                process (found by _NET_WM_PID, or by NAME as its WM_CLASS
+//                or title, or by TITLE for a keyboard that sets neither);
 //   rss_kb       the process's resident memory one second after that;
 //   release_to_key_us (or press_to_key_us for a keyboard that types on the
 //                press) the median over TAPS taps at the fraction FX, FY of
@@ -101,14 +102,23 @@ long ResidentKb(long pid) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: bench_desktop_probe NAME FX FY TAPS -- COMMAND...\n");
+    std::fprintf(stderr, "usage: bench_desktop_probe NAME FX FY TAPS [--title TITLE] -- COMMAND...\n");
     return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 7 || std::strcmp(argv[5], "--") != 0) {
+    if (argc < 7) {
+        return Usage();
+    }
+    const char* title = argv[1];
+    int command = 6;
+    if (std::strcmp(argv[5], "--title") == 0 && argc >= 9) {
+        title = argv[6];
+        command = 8;
+    }
+    if (std::strcmp(argv[command - 1], "--") != 0) {
         return Usage();
     }
     const char* name = argv[1];
@@ -135,12 +145,12 @@ int main(int argc, char** argv) {
     const pid_t pid = fork();
     if (pid == 0) {
         setpgid(0, 0);
-        execvp(argv[6], argv + 6);
+        execvp(argv[command], argv + command);
         _exit(127);
     }
     Window keyboard = 0;
     while (!keyboard && Clock::now() - start < std::chrono::seconds(20)) {
-        keyboard = Find(display, DefaultRootWindow(display), pid, name);
+        keyboard = Find(display, DefaultRootWindow(display), pid, title);
         if (!keyboard) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

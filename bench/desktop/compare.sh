@@ -1,36 +1,99 @@
 #!/usr/bin/env bash
 # Compares quillet-desktop with the on-screen keyboards Debian packages, in
-# one Xvfb run: time to the mapped window, resident memory a second later,
-# and pointer release (or press) to the key event in a focused window.
-#   bash bench/desktop/compare.sh [--install] [TAPS]
+# one Xvfb under a small window manager (matchbox-window-manager, when
+# installed; matchbox-keyboard shows no window without one): time to the
+# mapped window, resident memory a second later, and pointer release (or
+# press) to the key event in a focused window. onboard runs in a D-Bus
+# session of its own (dbus-run-session); its memory is onboard's process
+# alone.
+#   bash bench/desktop/compare.sh [--install] [--runs N] [TAPS]
 # --install installs the other keyboards (onboard, xvkbd, matchbox-keyboard)
-# through apt-get; those missing are skipped. Needs a Release build in build/.
+# and the window manager through apt-get; those missing are skipped. Each
+# keyboard is started N times (5), TAPS taps (20) each; the figures are the
+# medians of the runs. Needs a Release build in build/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-if [ "${1:-}" = "--install" ]; then
-  shift
-  sudo_=(); [ "$(id -u)" -eq 0 ] || sudo_=(sudo)
-  "${sudo_[@]}" apt-get install -y -qq --no-install-recommends onboard xvkbd matchbox-keyboard || true
-fi
-taps=${1:-30}
+runs=5
+while [ $# -gt 0 ]; do
+  case "$1" in
+  --install)
+    sudo_=(); [ "$(id -u)" -eq 0 ] || sudo_=(sudo)
+    "${sudo_[@]}" apt-get install -y -qq --no-install-recommends onboard xvkbd matchbox-keyboard \
+      matchbox-window-manager dbus at-spi2-core || true
+    shift ;;
+  --runs) runs=$2; shift 2 ;;
+  *) break ;;
+  esac
+done
+taps=${1:-20}
 probe=build/bin/bench_desktop_probe
 [ -x "$probe" ] || { echo "build first: cmake --build build" >&2; exit 1; }
 work=$(mktemp -d)
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+pids=()
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; rm -rf "$work"' EXIT
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$work/display")"
+if command -v matchbox-window-manager >/dev/null; then
+  matchbox-window-manager -use_titlebar no >/dev/null 2>&1 &
+  pids+=($!)
+  sleep 1
+  wm="under matchbox-window-manager"
+else
+  echo "matchbox-window-manager not installed: no window manager"
+  wm="without a window manager"
+fi
+
+# Prints NAME's medians over the runs of its probe lines in FILE.
+medians() {
+  awk -v name="$1" -v runs="$runs" '
+    function median(list, count,   i, j, t, v) {
+      split(list, v, " ")
+      for (i = 1; i <= count; i++) for (j = i + 1; j <= count; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
+      return v[int((count + 1) / 2)]
+    }
+    $2 == "map_ms" { map = map " " $3; maps++ }
+    $2 == "rss_kb" { rss = rss " " $3; rsss++ }
+    $2 ~ /_to_key_us$/ { key[$2] = key[$2] " " $3; keys[$2]++ }
+    END {
+      if (!maps) { printf "%s: no figures\n", name; exit }
+      printf "%-18s map %.1f ms, resident %.1f MB", name, median(map, maps), median(rss, rsss) / 1024
+      for (k in key) printf ", %s %.0f us", k, median(key[k], keys[k])
+      printf " (medians of %d runs)\n", maps
+    }' "$2"
+}
+
+# measure NAME FX FY [--title TITLE] -- COMMAND...: the runs of one keyboard.
+measure() {
+  local name=$1
+  : >"$work/$name"
+  for _ in $(seq "$runs"); do
+    "${launch[@]}" "$probe" "$1" "$2" "$3" "$taps" "${@:4}" 2>&1 |
+      grep -v -e Gtk -e dbind -e Warning -e xvkbd: -e dbus-daemon -e SpiRegistry | tee -a "$work/$name" || true
+  done
+  medians "$name" "$work/$name" >>"$work/summary"
+}
 
 # A letter key of each keyboard, as a fraction of its window.
-# The first start installs the keyboard's files; the figures are of a later start.
+# The first starts install the keyboard's files and keep the host's font
+# matches (in a cache folder of this run's); the figures are of later starts.
+export XDG_CACHE_HOME="$work/cache"
 build/bin/quillet-desktop --root "$work/quillet" --set RepeatOn=1 >/dev/null 2>&1
-"$probe" quillet-desktop 0.53 0.50 "$taps" -- build/bin/quillet-desktop --root "$work/quillet"
+"$probe" quillet-desktop 0.53 0.50 1 -- build/bin/quillet-desktop --root "$work/quillet" >/dev/null 2>&1 || true
+launch=()
+measure quillet-desktop 0.53 0.50 -- build/bin/quillet-desktop --root "$work/quillet"
 peer() {
-  command -v "$1" >/dev/null || { echo "$1 not installed"; return 0; }
-  "$probe" "$@" 2>&1 | grep -v -e Gtk -e dbind || true
+  command -v "$1" >/dev/null || { echo "$1 not installed" | tee -a "$work/summary"; return 0; }
+  measure "$@"
 }
-peer matchbox-keyboard 0.30 0.45 "$taps" -- matchbox-keyboard
-peer xvkbd 0.30 0.45 "$taps" -- xvkbd -no-jump-pointer
-peer onboard 0.30 0.55 "$taps" -- onboard
+peer matchbox-keyboard 0.30 0.45 --title Keyboard -- matchbox-keyboard
+peer xvkbd 0.30 0.45 -- xvkbd -no-jump-pointer
+if command -v dbus-run-session >/dev/null; then
+  launch=(dbus-run-session --)
+fi
+peer onboard 0.30 0.55 -- onboard
+echo
+echo "$taps taps a run, $wm:"
+cat "$work/summary"

@@ -6,6 +6,8 @@ set -euo pipefail
 bin=$1 build=$2 data=$3 work=$4
 rm -rf "$work"
 mkdir -p "$work"
+# The keyboard keeps the host's font matches in the cache folder.
+export XDG_CACHE_HOME="$work/cache"
 
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
