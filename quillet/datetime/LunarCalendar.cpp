@@ -1,61 +1,47 @@
 #include "quillet/datetime/LunarCalendar.h"
 
 #include "quillet/datetime/DateSettings.h"
+#include "quillet/datetime/LazyYearTable.h"
+#include "quillet/datetime/LunarArithmetic.h"
 #include "quillet/datetime/YearTableCache.h"
 
 #include <cmath>
-#include <limits>
 #include <numbers>
 
 namespace quillet {
 
 namespace {
 
+using lunar::Floor;
+using lunar::kFirstNewMoon;
+using lunar::kPerHour;
+using lunar::kPerSynodicMonth;
+using lunar::kSectorsPerRadian;
+using lunar::ModOne;
+using lunar::ToInt32;
+using lunar::Truncate;
+using lunar::YearAfter;
+using lunar::YearBefore;
+
 constexpr double kPi = std::numbers::pi;
 constexpr double kDegree = kPi / 180;
-constexpr double kFirstNewMoon = 2415021.076998695;
-constexpr double kPerSynodicMonth = 1 / 29.530588853;
-constexpr double kPerHour = 1.0 / 24;
 constexpr double kThreeQuarterTurn = 4.71238898038469;
-constexpr double kSectorsPerRadian = 1.909859317102744;
-
-// INT of the algorithms: the largest integer not above x. Values far beyond
-// any date are held at a bound so that no conversion overflows.
-std::int64_t Floor(double value) {
-    constexpr double kBound = 4.0e15;
-    if (!(value > -kBound)) {
-        return value != value ? 0 : static_cast<std::int64_t>(-kBound);
-    }
-    if (value > kBound) {
-        return static_cast<std::int64_t>(kBound);
-    }
-    return static_cast<std::int64_t>(std::floor(value));
-}
-
-std::int32_t ToInt32(std::int64_t value) {
-    if (value > std::numeric_limits<std::int32_t>::max()) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    if (value < std::numeric_limits<std::int32_t>::min()) {
-        return std::numeric_limits<std::int32_t>::min();
-    }
-    return static_cast<std::int32_t>(value);
-}
-
-std::int32_t YearAfter(std::int32_t year) {
-    return ToInt32(std::int64_t{year} + 1);
-}
-std::int32_t YearBefore(std::int32_t year) {
-    return ToInt32(std::int64_t{year} - 1);
-}
-
-std::int32_t ModOne(std::int32_t value, std::int32_t modulus) {
-    std::int32_t rest = value % modulus;
-    return rest == 0 ? modulus : rest;
-}
 
 double TimeZoneOffset() {
     return Dates().timeZone * kPerHour;
+}
+
+double JulianDayOf(std::int32_t day, std::int32_t month, std::int32_t year) {
+    const std::int64_t d = day;
+    const std::int64_t m = month;
+    const std::int64_t y = year;
+    if (y < 1582 || (y == 1582 && m < 10) || (y == 1582 && m == 10 && d < 15)) {
+        std::int64_t whole = 367 * y - (7 * (y + 5001 + (m - 9) / 7)) / 4 + (275 * m) / 9 + d;
+        return static_cast<double>(whole) + 1729776.5;
+    }
+    std::int64_t whole =
+        367 * y - (7 * (y + (m + 9) / 12)) / 4 - (3 * ((y + (m - 9) / 7) / 100 + 1)) / 4 + (275 * m) / 9 + d;
+    return static_cast<double>(whole) + 1721028.5;
 }
 
 YearTable::Entry EntryOf(const DateTime& date, std::int32_t lunarMonth) {
@@ -87,16 +73,7 @@ std::int32_t LunarCalendar::TimeZone() {
 }
 
 double LunarCalendar::JulianDay(std::int32_t day, std::int32_t month, std::int32_t year) {
-    const std::int64_t d = day;
-    const std::int64_t m = month;
-    const std::int64_t y = year;
-    if (y < 1582 || (y == 1582 && m < 10) || (y == 1582 && m == 10 && d < 15)) {
-        std::int64_t whole = 367 * y - (7 * (y + 5001 + (m - 9) / 7)) / 4 + (275 * m) / 9 + d;
-        return static_cast<double>(whole) + 1729776.5;
-    }
-    std::int64_t whole =
-        367 * y - (7 * (y + (m + 9) / 12)) / 4 - (3 * ((y + (m - 9) / 7) / 100 + 1)) / 4 + (275 * m) / 9 + d;
-    return static_cast<double>(whole) + 1721028.5;
+    return JulianDayOf(day, month, year);
 }
 
 DateTime LunarCalendar::DateFromJulianDay(double julianDay) {
@@ -122,7 +99,7 @@ DateTime LunarCalendar::DateFromJulianDay(double julianDay) {
 }
 
 double LunarCalendar::LocalJulianDay(std::int32_t day, std::int32_t month, std::int32_t year) {
-    return JulianDay(day, month, year) - TimeZoneOffset();
+    return JulianDayOf(day, month, year) - TimeZoneOffset();
 }
 
 double LunarCalendar::LocalJulianDay(const DateTime& date) {
@@ -173,7 +150,7 @@ double LunarCalendar::SunLongitude(double julianDay) {
     double dl = (1.914600 - 0.004817 * t - 0.000014 * t2) * std::sin(dr * m);
     dl = dl + (0.019993 - 0.000101 * t) * std::sin(2 * dr * m) + 0.000290 * std::sin(3 * dr * m);
     double l = (l0 + dl) * dr;
-    l = l - kPi * 2 * std::trunc(l * (1 / (kPi * 2)));
+    l = l - kPi * 2 * Truncate(l * (1 / (kPi * 2)));
     while (l < 0) {
         l = l + kPi * 2;
     }
@@ -230,38 +207,128 @@ YearTable LunarCalendar::LunarYearTable(std::int32_t year) {
     return table;
 }
 
-LunarDate LunarCalendar::SolarToLunar(const DateTime& date) {
+namespace {
+
+// The conversion through the cached year tables.
+LunarDate SolarToLunarByTables(const DateTime& date, std::int32_t timeZone, YearTableCache& cache) {
+    const double julianDay = JulianDayOf(date.Day(), date.Month(), date.Year());
+    const double day = julianDay - timeZone * kPerHour;
     std::int32_t countedYear = date.Year();
-    const YearTable* table = &CachedYearTable(countedYear);
-    const double julianDay = JulianDay(date.Day(), date.Month(), date.Year());
-    const double day = julianDay - TimeZoneOffset();
-    if (day >= table->Last().localMidnight) {
+    const YearTableCache::Year* year = &cache.Find(countedYear, timeZone, &LunarCalendar::LunarYearTable);
+    if (day >= year->table.Last().localMidnight) {
         countedYear = YearAfter(countedYear);
-        table = &CachedYearTable(countedYear);
+        year = &cache.Find(countedYear, timeZone, &LunarCalendar::LunarYearTable);
     }
-    int index = table->count - 1;
-    while (index > 0 && (*table)[index].localMidnight > day) {
-        --index;
-    }
-    const YearTable::Entry& entry = (*table)[index];
-    const double elapsed = std::trunc(day - entry.localMidnight);
+    const YearTable& table = year->table;
+    const int index = lunar::MonthHolding(day, table.count, year->ordered,
+                                          [&table](int i) { return table[i].localMidnight; });
+    const YearTable::Entry& entry = table[index];
+    const double elapsed = Truncate(day - entry.localMidnight);
     const std::int32_t lunarDay = ToInt32(Floor(elapsed) + 1);
     const std::int32_t lunarYear = entry.lunarMonth >= 11 ? YearBefore(countedYear) : countedYear;
     return LunarDate(lunarYear, entry.lunarMonth, lunarDay, SundayFirstWeekday(date, julianDay), date.Hour(),
                      date.Minute(), date.Second(), entry.leap);
 }
 
-std::optional<DateTime> LunarCalendar::FindSolar(const LunarDate& lunar) {
-    const YearTable& table = CachedYearTable(lunar.Month() >= 11 ? YearAfter(lunar.Year()) : lunar.Year());
-    for (int i = 0; i < table.count; ++i) {
-        const YearTable::Entry& entry = table[i];
-        if (entry.lunarMonth == lunar.Month() && entry.leap == lunar.Leap()) {
-            DateTime date = DateFromLocalJulianDay(entry.localMidnight + lunar.Day() - 1);
-            return DateTime(date.Year(), date.Month(), date.Day(), lunar.Hour(), lunar.Minute(),
-                            lunar.Second());
-        }
+// The code of a day's lunar date in the cache of days: day (1..30) in bits
+// 0-4, month (1..12) in 5-8, leap flag in 9, weekday in 10-12 and the lunar
+// year less the Gregorian year, plus 1, in 13-14.
+constexpr std::uint16_t kNoCode = 0xFFFF;
+
+std::uint16_t DayCode(const LunarDate& lunar, std::int32_t year) {
+    const std::int64_t yearStep = std::int64_t{lunar.Year()} - year + 1;
+    if (yearStep < 0 || yearStep > 2 || lunar.Weekday() < 0 || lunar.Weekday() > 6) {
+        return kNoCode;
     }
-    return std::nullopt;
+    return static_cast<std::uint16_t>(lunar.Day() | lunar.Month() << 5 | lunar.Leap() << 9 |
+                                      lunar.Weekday() << 10 | yearStep << 13);
+}
+
+// Converts every day of the year through the tables, exactly as a
+// conversion without the cache of days would.
+void FillDays(std::int32_t year, std::int32_t timeZone, YearTableCache::Days& days) {
+    YearTableCache& cache = YearTableCache::ForThisThread();
+    days.complete = true;
+    int start = 0;
+    for (std::int32_t month = 1; month <= 12; ++month) {
+        const std::int32_t length = DateTime::MonthLength(year, month);
+        days.monthStarts[static_cast<std::size_t>(month - 1)] = static_cast<std::uint16_t>(start);
+        days.monthLengths[static_cast<std::size_t>(month - 1)] = static_cast<std::uint8_t>(length);
+        for (std::int32_t day = 1; day <= length; ++day) {
+            const std::uint16_t code =
+                DayCode(SolarToLunarByTables(DateTime(year, month, day), timeZone, cache), year);
+            days.complete = days.complete && code != kNoCode;
+            days.codes[static_cast<std::size_t>(start + day - 1)] = code;
+        }
+        start += length;
+    }
+}
+
+} // namespace
+
+LunarDate LunarCalendar::SolarToLunar(const DateTime& date) {
+    const DateSettings& settings = Dates();
+    const std::int32_t timeZone = settings.timeZone;
+    if (settings.yearTableCaching) {
+        YearTableCache& cache = YearTableCache::ForThisThread();
+        const YearTableCache::Days& days = cache.FindDays(date.Year(), timeZone, &FillDays);
+        const auto month = static_cast<std::uint32_t>(date.Month()) - 1;
+        // A valid date (whatever its time of day) converts as the same date
+        // did when the year's days were filled.
+        if (days.complete && month < 12 && date.Day() >= 1 && date.Day() <= days.monthLengths[month]) {
+            const std::uint16_t code =
+                days.codes[days.monthStarts[month] + static_cast<std::uint32_t>(date.Day()) - 1];
+            const auto lunarYear = static_cast<std::int32_t>(std::int64_t{date.Year()} + (code >> 13) - 1);
+            return LunarDate(lunarYear, code >> 5 & 15, code & 31, code >> 10 & 7, date.Hour(), date.Minute(),
+                             date.Second(), code >> 9 & 1);
+        }
+        return SolarToLunarByTables(date, timeZone, cache);
+    }
+    const double julianDay = JulianDayOf(date.Day(), date.Month(), date.Year());
+    const double day = julianDay - timeZone * kPerHour;
+    // Month 11 of the date's year ends the date's year table and starts the
+    // next one, so it decides which table is needed and is computed once for
+    // both.
+    std::int32_t countedYear = date.Year();
+    const DateTime month11 = LunarMonth11(countedYear);
+    if (day >= LocalJulianDay(month11)) {
+        countedYear = YearAfter(countedYear);
+    }
+    auto month11Of = [&](std::int32_t year) { return year == date.Year() ? month11 : LunarMonth11(year); };
+    LazyYearTable table(month11Of(YearBefore(countedYear)), month11Of(countedYear));
+    const int index = table.MonthHolding(day, LazyYearTable::IsOrdered(countedYear, timeZone));
+    const double elapsed = Truncate(day - table.Midnight(index));
+    const std::int32_t lunarDay = ToInt32(Floor(elapsed) + 1);
+    const LazyYearTable::Month month = table.MonthOf(index);
+    const std::int32_t lunarYear = month.number >= 11 ? YearBefore(countedYear) : countedYear;
+    return LunarDate(lunarYear, month.number, lunarDay, SundayFirstWeekday(date, julianDay), date.Hour(),
+                     date.Minute(), date.Second(), month.leap);
+}
+
+std::optional<DateTime> LunarCalendar::FindSolar(const LunarDate& lunar) {
+    const DateSettings& settings = Dates();
+    const std::int32_t year = lunar.Month() >= 11 ? YearAfter(lunar.Year()) : lunar.Year();
+    double monthStart = 0;
+    if (settings.yearTableCaching) {
+        const YearTableCache::Year& cached =
+            YearTableCache::ForThisThread().Find(year, settings.timeZone, &LunarCalendar::LunarYearTable);
+        const int index =
+            cached
+                .firstMonth[static_cast<std::size_t>(lunar.Leap())][static_cast<std::size_t>(lunar.Month())];
+        if (index < 0) {
+            return std::nullopt;
+        }
+        monthStart = cached.table[index].localMidnight;
+    } else {
+        LazyYearTable table(LunarMonth11(YearBefore(year)), LunarMonth11(year));
+        const int index = table.Find(lunar.Month(), lunar.Leap());
+        if (index < 0) {
+            return std::nullopt;
+        }
+        monthStart = table.Midnight(index);
+    }
+    DateTime date = DateFromLocalJulianDay(monthStart + lunar.Day() - 1);
+    return DateTime(date.Year(), date.Month(), date.Day(), lunar.Hour(), lunar.Minute(), lunar.Second());
 }
 
 DateTime LunarCalendar::LunarToSolar(const LunarDate& lunar) {
@@ -270,15 +337,6 @@ DateTime LunarCalendar::LunarToSolar(const LunarDate& lunar) {
 
 void LunarCalendar::SetYearTableCaching(bool enabled) {
     Dates().yearTableCaching = enabled;
-}
-
-const YearTable& LunarCalendar::CachedYearTable(std::int32_t year) {
-    if (!Dates().yearTableCaching) {
-        thread_local YearTable scratch;
-        scratch = LunarYearTable(year);
-        return scratch;
-    }
-    return YearTableCache::ForThisThread().Find(year, Dates().timeZone, &LunarCalendar::LunarYearTable);
 }
 
 } // namespace quillet

@@ -55,12 +55,9 @@ class LunarCalendar {
     static std::optional<DateTime> FindSolar(const LunarDate& lunar);
 
     // Turns the year table cache of this thread on or off (on by default).
+    // With it off, each conversion computes only the months of the year
+    // table that it looks at.
     static void SetYearTableCaching(bool enabled);
-
-  private:
-    // The cached table, or with caching off one computed afresh; either
-    // stays valid until the next call on this thread.
-    static const YearTable& CachedYearTable(std::int32_t year);
 };
 
 } // namespace quillet

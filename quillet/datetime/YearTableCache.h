@@ -1,10 +1,12 @@
 // A small per-thread store of lunar year tables, keyed by year and time
-// zone. Each year has one slot (chosen by the year), so a lookup costs one
-// comparison and a miss one computation.
+// zone, and of the lunar dates of every day of a Gregorian year made from
+// them. Each year has one slot of each kind (chosen by the year), so a
+// lookup costs one comparison and a miss one computation.
 #pragma once
 
 #include "quillet/datetime/YearTable.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -12,23 +14,92 @@ namespace quillet {
 
 class YearTableCache {
   public:
-    static YearTableCache& ForThisThread();
+    struct Year {
+        YearTable table;
+        // Every month starts after the one before it, so the month holding
+        // a day may be searched for in any order.
+        bool ordered = false;
+        // The first month with a lunar month number (1..12) and leap flag,
+        // at [leap][number], -1 when none has them.
+        std::array<std::array<std::int8_t, 13>, 2> firstMonth{};
+    };
+
+    // The lunar date of each day of one Gregorian year, in a code that the
+    // filler chooses, by day of the year.
+    struct Days {
+        // Every day has its code; when false the codes are not to be used.
+        bool complete = false;
+        std::array<std::uint16_t, 12> monthStarts{};
+        std::array<std::uint8_t, 12> monthLengths{};
+        std::array<std::uint16_t, 366> codes{};
+    };
+
+    using DaysFiller = void (*)(std::int32_t year, std::int32_t timeZone, Days& days);
+
+    YearTableCache() = default;
+    YearTableCache(const YearTableCache&) = delete;
+    YearTableCache& operator=(const YearTableCache&) = delete;
+    ~YearTableCache();
+
+    static YearTableCache& ForThisThread() {
+        YearTableCache* cache = current_;
+        return cache != nullptr ? *cache : Create();
+    }
 
     // The table of the year in the time zone, from compute(year) when the
-    // slot holds another one. The reference stays valid until the next Find.
-    const YearTable& Find(std::int32_t year, std::int32_t timeZone, YearTable (*compute)(std::int32_t year));
+    // slot holds another one. The reference stays valid until the next Find
+    // of a year with the same slot.
+    const Year& Find(std::int32_t year, std::int32_t timeZone, YearTable (*compute)(std::int32_t year)) {
+        TableSlot& slot = tables_[static_cast<std::uint32_t>(year) % kTableSlots];
+        if (slot.filled && slot.year == year && slot.timeZone == timeZone) [[likely]] {
+            return slot.cached;
+        }
+        return Fill(slot, year, timeZone, compute);
+    }
+
+    // The days of the Gregorian year in the time zone, from fill(year, timeZone, days)
+    // when the slot holds another year. The reference stays valid until the
+    // next FindDays of a year with the same slot.
+    const Days& FindDays(std::int32_t year, std::int32_t timeZone, DaysFiller fill) {
+        if (days_ != nullptr) [[likely]] {
+            DaysSlot& slot = days_[static_cast<std::uint32_t>(year) % kDaysSlots];
+            if (slot.filled && slot.year == year && slot.timeZone == timeZone) [[likely]] {
+                return slot.days;
+            }
+        }
+        return FillDays(year, timeZone, fill);
+    }
 
   private:
-    struct Slot {
+    struct TableSlot {
         bool filled = false;
         std::int32_t year = 0;
         std::int32_t timeZone = 0;
-        YearTable table;
+        Year cached;
     };
 
-    static constexpr std::size_t kSlots = 512;
+    struct DaysSlot {
+        bool filled = false;
+        std::int32_t year = 0;
+        std::int32_t timeZone = 0;
+        Days days;
+    };
 
-    std::unique_ptr<Slot[]> slots_ = std::make_unique<Slot[]>(kSlots);
+    static constexpr std::size_t kTableSlots = 512;
+    static constexpr std::size_t kDaysSlots = 256;
+
+    static YearTableCache& Create();
+    static const Year& Fill(TableSlot& slot, std::int32_t year, std::int32_t timeZone,
+                            YearTable (*compute)(std::int32_t year));
+    const Days& FillDays(std::int32_t year, std::int32_t timeZone, DaysFiller fill);
+
+    // This thread's cache once made: a plain pointer, so that a lookup needs
+    // no check whether the thread's cache has been constructed yet.
+    static inline thread_local constinit YearTableCache* current_ = nullptr;
+
+    std::unique_ptr<TableSlot[]> tables_ = std::make_unique<TableSlot[]>(kTableSlots);
+    // Made on the first FindDays.
+    std::unique_ptr<DaysSlot[]> days_;
 };
 
 } // namespace quillet
