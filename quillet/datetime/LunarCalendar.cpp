@@ -209,8 +209,11 @@ YearTable LunarCalendar::LunarYearTable(std::int32_t year) {
 
 namespace {
 
-// The conversion through the cached year tables.
-LunarDate SolarToLunarByTables(const DateTime& date, std::int32_t timeZone, YearTableCache& cache) {
+// The conversion through the cached year tables. Out of line, like the
+// conversion without the cache, so that the look-up of a cached day needs
+// no stack frame of theirs.
+[[gnu::noinline]] LunarDate SolarToLunarByTables(const DateTime& date, std::int32_t timeZone,
+                                                 YearTableCache& cache) {
     const double julianDay = JulianDayOf(date.Day(), date.Month(), date.Year());
     const double day = julianDay - timeZone * kPerHour;
     std::int32_t countedYear = date.Year();
@@ -230,71 +233,58 @@ LunarDate SolarToLunarByTables(const DateTime& date, std::int32_t timeZone, Year
                      date.Minute(), date.Second(), entry.leap);
 }
 
-// The code of a day's lunar date in the cache of days: day (1..30) in bits
-// 0-4, month (1..12) in 5-8, leap flag in 9, weekday in 10-12 and the lunar
-// year less the Gregorian year, plus 1, in 13-14.
-constexpr std::uint16_t kNoCode = 0xFFFF;
-
-std::uint16_t DayCode(const LunarDate& lunar, std::int32_t year) {
+// The lunar date as the cache of days holds it, or nothing when a value
+// does not fit.
+std::optional<YearTableCache::LunarDay> LunarDayOf(const LunarDate& lunar, std::int32_t year) {
     const std::int64_t yearStep = std::int64_t{lunar.Year()} - year + 1;
     if (yearStep < 0 || yearStep > 2 || lunar.Weekday() < 0 || lunar.Weekday() > 6) {
-        return kNoCode;
+        return std::nullopt;
     }
-    return static_cast<std::uint16_t>(lunar.Day() | lunar.Month() << 5 | lunar.Leap() << 9 |
-                                      lunar.Weekday() << 10 | yearStep << 13);
+    return YearTableCache::LunarDay{
+        static_cast<std::uint8_t>(lunar.Day()), static_cast<std::uint8_t>(lunar.Month()),
+        static_cast<std::uint8_t>(lunar.Leap()), static_cast<std::uint8_t>(lunar.Weekday()),
+        static_cast<std::uint8_t>(yearStep)};
 }
 
 // Converts every day of the year through the tables, exactly as a
 // conversion without the cache of days would.
 void FillDays(std::int32_t year, std::int32_t timeZone, YearTableCache::Days& days) {
     YearTableCache& cache = YearTableCache::ForThisThread();
-    days.complete = true;
+    bool complete = true;
     int start = 0;
     for (std::int32_t month = 1; month <= 12; ++month) {
         const std::int32_t length = DateTime::MonthLength(year, month);
         days.monthStarts[static_cast<std::size_t>(month - 1)] = static_cast<std::uint16_t>(start);
         days.monthLengths[static_cast<std::size_t>(month - 1)] = static_cast<std::uint8_t>(length);
         for (std::int32_t day = 1; day <= length; ++day) {
-            const std::uint16_t code =
-                DayCode(SolarToLunarByTables(DateTime(year, month, day), timeZone, cache), year);
-            days.complete = days.complete && code != kNoCode;
-            days.codes[static_cast<std::size_t>(start + day - 1)] = code;
+            const auto lunarDay =
+                LunarDayOf(SolarToLunarByTables(DateTime(year, month, day), timeZone, cache), year);
+            complete = complete && lunarDay.has_value();
+            days.lunarDays[static_cast<std::size_t>(start + day - 1)] =
+                lunarDay.value_or(YearTableCache::LunarDay{});
         }
         start += length;
     }
+    if (!complete) {
+        days.monthLengths.fill(0);
+    }
 }
 
-} // namespace
-
-LunarDate LunarCalendar::SolarToLunar(const DateTime& date) {
-    const DateSettings& settings = Dates();
-    const std::int32_t timeZone = settings.timeZone;
-    if (settings.yearTableCaching) {
-        YearTableCache& cache = YearTableCache::ForThisThread();
-        const YearTableCache::Days& days = cache.FindDays(date.Year(), timeZone, &FillDays);
-        const auto month = static_cast<std::uint32_t>(date.Month()) - 1;
-        // A valid date (whatever its time of day) converts as the same date
-        // did when the year's days were filled.
-        if (days.complete && month < 12 && date.Day() >= 1 && date.Day() <= days.monthLengths[month]) {
-            const std::uint16_t code =
-                days.codes[days.monthStarts[month] + static_cast<std::uint32_t>(date.Day()) - 1];
-            const auto lunarYear = static_cast<std::int32_t>(std::int64_t{date.Year()} + (code >> 13) - 1);
-            return LunarDate(lunarYear, code >> 5 & 15, code & 31, code >> 10 & 7, date.Hour(), date.Minute(),
-                             date.Second(), code >> 9 & 1);
-        }
-        return SolarToLunarByTables(date, timeZone, cache);
-    }
+// The conversion without the cache.
+[[gnu::noinline]] LunarDate SolarToLunarAfresh(const DateTime& date, std::int32_t timeZone) {
     const double julianDay = JulianDayOf(date.Day(), date.Month(), date.Year());
     const double day = julianDay - timeZone * kPerHour;
     // Month 11 of the date's year ends the date's year table and starts the
     // next one, so it decides which table is needed and is computed once for
     // both.
     std::int32_t countedYear = date.Year();
-    const DateTime month11 = LunarMonth11(countedYear);
-    if (day >= LocalJulianDay(month11)) {
+    const DateTime month11 = LunarCalendar::LunarMonth11(countedYear);
+    if (day >= LunarCalendar::LocalJulianDay(month11)) {
         countedYear = YearAfter(countedYear);
     }
-    auto month11Of = [&](std::int32_t year) { return year == date.Year() ? month11 : LunarMonth11(year); };
+    auto month11Of = [&](std::int32_t year) {
+        return year == date.Year() ? month11 : LunarCalendar::LunarMonth11(year);
+    };
     LazyYearTable table(month11Of(YearBefore(countedYear)), month11Of(countedYear));
     const int index = table.MonthHolding(day, LazyYearTable::IsOrdered(countedYear, timeZone));
     const double elapsed = Truncate(day - table.Midnight(index));
@@ -303,6 +293,59 @@ LunarDate LunarCalendar::SolarToLunar(const DateTime& date) {
     const std::int32_t lunarYear = month.number >= 11 ? YearBefore(countedYear) : countedYear;
     return LunarDate(lunarYear, month.number, lunarDay, SundayFirstWeekday(date, julianDay), date.Hour(),
                      date.Minute(), date.Second(), month.leap);
+}
+
+} // namespace
+
+namespace {
+
+// The day's lunar date when the date is valid (and its year's days could
+// all be held), else null.
+const YearTableCache::LunarDay* LunarDayOf(const YearTableCache::Days& days, const DateTime& date) {
+    const auto month = static_cast<std::uint32_t>(date.Month()) - 1;
+    const auto day = static_cast<std::uint32_t>(date.Day()) - 1;
+    if (month < 12 && day < days.monthLengths[month]) {
+        return &days.lunarDays[days.monthStarts[month] + day];
+    }
+    return nullptr;
+}
+
+} // namespace
+
+inline LunarDate LunarCalendar::FromLunarDay(const YearTableCache::LunarDay& lunar, const DateTime& date) {
+    const auto lunarYear = static_cast<std::int32_t>(std::int64_t{date.Year()} + lunar.yearStep - 1);
+    return LunarDate(LunarDate::InRange{}, lunarYear, lunar.month, lunar.day, lunar.weekday, date.Hour(),
+                     date.Minute(), date.Second(), lunar.leap);
+}
+
+// A valid date (whatever its time of day) converts as the same date did when
+// its year's days were filled. This path makes no call, so that it needs no
+// stack frame.
+LunarDate LunarCalendar::SolarToLunar(const DateTime& date) {
+    const DateSettings& settings = Dates();
+    const YearTableCache* cache = YearTableCache::ForThisThreadIfMade();
+    if (settings.yearTableCaching && cache != nullptr) {
+        const YearTableCache::Days* days = cache->CachedDays(date.Year(), settings.timeZone);
+        if (days != nullptr) {
+            const YearTableCache::LunarDay* lunar = LunarDayOf(*days, date);
+            if (lunar != nullptr) {
+                return FromLunarDay(*lunar, date);
+            }
+        }
+    }
+    return SolarToLunarUncachedDay(date);
+}
+
+LunarDate LunarCalendar::SolarToLunarUncachedDay(const DateTime& date) {
+    const DateSettings& settings = Dates();
+    const std::int32_t timeZone = settings.timeZone;
+    if (!settings.yearTableCaching) {
+        return SolarToLunarAfresh(date, timeZone);
+    }
+    YearTableCache& cache = YearTableCache::ForThisThread();
+    const YearTableCache::LunarDay* lunar =
+        LunarDayOf(cache.FindDays(date.Year(), timeZone, &FillDays), date);
+    return lunar != nullptr ? FromLunarDay(*lunar, date) : SolarToLunarByTables(date, timeZone, cache);
 }
 
 std::optional<DateTime> LunarCalendar::FindSolar(const LunarDate& lunar) {

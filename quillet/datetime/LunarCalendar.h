@@ -13,6 +13,7 @@
 #include "quillet/datetime/DateTime.h"
 #include "quillet/datetime/LunarDate.h"
 #include "quillet/datetime/YearTable.h"
+#include "quillet/datetime/YearTableCache.h"
 
 #include <cstdint>
 #include <optional>
@@ -58,6 +59,13 @@ class LunarCalendar {
     // With it off, each conversion computes only the months of the year
     // table that it looks at.
     static void SetYearTableCaching(bool enabled);
+
+  private:
+    // The conversion of a valid date from its day in the cache of days.
+    static LunarDate FromLunarDay(const YearTableCache::LunarDay& lunar, const DateTime& date);
+    // Every conversion that is not of a valid date in a year of days
+    // already cached.
+    static LunarDate SolarToLunarUncachedDay(const DateTime& date);
 };
 
 } // namespace quillet

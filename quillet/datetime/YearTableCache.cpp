@@ -8,6 +8,15 @@ YearTableCache::~YearTableCache() {
     }
 }
 
+std::unique_ptr<YearTableCache::DaysSlot[]> YearTableCache::MakeDaysSlots() {
+    auto slots = std::make_unique<DaysSlot[]>(kDaysSlots);
+    for (std::size_t i = 0; i < kDaysSlots; ++i) {
+        // Year i + 1 belongs in the next slot.
+        slots[i].year = static_cast<std::int32_t>(i + 1);
+    }
+    return slots;
+}
+
 YearTableCache& YearTableCache::Create() {
     thread_local YearTableCache cache;
     current_ = &cache;
@@ -41,15 +50,13 @@ const YearTableCache::Year& YearTableCache::Fill(TableSlot& slot, std::int32_t y
 
 const YearTableCache::Days& YearTableCache::FillDays(std::int32_t year, std::int32_t timeZone,
                                                      DaysFiller fill) {
-    if (days_ == nullptr) {
-        days_ = std::make_unique<DaysSlot[]>(kDaysSlots);
-    }
     DaysSlot& slot = days_[static_cast<std::uint32_t>(year) % kDaysSlots];
-    slot.filled = false;
+    // Emptied first: filling converts days through the tables, and a
+    // half-filled slot must not be found meanwhile.
+    slot.year = static_cast<std::int32_t>(static_cast<std::uint32_t>(year) + 1);
     fill(year, timeZone, slot.days);
     slot.year = year;
     slot.timeZone = timeZone;
-    slot.filled = true;
     return slot.days;
 }
 

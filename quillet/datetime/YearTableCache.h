@@ -24,14 +24,22 @@ class YearTableCache {
         std::array<std::array<std::int8_t, 13>, 2> firstMonth{};
     };
 
-    // The lunar date of each day of one Gregorian year, in a code that the
-    // filler chooses, by day of the year.
+    // The lunar date of one day, with its weekday; the lunar year is the
+    // Gregorian year plus yearStep, less 1.
+    struct LunarDay {
+        std::uint8_t day = 0;
+        std::uint8_t month = 0;
+        std::uint8_t leap = 0;
+        std::uint8_t weekday = 0;
+        std::uint8_t yearStep = 0;
+    };
+
+    // The lunar dates of the days of one Gregorian year, by day of the
+    // year. A year whose days cannot all be held has every month length 0.
     struct Days {
-        // Every day has its code; when false the codes are not to be used.
-        bool complete = false;
         std::array<std::uint16_t, 12> monthStarts{};
         std::array<std::uint8_t, 12> monthLengths{};
-        std::array<std::uint16_t, 366> codes{};
+        std::array<LunarDay, 366> lunarDays{};
     };
 
     using DaysFiller = void (*)(std::int32_t year, std::int32_t timeZone, Days& days);
@@ -57,17 +65,22 @@ class YearTableCache {
         return Fill(slot, year, timeZone, compute);
     }
 
+    // This thread's cache, null before its first use.
+    static const YearTableCache* ForThisThreadIfMade() { return current_; }
+
+    // The days of the Gregorian year in the time zone if this cache holds
+    // them, else null.
+    const Days* CachedDays(std::int32_t year, std::int32_t timeZone) const {
+        const DaysSlot& slot = days_[static_cast<std::uint32_t>(year) % kDaysSlots];
+        return slot.year == year && slot.timeZone == timeZone ? &slot.days : nullptr;
+    }
+
     // The days of the Gregorian year in the time zone, from fill(year, timeZone, days)
     // when the slot holds another year. The reference stays valid until the
     // next FindDays of a year with the same slot.
     const Days& FindDays(std::int32_t year, std::int32_t timeZone, DaysFiller fill) {
-        if (days_ != nullptr) [[likely]] {
-            DaysSlot& slot = days_[static_cast<std::uint32_t>(year) % kDaysSlots];
-            if (slot.filled && slot.year == year && slot.timeZone == timeZone) [[likely]] {
-                return slot.days;
-            }
-        }
-        return FillDays(year, timeZone, fill);
+        const Days* days = CachedDays(year, timeZone);
+        return days != nullptr ? *days : FillDays(year, timeZone, fill);
     }
 
   private:
@@ -78,8 +91,9 @@ class YearTableCache {
         Year cached;
     };
 
+    // An empty slot holds a year that its place cannot hold (see
+    // MakeDaysSlots), so a look-up checks the year alone.
     struct DaysSlot {
-        bool filled = false;
         std::int32_t year = 0;
         std::int32_t timeZone = 0;
         Days days;
@@ -89,6 +103,7 @@ class YearTableCache {
     static constexpr std::size_t kDaysSlots = 256;
 
     static YearTableCache& Create();
+    static std::unique_ptr<DaysSlot[]> MakeDaysSlots();
     static const Year& Fill(TableSlot& slot, std::int32_t year, std::int32_t timeZone,
                             YearTable (*compute)(std::int32_t year));
     const Days& FillDays(std::int32_t year, std::int32_t timeZone, DaysFiller fill);
@@ -98,8 +113,7 @@ class YearTableCache {
     static inline thread_local constinit YearTableCache* current_ = nullptr;
 
     std::unique_ptr<TableSlot[]> tables_ = std::make_unique<TableSlot[]>(kTableSlots);
-    // Made on the first FindDays.
-    std::unique_ptr<DaysSlot[]> days_;
+    std::unique_ptr<DaysSlot[]> days_ = MakeDaysSlots();
 };
 
 } // namespace quillet
