@@ -26,8 +26,7 @@ bool LazyYearTable::IsOrdered(std::int32_t year, std::int32_t timeZone) {
 double LazyYearTable::Midnight(int index) {
     const auto slot = static_cast<std::size_t>(index);
     if ((knownMidnights_ & (1U << index)) == 0) {
-        const DateTime start =
-            LunarCalendar::DateFromLocalJulianDay(LunarCalendar::NewMoon(firstNewMoon_ + index));
+        const DateTime start = LunarCalendar::NewMoonLocalDate(firstNewMoon_ + index);
         midnights_[slot] = LunarCalendar::LocalJulianDay(start);
         knownMidnights_ |= 1U << index;
     }

@@ -141,6 +141,46 @@ double LunarCalendar::NewMoon(std::int64_t k) {
     return jd1 + c1 - deltaT;
 }
 
+DateTime LunarCalendar::NewMoonLocalDate(std::int64_t k) {
+    // NewMoon is its terms without a sine, two large periodic terms and
+    // eleven small ones, whose coefficients (with that of the sine among the
+    // first terms) add up to 0.04473 days. The new moon is therefore within
+    // kSmallTerms of the estimate without them, and when that whole interval,
+    // and a thousandth of a day more, falls in one local day, that day is the
+    // new moon's: the date conversion's steps round monotonically, and its
+    // day number depends on the instant's fraction of a day only through
+    // INT(n + fraction), which is n for every fraction up to 0.999. Rounding
+    // errors stay below 1e-8 days for the new moons of a million lunations
+    // either side of 1900.
+    constexpr std::int64_t kNearNewMoons = 1000000;
+    constexpr double kSmallTerms = 0.05;
+    if (k >= -kNearNewMoons && k <= kNearNewMoons) {
+        const double n = static_cast<double>(k);
+        const double t = n * (1 / 1236.85);
+        const double t2 = t * t;
+        const double t3 = t2 * t;
+        const double dr = kDegree;
+        const double jd0 = 2415020.75933 + 29.53058868 * n + 0.0001178 * t2 - 0.000000155 * t3;
+        const double m = 359.2242 + 29.10535608 * n - 0.0000333 * t2 - 0.00000347 * t3;
+        const double mpr = 306.0253 + 385.81691806 * n + 0.0107306 * t2 + 0.00001236 * t3;
+        const double large = (0.1734 - 0.000393 * t) * std::sin(dr * m) - 0.4068 * std::sin(dr * mpr);
+        double deltaT = 0;
+        if (t < -11) {
+            deltaT = 0.001 + 0.000839 * t + 0.0002261 * t2 - 0.00000845 * t3 - 0.000000081 * t * t3;
+        } else {
+            deltaT = -0.000278 + 0.000265 * t + 0.000262 * t2;
+        }
+        const double estimate = jd0 + large - deltaT;
+        const double offset = TimeZoneOffset();
+        const std::int64_t earliest = Floor(estimate - kSmallTerms + offset + 0.5);
+        const std::int64_t latest = Floor(estimate + kSmallTerms + 0.001 + offset + 0.5);
+        if (earliest == latest) {
+            return DateFromJulianDay(static_cast<double>(earliest));
+        }
+    }
+    return DateFromLocalJulianDay(NewMoon(k));
+}
+
 double LunarCalendar::SunLongitude(double julianDay) {
     const double t = (julianDay - 2451545.0) * (1 / 36525.0);
     const double t2 = t * t;
@@ -163,9 +203,9 @@ double LunarCalendar::SunLongitude(double julianDay) {
 DateTime LunarCalendar::LunarMonth11(std::int32_t year) {
     const double offset = LocalJulianDay(31, 12, year) - kFirstNewMoon;
     const std::int64_t k = Floor(offset * kPerSynodicMonth);
-    DateTime start = DateFromLocalJulianDay(NewMoon(k));
+    DateTime start = NewMoonLocalDate(k);
     if (SunLongitude(LocalJulianDay(start)) > kThreeQuarterTurn) {
-        start = DateFromLocalJulianDay(NewMoon(k - 1));
+        start = NewMoonLocalDate(k - 1);
     }
     return start;
 }
@@ -181,7 +221,7 @@ YearTable LunarCalendar::LunarYearTable(std::int32_t year) {
     const int last = table.count - 1;
     table[0] = EntryOf(month11Before, 11);
     for (int i = 1; i < last; ++i) {
-        table[i] = EntryOf(DateFromLocalJulianDay(NewMoon(k + i)), ModOne(i + 11, 12));
+        table[i] = EntryOf(NewMoonLocalDate(k + i), ModOne(i + 11, 12));
     }
     table[last] = EntryOf(month11, ModOne(last + 11, 12));
 
@@ -235,7 +275,7 @@ namespace {
 
 // The lunar date as the cache of days holds it, or nothing when a value
 // does not fit.
-std::optional<YearTableCache::LunarDay> LunarDayOf(const LunarDate& lunar, std::int32_t year) {
+std::optional<YearTableCache::LunarDay> HeldLunarDay(const LunarDate& lunar, std::int32_t year) {
     const std::int64_t yearStep = std::int64_t{lunar.Year()} - year + 1;
     if (yearStep < 0 || yearStep > 2 || lunar.Weekday() < 0 || lunar.Weekday() > 6) {
         return std::nullopt;
@@ -251,22 +291,18 @@ std::optional<YearTableCache::LunarDay> LunarDayOf(const LunarDate& lunar, std::
 void FillDays(std::int32_t year, std::int32_t timeZone, YearTableCache::Days& days) {
     YearTableCache& cache = YearTableCache::ForThisThread();
     bool complete = true;
-    int start = 0;
+    days.lunarDays = {};
     for (std::int32_t month = 1; month <= 12; ++month) {
-        const std::int32_t length = DateTime::MonthLength(year, month);
-        days.monthStarts[static_cast<std::size_t>(month - 1)] = static_cast<std::uint16_t>(start);
-        days.monthLengths[static_cast<std::size_t>(month - 1)] = static_cast<std::uint8_t>(length);
-        for (std::int32_t day = 1; day <= length; ++day) {
+        auto& ofMonth = days.lunarDays[static_cast<std::size_t>(month - 1)];
+        for (std::int32_t day = 1; day <= DateTime::MonthLength(year, month); ++day) {
             const auto lunarDay =
-                LunarDayOf(SolarToLunarByTables(DateTime(year, month, day), timeZone, cache), year);
+                HeldLunarDay(SolarToLunarByTables(DateTime(year, month, day), timeZone, cache), year);
             complete = complete && lunarDay.has_value();
-            days.lunarDays[static_cast<std::size_t>(start + day - 1)] =
-                lunarDay.value_or(YearTableCache::LunarDay{});
+            ofMonth[static_cast<std::size_t>(day - 1)] = lunarDay.value_or(YearTableCache::LunarDay{});
         }
-        start += length;
     }
     if (!complete) {
-        days.monthLengths.fill(0);
+        days.lunarDays = {};
     }
 }
 
@@ -304,8 +340,9 @@ namespace {
 const YearTableCache::LunarDay* LunarDayOf(const YearTableCache::Days& days, const DateTime& date) {
     const auto month = static_cast<std::uint32_t>(date.Month()) - 1;
     const auto day = static_cast<std::uint32_t>(date.Day()) - 1;
-    if (month < 12 && day < days.monthLengths[month]) {
-        return &days.lunarDays[days.monthStarts[month] + day];
+    if (month < 12 && day < 31) {
+        const YearTableCache::LunarDay& lunar = days.lunarDays[month][day];
+        return lunar.day != 0 ? &lunar : nullptr;
     }
     return nullptr;
 }
@@ -336,7 +373,7 @@ LunarDate LunarCalendar::SolarToLunar(const DateTime& date) {
     return SolarToLunarUncachedDay(date);
 }
 
-LunarDate LunarCalendar::SolarToLunarUncachedDay(const DateTime& date) {
+[[gnu::cold]] LunarDate LunarCalendar::SolarToLunarUncachedDay(const DateTime& date) {
     const DateSettings& settings = Dates();
     const std::int32_t timeZone = settings.timeZone;
     if (!settings.yearTableCaching) {

@@ -40,6 +40,9 @@ class LunarCalendar {
 
     // Julian day (UT) of the k-th new moon after the one of 1 January 1900.
     static double NewMoon(std::int64_t k);
+    // DateFromLocalJulianDay(NewMoon(k)), mostly found without the small
+    // periodic terms.
+    static DateTime NewMoonLocalDate(std::int64_t k);
     // The sun's true ecliptic longitude at the instant, in radians, 0..2π.
     static double SunLongitude(double julianDay);
     // First day of the lunar month 11 (the one holding the winter solstice)
@@ -65,7 +68,7 @@ class LunarCalendar {
     static LunarDate FromLunarDay(const YearTableCache::LunarDay& lunar, const DateTime& date);
     // Every conversion that is not of a valid date in a year of days
     // already cached.
-    static LunarDate SolarToLunarUncachedDay(const DateTime& date);
+    [[gnu::cold]] static LunarDate SolarToLunarUncachedDay(const DateTime& date);
 };
 
 } // namespace quillet

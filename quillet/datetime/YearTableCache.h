@@ -25,7 +25,8 @@ class YearTableCache {
     };
 
     // The lunar date of one day, with its weekday; the lunar year is the
-    // Gregorian year plus yearStep, less 1.
+    // Gregorian year plus yearStep, less 1. Day 0 marks a date that does not
+    // exist, or a year whose days could not all be held.
     struct LunarDay {
         std::uint8_t day = 0;
         std::uint8_t month = 0;
@@ -34,12 +35,10 @@ class YearTableCache {
         std::uint8_t yearStep = 0;
     };
 
-    // The lunar dates of the days of one Gregorian year, by day of the
-    // year. A year whose days cannot all be held has every month length 0.
+    // The lunar dates of the days of one Gregorian year, by month (0..11)
+    // and day of the month (0..30).
     struct Days {
-        std::array<std::uint16_t, 12> monthStarts{};
-        std::array<std::uint8_t, 12> monthLengths{};
-        std::array<LunarDay, 366> lunarDays{};
+        std::array<std::array<LunarDay, 31>, 12> lunarDays{};
     };
 
     using DaysFiller = void (*)(std::int32_t year, std::int32_t timeZone, Days& days);

@@ -88,6 +88,24 @@ TEST_F(LunarCalendarTest, NewMoonsAndSunLongitude) {
     }
 }
 
+TEST_F(LunarCalendarTest, NewMoonDatesAreTheFullComputations) {
+    std::vector<std::int64_t> lunations;
+    for (std::int64_t k = -25000; k <= 25000; ++k) {
+        lunations.push_back(k);
+    }
+    for (std::int64_t k : {-1000001, -1000000, -999999, 999999, 1000000, 1000001, 123456789}) {
+        lunations.push_back(k);
+    }
+    for (std::int32_t zone : {-12, -1, 0, 7, 8, 14}) {
+        LunarCalendar::SetTimeZone(zone);
+        for (std::int64_t k : lunations) {
+            ASSERT_EQ(LunarCalendar::NewMoonLocalDate(k),
+                      LunarCalendar::DateFromLocalJulianDay(LunarCalendar::NewMoon(k)))
+                << "new moon " << k << " zone " << zone;
+        }
+    }
+}
+
 TEST_F(LunarCalendarTest, Month11StartsTheSolsticeMonth) {
     ExpectDate(LunarCalendar::LunarMonth11(2005), {2005, 12, 1});
     ExpectDate(LunarCalendar::LunarMonth11(2006), {2006, 12, 20});
