@@ -26,8 +26,14 @@ bool LazyYearTable::IsOrdered(std::int32_t year, std::int32_t timeZone) {
 double LazyYearTable::Midnight(int index) {
     const auto slot = static_cast<std::size_t>(index);
     if ((knownMidnights_ & (1U << index)) == 0) {
-        const DateTime start = LunarCalendar::NewMoonLocalDate(firstNewMoon_ + index);
-        midnights_[slot] = LunarCalendar::LocalJulianDay(start);
+        const std::int64_t k = firstNewMoon_ + index;
+        const std::optional<std::int64_t> dayNumber = LunarCalendar::NewMoonLocalDayNumber(k);
+        if (dayNumber && *dayNumber >= lunar::kRoundTripFirstDay && *dayNumber <= lunar::kRoundTripLastDay) {
+            midnights_[slot] =
+                (static_cast<double>(*dayNumber) - 0.5) - LunarCalendar::TimeZone() * lunar::kPerHour;
+        } else {
+            midnights_[slot] = LunarCalendar::LocalJulianDay(LunarCalendar::NewMoonLocalDate(k));
+        }
         knownMidnights_ |= 1U << index;
     }
     return midnights_[slot];

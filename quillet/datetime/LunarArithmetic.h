@@ -14,6 +14,13 @@ constexpr double kPerSynodicMonth = 1 / 29.530588853;
 constexpr double kPerHour = 1.0 / 24;
 constexpr double kSectorsPerRadian = 1.909859317102744;
 
+// Day numbers (INT of the Julian day plus 0.5) from 15 October 1582 to
+// 31 December 2399: for each, LunarCalendar::JulianDay of the date that
+// DateFromJulianDay gives is the day number less 0.5 (a test checks every
+// one), so the local midnight that starts it is known without either.
+constexpr std::int64_t kRoundTripFirstDay = 2299161;
+constexpr std::int64_t kRoundTripLastDay = 2597641;
+
 // INT of the algorithms: the largest integer not above x. Values far beyond
 // any date are held at a bound so that no conversion overflows. Within the
 // bound (below 2^52) a double converts to int64 exactly, and the conversion

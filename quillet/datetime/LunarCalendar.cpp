@@ -141,7 +141,7 @@ double LunarCalendar::NewMoon(std::int64_t k) {
     return jd1 + c1 - deltaT;
 }
 
-DateTime LunarCalendar::NewMoonLocalDate(std::int64_t k) {
+std::optional<std::int64_t> LunarCalendar::NewMoonLocalDayNumber(std::int64_t k) {
     // NewMoon is its terms without a sine, two large periodic terms and
     // eleven small ones, whose coefficients (with that of the sine among the
     // first terms) add up to 0.04473 days. The new moon is therefore within
@@ -175,10 +175,18 @@ DateTime LunarCalendar::NewMoonLocalDate(std::int64_t k) {
         const std::int64_t earliest = Floor(estimate - kSmallTerms + offset + 0.5);
         const std::int64_t latest = Floor(estimate + kSmallTerms + 0.001 + offset + 0.5);
         if (earliest == latest) {
-            return DateFromJulianDay(static_cast<double>(earliest));
+            return earliest;
         }
     }
-    return DateFromLocalJulianDay(NewMoon(k));
+    return std::nullopt;
+}
+
+DateTime LunarCalendar::NewMoonLocalDate(std::int64_t k) {
+    // Day number z is the date of DateFromJulianDay(z) (its fraction of a
+    // day, 0.5, leaves the day as it is).
+    const std::optional<std::int64_t> dayNumber = NewMoonLocalDayNumber(k);
+    return dayNumber ? DateFromJulianDay(static_cast<double>(*dayNumber))
+                     : DateFromLocalJulianDay(NewMoon(k));
 }
 
 double LunarCalendar::SunLongitude(double julianDay) {

@@ -43,6 +43,9 @@ class LunarCalendar {
     // DateFromLocalJulianDay(NewMoon(k)), mostly found without the small
     // periodic terms.
     static DateTime NewMoonLocalDate(std::int64_t k);
+    // The day number (INT of the Julian day plus 0.5) of that local date,
+    // when it is found without the small terms.
+    static std::optional<std::int64_t> NewMoonLocalDayNumber(std::int64_t k);
     // The sun's true ecliptic longitude at the instant, in radians, 0..2π.
     static double SunLongitude(double julianDay);
     // First day of the lunar month 11 (the one holding the winter solstice)

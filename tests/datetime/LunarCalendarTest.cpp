@@ -3,6 +3,7 @@
 #include "quillet/datetime/DateSettings.h"
 #include "quillet/datetime/LazyYearTable.h"
 #include "quillet/datetime/LocalClock.h"
+#include "quillet/datetime/LunarArithmetic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,6 +69,17 @@ TEST_F(LunarCalendarTest, JulianDaysRoundTripEveryGregorianDay) {
             LunarCalendar::DateFromJulianDay(LunarCalendar::JulianDay(date.Day(), date.Month(), date.Year()));
         ASSERT_EQ(back, DateTime(date.Year(), date.Month(), date.Day(), 12, 0, 0));
     }
+    // Day numbers the other way, as the year tables rely on.
+    for (std::int64_t day = lunar::kRoundTripFirstDay; day <= lunar::kRoundTripLastDay; ++day) {
+        const DateTime date = LunarCalendar::DateFromJulianDay(static_cast<double>(day));
+        ASSERT_EQ(LunarCalendar::JulianDay(date.Day(), date.Month(), date.Year()),
+                  static_cast<double>(day) - 0.5)
+            << day;
+    }
+    ExpectDate(LunarCalendar::DateFromJulianDay(static_cast<double>(lunar::kRoundTripFirstDay)),
+               {1582, 10, 15});
+    ExpectDate(LunarCalendar::DateFromJulianDay(static_cast<double>(lunar::kRoundTripLastDay)),
+               {2399, 12, 31});
 }
 
 TEST_F(LunarCalendarTest, NewMoonsAndSunLongitude) {
