@@ -42,7 +42,7 @@ double LazyYearTable::Midnight(int index) {
 std::int64_t LazyYearTable::Sector(int index) {
     const auto slot = static_cast<std::size_t>(index);
     if ((knownSectors_ & (1U << index)) == 0) {
-        sectors_[slot] = Floor(LunarCalendar::SunLongitude(Midnight(index)) * lunar::kSectorsPerRadian);
+        sectors_[slot] = LunarCalendar::SunSector(Midnight(index));
         knownSectors_ |= 1U << index;
     }
     return sectors_[slot];

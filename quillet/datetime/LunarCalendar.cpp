@@ -189,6 +189,66 @@ DateTime LunarCalendar::NewMoonLocalDate(std::int64_t k) {
                      : DateFromLocalJulianDay(NewMoon(k));
 }
 
+namespace {
+
+// A longitude in radians brought into 0..2π, and the steps that took it
+// there: the whole turns taken off at once, then the turns added and taken
+// off one at a time.
+struct Reduction {
+    double longitude = 0;
+    double turns = 0;
+    int added = 0;
+    int subtracted = 0;
+
+    bool SameStepsAs(const Reduction& other) const {
+        return turns == other.turns && added == other.added && subtracted == other.subtracted;
+    }
+};
+
+Reduction ReduceToOneTurn(double l) {
+    Reduction reduction;
+    reduction.turns = Truncate(l * (1 / (kPi * 2)));
+    l = l - kPi * 2 * reduction.turns;
+    while (l < 0) {
+        l = l + kPi * 2;
+        ++reduction.added;
+    }
+    while (l > kPi * 2) {
+        l = l - kPi * 2;
+        ++reduction.subtracted;
+    }
+    reduction.longitude = l;
+    return reduction;
+}
+
+struct Bounds {
+    double lowest = 0;
+    double highest = 0;
+};
+
+// Bounds of SunLongitude(jd) from its mean longitude alone, without a sine.
+// Within ten centuries of 2000 the equation of the centre stays below 1.983
+// degrees, so the sum that SunLongitude reduces lies between the mean
+// longitude less and plus 2 degrees, and every step after it rounds
+// monotonically; the reduction is monotonic too while it takes the same
+// steps, which it does between two ends that take the same steps.
+std::optional<Bounds> SunLongitudeBounds(double julianDay) {
+    const double t = (julianDay - 2451545.0) * (1 / 36525.0);
+    if (!(t >= -10 && t <= 10)) {
+        return std::nullopt;
+    }
+    const double t2 = t * t;
+    const double l0 = 280.46645 + 36000.76983 * t + 0.0003032 * t2;
+    const Reduction lowest = ReduceToOneTurn((l0 - 2.0) * kDegree);
+    const Reduction highest = ReduceToOneTurn((l0 + 2.0) * kDegree);
+    if (!lowest.SameStepsAs(highest)) {
+        return std::nullopt;
+    }
+    return Bounds{lowest.longitude, highest.longitude};
+}
+
+} // namespace
+
 double LunarCalendar::SunLongitude(double julianDay) {
     const double t = (julianDay - 2451545.0) * (1 / 36525.0);
     const double t2 = t * t;
@@ -197,22 +257,36 @@ double LunarCalendar::SunLongitude(double julianDay) {
     const double l0 = 280.46645 + 36000.76983 * t + 0.0003032 * t2;
     double dl = (1.914600 - 0.004817 * t - 0.000014 * t2) * std::sin(dr * m);
     dl = dl + (0.019993 - 0.000101 * t) * std::sin(2 * dr * m) + 0.000290 * std::sin(3 * dr * m);
-    double l = (l0 + dl) * dr;
-    l = l - kPi * 2 * Truncate(l * (1 / (kPi * 2)));
-    while (l < 0) {
-        l = l + kPi * 2;
+    return ReduceToOneTurn((l0 + dl) * dr).longitude;
+}
+
+bool LunarCalendar::SunLongitudeAbove(double julianDay, double longitude) {
+    if (const std::optional<Bounds> bounds = SunLongitudeBounds(julianDay)) {
+        if (bounds->lowest > longitude) {
+            return true;
+        }
+        if (!(bounds->highest > longitude)) {
+            return false;
+        }
     }
-    while (l > kPi * 2) {
-        l = l - kPi * 2;
+    return SunLongitude(julianDay) > longitude;
+}
+
+std::int64_t LunarCalendar::SunSector(double julianDay) {
+    if (const std::optional<Bounds> bounds = SunLongitudeBounds(julianDay)) {
+        const std::int64_t lowest = Floor(bounds->lowest * kSectorsPerRadian);
+        if (lowest == Floor(bounds->highest * kSectorsPerRadian)) {
+            return lowest;
+        }
     }
-    return l;
+    return Floor(SunLongitude(julianDay) * kSectorsPerRadian);
 }
 
 DateTime LunarCalendar::LunarMonth11(std::int32_t year) {
     const double offset = LocalJulianDay(31, 12, year) - kFirstNewMoon;
     const std::int64_t k = Floor(offset * kPerSynodicMonth);
     DateTime start = NewMoonLocalDate(k);
-    if (SunLongitude(LocalJulianDay(start)) > kThreeQuarterTurn) {
+    if (SunLongitudeAbove(LocalJulianDay(start), kThreeQuarterTurn)) {
         start = NewMoonLocalDate(k - 1);
     }
     return start;

@@ -48,6 +48,10 @@ class LunarCalendar {
     static std::optional<std::int64_t> NewMoonLocalDayNumber(std::int64_t k);
     // The sun's true ecliptic longitude at the instant, in radians, 0..2π.
     static double SunLongitude(double julianDay);
+    // SunLongitude(jd) > longitude, and the sun's 30-degree sector
+    // INT(SunLongitude(jd) × 6/π), mostly found without a sine.
+    static bool SunLongitudeAbove(double julianDay, double longitude);
+    static std::int64_t SunSector(double julianDay);
     // First day of the lunar month 11 (the one holding the winter solstice)
     // that begins in the Gregorian year.
     static DateTime LunarMonth11(std::int32_t year);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <iomanip>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -115,6 +116,27 @@ TEST_F(LunarCalendarTest, NewMoonDatesAreTheFullComputations) {
                       LunarCalendar::DateFromLocalJulianDay(LunarCalendar::NewMoon(k)))
                 << "new moon " << k << " zone " << zone;
         }
+    }
+}
+
+// Every 0.61 days over the 2200 years where the sectors are mostly found
+// from bounds of the longitude.
+TEST_F(LunarCalendarTest, SunSectorsAreThoseOfTheFullLongitude) {
+    constexpr double kPi = std::numbers::pi;
+    constexpr double kSolstice = 4.71238898038469;
+    for (double jd = 2086302.5; jd < 2889839.5; jd += 0.61) {
+        const double longitude = LunarCalendar::SunLongitude(jd);
+        ASSERT_EQ(LunarCalendar::SunSector(jd),
+                  static_cast<std::int64_t>(std::floor(longitude * 1.909859317102744)))
+            << std::setprecision(17) << jd;
+        ASSERT_EQ(LunarCalendar::SunLongitudeAbove(jd, kSolstice), longitude > kSolstice)
+            << std::setprecision(17) << jd;
+        ASSERT_EQ(LunarCalendar::SunLongitudeAbove(jd, kPi), longitude > kPi) << std::setprecision(17) << jd;
+    }
+    // Far from 2000 the longitude is computed in full.
+    for (double jd : {-1.0e7, 0.0, 1.0e6, 5.0e6, 1.0e9}) {
+        EXPECT_EQ(LunarCalendar::SunSector(jd),
+                  static_cast<std::int64_t>(std::floor(LunarCalendar::SunLongitude(jd) * 1.909859317102744)));
     }
 }
 
