@@ -467,10 +467,41 @@ LunarDate LunarCalendar::SolarToLunar(const DateTime& date) {
     return lunar != nullptr ? FromLunarDay(*lunar, date) : SolarToLunarByTables(date, timeZone, cache);
 }
 
+namespace {
+
+// The date of the instant monthStart + day - 1 when a cached month's first
+// day gives it by counting days: when that instant is exactly the month's
+// Julian day plus day - 1 (so the date conversion sees a whole day number
+// and no fraction) and both day numbers lie where dates and day numbers
+// correspond one to one, day by day.
+std::optional<DateTime> CountedDate(const YearTable::Entry& month, std::int32_t day, double instant) {
+    const double first = JulianDayOf(month.day, month.month, month.year);
+    const double target = first + (day - 1);
+    if (instant != target || !(first + 0.5 >= static_cast<double>(lunar::kRoundTripFirstDay)) ||
+        !(target + 0.5 <= static_cast<double>(lunar::kRoundTripLastDay))) {
+        return std::nullopt;
+    }
+    std::int32_t year = month.year;
+    std::int32_t monthOfYear = month.month;
+    std::int32_t dayOfMonth = month.day + (day - 1);
+    for (std::int32_t length = DateTime::MonthLength(year, monthOfYear); dayOfMonth > length;
+         length = DateTime::MonthLength(year, monthOfYear)) {
+        dayOfMonth -= length;
+        if (++monthOfYear > 12) {
+            monthOfYear = 1;
+            ++year;
+        }
+    }
+    return DateTime(year, monthOfYear, dayOfMonth);
+}
+
+} // namespace
+
 std::optional<DateTime> LunarCalendar::FindSolar(const LunarDate& lunar) {
     const DateSettings& settings = Dates();
     const std::int32_t year = lunar.Month() >= 11 ? YearAfter(lunar.Year()) : lunar.Year();
-    double monthStart = 0;
+    const double offset = settings.timeZone * kPerHour;
+    std::optional<DateTime> date;
     if (settings.yearTableCaching) {
         const YearTableCache::Year& cached =
             YearTableCache::ForThisThread().Find(year, settings.timeZone, &LunarCalendar::LunarYearTable);
@@ -480,17 +511,22 @@ std::optional<DateTime> LunarCalendar::FindSolar(const LunarDate& lunar) {
         if (index < 0) {
             return std::nullopt;
         }
-        monthStart = cached.table[index].localMidnight;
+        const YearTable::Entry& entry = cached.table[index];
+        // What DateFromLocalJulianDay converts.
+        const double instant = entry.localMidnight + lunar.Day() - 1 + offset;
+        date = CountedDate(entry, lunar.Day(), instant);
+        if (!date) {
+            date = DateFromJulianDay(instant);
+        }
     } else {
         LazyYearTable table(LunarMonth11(YearBefore(year)), LunarMonth11(year));
         const int index = table.Find(lunar.Month(), lunar.Leap());
         if (index < 0) {
             return std::nullopt;
         }
-        monthStart = table.Midnight(index);
+        date = DateFromLocalJulianDay(table.Midnight(index) + lunar.Day() - 1);
     }
-    DateTime date = DateFromLocalJulianDay(monthStart + lunar.Day() - 1);
-    return DateTime(date.Year(), date.Month(), date.Day(), lunar.Hour(), lunar.Minute(), lunar.Second());
+    return DateTime(date->Year(), date->Month(), date->Day(), lunar.Hour(), lunar.Minute(), lunar.Second());
 }
 
 DateTime LunarCalendar::LunarToSolar(const LunarDate& lunar) {
