@@ -5,9 +5,14 @@
 // on every machine. Julian day numbers count Julian calendar dates before
 // 15 October 1582 and Gregorian ones from then on.
 //
-// Year tables are cached per thread, keyed by year and time zone; a cached
-// table is the very table that would be computed again, so results do not
-// depend on the cache.
+// Year tables are cached per thread, keyed by year and time zone, and so is
+// the lunar date of every day of a Gregorian year, made from those tables by
+// the same conversion; a cached value is the very value that would be
+// computed again, so results do not depend on the cache. Without the cache a
+// conversion computes only the parts of one year table that it looks at.
+// Where the new moons' dates and the sun's sectors are decided by bounds of
+// the small terms, they are taken from the bounds; elsewhere they are
+// computed in full.
 #pragma once
 
 #include "quillet/datetime/DateTime.h"
