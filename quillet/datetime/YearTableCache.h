@@ -91,8 +91,9 @@ class YearTableCache {
     };
 
     // An empty slot holds a year that its place cannot hold (see
-    // MakeDaysSlots), so a look-up checks the year alone.
-    struct DaysSlot {
+    // MakeDaysSlots), so a look-up checks the year alone. A slot's size is a
+    // power of two, so that its place is a shift of its index.
+    struct alignas(2048) DaysSlot {
         std::int32_t year = 0;
         std::int32_t timeZone = 0;
         Days days;
