@@ -142,43 +142,48 @@ double LunarCalendar::NewMoon(std::int64_t k) {
 }
 
 std::optional<std::int64_t> LunarCalendar::NewMoonLocalDayNumber(std::int64_t k) {
-    // NewMoon is its terms without a sine, two large periodic terms and
-    // eleven small ones, whose coefficients (with that of the sine among the
-    // first terms) add up to 0.04473 days. The new moon is therefore within
-    // kSmallTerms of the estimate without them, and when that whole interval,
-    // and a thousandth of a day more, falls in one local day, that day is the
-    // new moon's: the date conversion's steps round monotonically, and its
-    // day number depends on the instant's fraction of a day only through
-    // INT(n + fraction), which is n for every fraction up to 0.999. Rounding
-    // errors stay below 1e-8 days for the new moons of a million lunations
-    // either side of 1900.
+    // NewMoon is its terms without a sine, two large periodic terms, two
+    // middling ones and nine small ones. The coefficients of the middling and
+    // small terms (with that of the sine among the first terms) add up to
+    // 0.04473 days, those of the small ones to 0.01823. The new moon is
+    // therefore within that much of the estimate without them, and when that
+    // whole interval, and a thousandth of a day more, falls in one local
+    // day, that day is the new moon's: the date conversion's steps round
+    // monotonically, and its day number depends on the instant's fraction of
+    // a day only through INT(n + fraction), which is n for every fraction up
+    // to 0.999. Rounding errors stay below 1e-8 days for the new moons of a
+    // million lunations either side of 1900.
     constexpr std::int64_t kNearNewMoons = 1000000;
-    constexpr double kSmallTerms = 0.05;
-    if (k >= -kNearNewMoons && k <= kNearNewMoons) {
-        const double n = static_cast<double>(k);
-        const double t = n * (1 / 1236.85);
-        const double t2 = t * t;
-        const double t3 = t2 * t;
-        const double dr = kDegree;
-        const double jd0 = 2415020.75933 + 29.53058868 * n + 0.0001178 * t2 - 0.000000155 * t3;
-        const double m = 359.2242 + 29.10535608 * n - 0.0000333 * t2 - 0.00000347 * t3;
-        const double mpr = 306.0253 + 385.81691806 * n + 0.0107306 * t2 + 0.00001236 * t3;
-        const double large = (0.1734 - 0.000393 * t) * std::sin(dr * m) - 0.4068 * std::sin(dr * mpr);
-        double deltaT = 0;
-        if (t < -11) {
-            deltaT = 0.001 + 0.000839 * t + 0.0002261 * t2 - 0.00000845 * t3 - 0.000000081 * t * t3;
-        } else {
-            deltaT = -0.000278 + 0.000265 * t + 0.000262 * t2;
-        }
-        const double estimate = jd0 + large - deltaT;
-        const double offset = TimeZoneOffset();
-        const std::int64_t earliest = Floor(estimate - kSmallTerms + offset + 0.5);
-        const std::int64_t latest = Floor(estimate + kSmallTerms + 0.001 + offset + 0.5);
-        if (earliest == latest) {
-            return earliest;
-        }
+    if (k < -kNearNewMoons || k > kNearNewMoons) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    const double n = static_cast<double>(k);
+    const double t = n * (1 / 1236.85);
+    const double t2 = t * t;
+    const double t3 = t2 * t;
+    const double dr = kDegree;
+    const double jd0 = 2415020.75933 + 29.53058868 * n + 0.0001178 * t2 - 0.000000155 * t3;
+    const double m = 359.2242 + 29.10535608 * n - 0.0000333 * t2 - 0.00000347 * t3;
+    const double mpr = 306.0253 + 385.81691806 * n + 0.0107306 * t2 + 0.00001236 * t3;
+    double deltaT = 0;
+    if (t < -11) {
+        deltaT = 0.001 + 0.000839 * t + 0.0002261 * t2 - 0.00000845 * t3 - 0.000000081 * t * t3;
+    } else {
+        deltaT = -0.000278 + 0.000265 * t + 0.000262 * t2;
+    }
+    const double offset = TimeZoneOffset();
+    auto dayWithin = [offset](double estimate, double bound) -> std::optional<std::int64_t> {
+        const std::int64_t earliest = Floor(estimate - bound + offset + 0.5);
+        const std::int64_t latest = Floor(estimate + bound + 0.001 + offset + 0.5);
+        return earliest == latest ? std::optional<std::int64_t>(earliest) : std::nullopt;
+    };
+    const double large = (0.1734 - 0.000393 * t) * std::sin(dr * m) - 0.4068 * std::sin(dr * mpr);
+    if (const auto day = dayWithin(jd0 + large - deltaT, 0.05)) {
+        return day;
+    }
+    const double f = 21.2964 + 390.67050646 * n - 0.0016528 * t2 - 0.00000239 * t3;
+    const double middling = 0.0161 * std::sin(2 * dr * mpr) + 0.0104 * std::sin(2 * dr * f);
+    return dayWithin(jd0 + (large + middling) - deltaT, 0.02);
 }
 
 DateTime LunarCalendar::NewMoonLocalDate(std::int64_t k) {
