@@ -95,6 +95,47 @@ void WholeLunarRange(benchmark::State& state) {
 }
 BENCHMARK(WholeLunarRange)->ArgName("cached")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// The conversion back of every lunar date of the range, in order.
+void WholeLunarRangeBack(benchmark::State& state) {
+    static const std::vector<LunarDate> lunar = [] {
+        std::vector<LunarDate> all;
+        for (const DateTime& date : RangeInOrder()) {
+            all.push_back(LunarCalendar::SolarToLunar(date));
+        }
+        return all;
+    }();
+    LunarCalendar::SetYearTableCaching(state.range(0) != 0);
+    for (auto _ : state) {
+        int found = 0;
+        for (const LunarDate& date : lunar) {
+            found += LunarCalendar::FindSolar(date).has_value() ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    LunarCalendar::SetYearTableCaching(true);
+    state.counters["days"] = static_cast<double>(lunar.size());
+}
+BENCHMARK(WholeLunarRangeBack)->ArgName("cached")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The whole range with the cache filled afresh on each pass: the passes
+// alternate between two time zones, which the cache keeps apart.
+void WholeLunarRangeColdCache(benchmark::State& state) {
+    const auto& days = RangeInOrder();
+    std::int32_t zone = 7;
+    for (auto _ : state) {
+        zone = zone == 7 ? 8 : 7;
+        LunarCalendar::SetTimeZone(zone);
+        int leapDays = 0;
+        for (const DateTime& date : days) {
+            leapDays += LunarCalendar::SolarToLunar(date).Leap();
+        }
+        benchmark::DoNotOptimize(leapDays);
+    }
+    LunarCalendar::SetTimeZone(7);
+    state.counters["days"] = static_cast<double>(days.size());
+}
+BENCHMARK(WholeLunarRangeColdCache)->Unit(benchmark::kMillisecond);
+
 void AddAndSubtractACentury(benchmark::State& state) {
     constexpr std::int32_t kQuarterCenturySeconds = 25 * 365 * 86400;
     DateTime date(1950, 6, 15, 12, 30, 0);

@@ -2,11 +2,6 @@
 
 namespace quillet {
 
-DateSettings& Dates() {
-    static DateSettings settings;
-    return settings;
-}
-
 void ResetDateSettings() {
     Dates() = DateSettings{};
 }

@@ -15,7 +15,14 @@ struct DateSettings {
     bool yearTableCaching = true;
 };
 
-DateSettings& Dates();
+// Constant-initialised, so that reading a setting (as every lunar
+// conversion does) is one load and needs no call.
+inline constinit DateSettings dateSettings;
+
+inline DateSettings& Dates() {
+    return dateSettings;
+}
+
 void ResetDateSettings();
 
 } // namespace quillet

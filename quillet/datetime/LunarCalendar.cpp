@@ -1,61 +1,47 @@
 #include "quillet/datetime/LunarCalendar.h"
 
 #include "quillet/datetime/DateSettings.h"
+#include "quillet/datetime/LazyYearTable.h"
+#include "quillet/datetime/LunarArithmetic.h"
 #include "quillet/datetime/YearTableCache.h"
 
 #include <cmath>
-#include <limits>
 #include <numbers>
 
 namespace quillet {
 
 namespace {
 
+using lunar::Floor;
+using lunar::kFirstNewMoon;
+using lunar::kPerHour;
+using lunar::kPerSynodicMonth;
+using lunar::kSectorsPerRadian;
+using lunar::ModOne;
+using lunar::ToInt32;
+using lunar::Truncate;
+using lunar::YearAfter;
+using lunar::YearBefore;
+
 constexpr double kPi = std::numbers::pi;
 constexpr double kDegree = kPi / 180;
-constexpr double kFirstNewMoon = 2415021.076998695;
-constexpr double kPerSynodicMonth = 1 / 29.530588853;
-constexpr double kPerHour = 1.0 / 24;
 constexpr double kThreeQuarterTurn = 4.71238898038469;
-constexpr double kSectorsPerRadian = 1.909859317102744;
-
-// INT of the algorithms: the largest integer not above x. Values far beyond
-// any date are held at a bound so that no conversion overflows.
-std::int64_t Floor(double value) {
-    constexpr double kBound = 4.0e15;
-    if (!(value > -kBound)) {
-        return value != value ? 0 : static_cast<std::int64_t>(-kBound);
-    }
-    if (value > kBound) {
-        return static_cast<std::int64_t>(kBound);
-    }
-    return static_cast<std::int64_t>(std::floor(value));
-}
-
-std::int32_t ToInt32(std::int64_t value) {
-    if (value > std::numeric_limits<std::int32_t>::max()) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    if (value < std::numeric_limits<std::int32_t>::min()) {
-        return std::numeric_limits<std::int32_t>::min();
-    }
-    return static_cast<std::int32_t>(value);
-}
-
-std::int32_t YearAfter(std::int32_t year) {
-    return ToInt32(std::int64_t{year} + 1);
-}
-std::int32_t YearBefore(std::int32_t year) {
-    return ToInt32(std::int64_t{year} - 1);
-}
-
-std::int32_t ModOne(std::int32_t value, std::int32_t modulus) {
-    std::int32_t rest = value % modulus;
-    return rest == 0 ? modulus : rest;
-}
 
 double TimeZoneOffset() {
     return Dates().timeZone * kPerHour;
+}
+
+double JulianDayOf(std::int32_t day, std::int32_t month, std::int32_t year) {
+    const std::int64_t d = day;
+    const std::int64_t m = month;
+    const std::int64_t y = year;
+    if (y < 1582 || (y == 1582 && m < 10) || (y == 1582 && m == 10 && d < 15)) {
+        std::int64_t whole = 367 * y - (7 * (y + 5001 + (m - 9) / 7)) / 4 + (275 * m) / 9 + d;
+        return static_cast<double>(whole) + 1729776.5;
+    }
+    std::int64_t whole =
+        367 * y - (7 * (y + (m + 9) / 12)) / 4 - (3 * ((y + (m - 9) / 7) / 100 + 1)) / 4 + (275 * m) / 9 + d;
+    return static_cast<double>(whole) + 1721028.5;
 }
 
 YearTable::Entry EntryOf(const DateTime& date, std::int32_t lunarMonth) {
@@ -87,16 +73,7 @@ std::int32_t LunarCalendar::TimeZone() {
 }
 
 double LunarCalendar::JulianDay(std::int32_t day, std::int32_t month, std::int32_t year) {
-    const std::int64_t d = day;
-    const std::int64_t m = month;
-    const std::int64_t y = year;
-    if (y < 1582 || (y == 1582 && m < 10) || (y == 1582 && m == 10 && d < 15)) {
-        std::int64_t whole = 367 * y - (7 * (y + 5001 + (m - 9) / 7)) / 4 + (275 * m) / 9 + d;
-        return static_cast<double>(whole) + 1729776.5;
-    }
-    std::int64_t whole =
-        367 * y - (7 * (y + (m + 9) / 12)) / 4 - (3 * ((y + (m - 9) / 7) / 100 + 1)) / 4 + (275 * m) / 9 + d;
-    return static_cast<double>(whole) + 1721028.5;
+    return JulianDayOf(day, month, year);
 }
 
 DateTime LunarCalendar::DateFromJulianDay(double julianDay) {
@@ -122,7 +99,7 @@ DateTime LunarCalendar::DateFromJulianDay(double julianDay) {
 }
 
 double LunarCalendar::LocalJulianDay(std::int32_t day, std::int32_t month, std::int32_t year) {
-    return JulianDay(day, month, year) - TimeZoneOffset();
+    return JulianDayOf(day, month, year) - TimeZoneOffset();
 }
 
 double LunarCalendar::LocalJulianDay(const DateTime& date) {
@@ -164,6 +141,119 @@ double LunarCalendar::NewMoon(std::int64_t k) {
     return jd1 + c1 - deltaT;
 }
 
+std::optional<std::int64_t> LunarCalendar::NewMoonLocalDayNumber(std::int64_t k) {
+    // NewMoon is its terms without a sine, two large periodic terms, two
+    // middling ones and nine small ones. The coefficients of the middling and
+    // small terms (with that of the sine among the first terms) add up to
+    // 0.04473 days, those of the small ones to 0.01823. The new moon is
+    // therefore within that much of the estimate without them, and when that
+    // whole interval, and a thousandth of a day more, falls in one local
+    // day, that day is the new moon's: the date conversion's steps round
+    // monotonically, and its day number depends on the instant's fraction of
+    // a day only through INT(n + fraction), which is n for every fraction up
+    // to 0.999. Rounding errors stay below 1e-8 days for the new moons of a
+    // million lunations either side of 1900.
+    constexpr std::int64_t kNearNewMoons = 1000000;
+    if (k < -kNearNewMoons || k > kNearNewMoons) {
+        return std::nullopt;
+    }
+    const double n = static_cast<double>(k);
+    const double t = n * (1 / 1236.85);
+    const double t2 = t * t;
+    const double t3 = t2 * t;
+    const double dr = kDegree;
+    const double jd0 = 2415020.75933 + 29.53058868 * n + 0.0001178 * t2 - 0.000000155 * t3;
+    const double m = 359.2242 + 29.10535608 * n - 0.0000333 * t2 - 0.00000347 * t3;
+    const double mpr = 306.0253 + 385.81691806 * n + 0.0107306 * t2 + 0.00001236 * t3;
+    double deltaT = 0;
+    if (t < -11) {
+        deltaT = 0.001 + 0.000839 * t + 0.0002261 * t2 - 0.00000845 * t3 - 0.000000081 * t * t3;
+    } else {
+        deltaT = -0.000278 + 0.000265 * t + 0.000262 * t2;
+    }
+    const double offset = TimeZoneOffset();
+    auto dayWithin = [offset](double estimate, double bound) -> std::optional<std::int64_t> {
+        const std::int64_t earliest = Floor(estimate - bound + offset + 0.5);
+        const std::int64_t latest = Floor(estimate + bound + 0.001 + offset + 0.5);
+        return earliest == latest ? std::optional<std::int64_t>(earliest) : std::nullopt;
+    };
+    const double large = (0.1734 - 0.000393 * t) * std::sin(dr * m) - 0.4068 * std::sin(dr * mpr);
+    if (const auto day = dayWithin(jd0 + large - deltaT, 0.05)) {
+        return day;
+    }
+    const double f = 21.2964 + 390.67050646 * n - 0.0016528 * t2 - 0.00000239 * t3;
+    const double middling = 0.0161 * std::sin(2 * dr * mpr) + 0.0104 * std::sin(2 * dr * f);
+    return dayWithin(jd0 + (large + middling) - deltaT, 0.02);
+}
+
+DateTime LunarCalendar::NewMoonLocalDate(std::int64_t k) {
+    // Day number z is the date of DateFromJulianDay(z) (its fraction of a
+    // day, 0.5, leaves the day as it is).
+    const std::optional<std::int64_t> dayNumber = NewMoonLocalDayNumber(k);
+    return dayNumber ? DateFromJulianDay(static_cast<double>(*dayNumber))
+                     : DateFromLocalJulianDay(NewMoon(k));
+}
+
+namespace {
+
+// A longitude in radians brought into 0..2π, and the steps that took it
+// there: the whole turns taken off at once, then the turns added and taken
+// off one at a time.
+struct Reduction {
+    double longitude = 0;
+    double turns = 0;
+    int added = 0;
+    int subtracted = 0;
+
+    bool SameStepsAs(const Reduction& other) const {
+        return turns == other.turns && added == other.added && subtracted == other.subtracted;
+    }
+};
+
+Reduction ReduceToOneTurn(double l) {
+    Reduction reduction;
+    reduction.turns = Truncate(l * (1 / (kPi * 2)));
+    l = l - kPi * 2 * reduction.turns;
+    while (l < 0) {
+        l = l + kPi * 2;
+        ++reduction.added;
+    }
+    while (l > kPi * 2) {
+        l = l - kPi * 2;
+        ++reduction.subtracted;
+    }
+    reduction.longitude = l;
+    return reduction;
+}
+
+struct Bounds {
+    double lowest = 0;
+    double highest = 0;
+};
+
+// Bounds of SunLongitude(jd) from its mean longitude alone, without a sine.
+// Within ten centuries of 2000 the equation of the centre stays below 1.983
+// degrees, so the sum that SunLongitude reduces lies between the mean
+// longitude less and plus 2 degrees, and every step after it rounds
+// monotonically; the reduction is monotonic too while it takes the same
+// steps, which it does between two ends that take the same steps.
+std::optional<Bounds> SunLongitudeBounds(double julianDay) {
+    const double t = (julianDay - 2451545.0) * (1 / 36525.0);
+    if (!(t >= -10 && t <= 10)) {
+        return std::nullopt;
+    }
+    const double t2 = t * t;
+    const double l0 = 280.46645 + 36000.76983 * t + 0.0003032 * t2;
+    const Reduction lowest = ReduceToOneTurn((l0 - 2.0) * kDegree);
+    const Reduction highest = ReduceToOneTurn((l0 + 2.0) * kDegree);
+    if (!lowest.SameStepsAs(highest)) {
+        return std::nullopt;
+    }
+    return Bounds{lowest.longitude, highest.longitude};
+}
+
+} // namespace
+
 double LunarCalendar::SunLongitude(double julianDay) {
     const double t = (julianDay - 2451545.0) * (1 / 36525.0);
     const double t2 = t * t;
@@ -172,23 +262,37 @@ double LunarCalendar::SunLongitude(double julianDay) {
     const double l0 = 280.46645 + 36000.76983 * t + 0.0003032 * t2;
     double dl = (1.914600 - 0.004817 * t - 0.000014 * t2) * std::sin(dr * m);
     dl = dl + (0.019993 - 0.000101 * t) * std::sin(2 * dr * m) + 0.000290 * std::sin(3 * dr * m);
-    double l = (l0 + dl) * dr;
-    l = l - kPi * 2 * std::trunc(l * (1 / (kPi * 2)));
-    while (l < 0) {
-        l = l + kPi * 2;
+    return ReduceToOneTurn((l0 + dl) * dr).longitude;
+}
+
+bool LunarCalendar::SunLongitudeAbove(double julianDay, double longitude) {
+    if (const std::optional<Bounds> bounds = SunLongitudeBounds(julianDay)) {
+        if (bounds->lowest > longitude) {
+            return true;
+        }
+        if (!(bounds->highest > longitude)) {
+            return false;
+        }
     }
-    while (l > kPi * 2) {
-        l = l - kPi * 2;
+    return SunLongitude(julianDay) > longitude;
+}
+
+std::int64_t LunarCalendar::SunSector(double julianDay) {
+    if (const std::optional<Bounds> bounds = SunLongitudeBounds(julianDay)) {
+        const std::int64_t lowest = Floor(bounds->lowest * kSectorsPerRadian);
+        if (lowest == Floor(bounds->highest * kSectorsPerRadian)) {
+            return lowest;
+        }
     }
-    return l;
+    return Floor(SunLongitude(julianDay) * kSectorsPerRadian);
 }
 
 DateTime LunarCalendar::LunarMonth11(std::int32_t year) {
     const double offset = LocalJulianDay(31, 12, year) - kFirstNewMoon;
     const std::int64_t k = Floor(offset * kPerSynodicMonth);
-    DateTime start = DateFromLocalJulianDay(NewMoon(k));
-    if (SunLongitude(LocalJulianDay(start)) > kThreeQuarterTurn) {
-        start = DateFromLocalJulianDay(NewMoon(k - 1));
+    DateTime start = NewMoonLocalDate(k);
+    if (SunLongitudeAbove(LocalJulianDay(start), kThreeQuarterTurn)) {
+        start = NewMoonLocalDate(k - 1);
     }
     return start;
 }
@@ -204,7 +308,7 @@ YearTable LunarCalendar::LunarYearTable(std::int32_t year) {
     const int last = table.count - 1;
     table[0] = EntryOf(month11Before, 11);
     for (int i = 1; i < last; ++i) {
-        table[i] = EntryOf(DateFromLocalJulianDay(NewMoon(k + i)), ModOne(i + 11, 12));
+        table[i] = EntryOf(NewMoonLocalDate(k + i), ModOne(i + 11, 12));
     }
     table[last] = EntryOf(month11, ModOne(last + 11, 12));
 
@@ -230,38 +334,204 @@ YearTable LunarCalendar::LunarYearTable(std::int32_t year) {
     return table;
 }
 
-LunarDate LunarCalendar::SolarToLunar(const DateTime& date) {
+namespace {
+
+// The conversion through the cached year tables. Out of line, like the
+// conversion without the cache, so that the look-up of a cached day needs
+// no stack frame of theirs.
+[[gnu::noinline]] LunarDate SolarToLunarByTables(const DateTime& date, std::int32_t timeZone,
+                                                 YearTableCache& cache) {
+    const double julianDay = JulianDayOf(date.Day(), date.Month(), date.Year());
+    const double day = julianDay - timeZone * kPerHour;
     std::int32_t countedYear = date.Year();
-    const YearTable* table = &CachedYearTable(countedYear);
-    const double julianDay = JulianDay(date.Day(), date.Month(), date.Year());
-    const double day = julianDay - TimeZoneOffset();
-    if (day >= table->Last().localMidnight) {
+    const YearTableCache::Year* year = &cache.Find(countedYear, timeZone, &LunarCalendar::LunarYearTable);
+    if (day >= year->table.Last().localMidnight) {
         countedYear = YearAfter(countedYear);
-        table = &CachedYearTable(countedYear);
+        year = &cache.Find(countedYear, timeZone, &LunarCalendar::LunarYearTable);
     }
-    int index = table->count - 1;
-    while (index > 0 && (*table)[index].localMidnight > day) {
-        --index;
-    }
-    const YearTable::Entry& entry = (*table)[index];
-    const double elapsed = std::trunc(day - entry.localMidnight);
+    const YearTable& table = year->table;
+    const int index = lunar::MonthHolding(day, table.count, year->ordered,
+                                          [&table](int i) { return table[i].localMidnight; });
+    const YearTable::Entry& entry = table[index];
+    const double elapsed = Truncate(day - entry.localMidnight);
     const std::int32_t lunarDay = ToInt32(Floor(elapsed) + 1);
     const std::int32_t lunarYear = entry.lunarMonth >= 11 ? YearBefore(countedYear) : countedYear;
     return LunarDate(lunarYear, entry.lunarMonth, lunarDay, SundayFirstWeekday(date, julianDay), date.Hour(),
                      date.Minute(), date.Second(), entry.leap);
 }
 
-std::optional<DateTime> LunarCalendar::FindSolar(const LunarDate& lunar) {
-    const YearTable& table = CachedYearTable(lunar.Month() >= 11 ? YearAfter(lunar.Year()) : lunar.Year());
-    for (int i = 0; i < table.count; ++i) {
-        const YearTable::Entry& entry = table[i];
-        if (entry.lunarMonth == lunar.Month() && entry.leap == lunar.Leap()) {
-            DateTime date = DateFromLocalJulianDay(entry.localMidnight + lunar.Day() - 1);
-            return DateTime(date.Year(), date.Month(), date.Day(), lunar.Hour(), lunar.Minute(),
-                            lunar.Second());
+// The lunar date as the cache of days holds it, or nothing when a value
+// does not fit.
+std::optional<YearTableCache::LunarDay> HeldLunarDay(const LunarDate& lunar, std::int32_t year) {
+    const std::int64_t yearStep = std::int64_t{lunar.Year()} - year + 1;
+    if (yearStep < 0 || yearStep > 2 || lunar.Weekday() < 0 || lunar.Weekday() > 6) {
+        return std::nullopt;
+    }
+    return YearTableCache::LunarDay{
+        static_cast<std::uint8_t>(lunar.Day()), static_cast<std::uint8_t>(lunar.Month()),
+        static_cast<std::uint8_t>(lunar.Leap()), static_cast<std::uint8_t>(lunar.Weekday()),
+        static_cast<std::uint8_t>(yearStep)};
+}
+
+// Converts every day of the year through the tables, exactly as a
+// conversion without the cache of days would.
+void FillDays(std::int32_t year, std::int32_t timeZone, YearTableCache::Days& days) {
+    YearTableCache& cache = YearTableCache::ForThisThread();
+    bool complete = true;
+    days.lunarDays = {};
+    for (std::int32_t month = 1; month <= 12; ++month) {
+        auto& ofMonth = days.lunarDays[static_cast<std::size_t>(month - 1)];
+        for (std::int32_t day = 1; day <= DateTime::MonthLength(year, month); ++day) {
+            const auto lunarDay =
+                HeldLunarDay(SolarToLunarByTables(DateTime(year, month, day), timeZone, cache), year);
+            complete = complete && lunarDay.has_value();
+            ofMonth[static_cast<std::size_t>(day - 1)] = lunarDay.value_or(YearTableCache::LunarDay{});
         }
     }
-    return std::nullopt;
+    if (!complete) {
+        days.lunarDays = {};
+    }
+}
+
+// The conversion without the cache.
+[[gnu::noinline]] LunarDate SolarToLunarAfresh(const DateTime& date, std::int32_t timeZone) {
+    const double julianDay = JulianDayOf(date.Day(), date.Month(), date.Year());
+    const double day = julianDay - timeZone * kPerHour;
+    // Month 11 of the date's year ends the date's year table and starts the
+    // next one, so it decides which table is needed and is computed once for
+    // both.
+    std::int32_t countedYear = date.Year();
+    const DateTime month11 = LunarCalendar::LunarMonth11(countedYear);
+    if (day >= LunarCalendar::LocalJulianDay(month11)) {
+        countedYear = YearAfter(countedYear);
+    }
+    auto month11Of = [&](std::int32_t year) {
+        return year == date.Year() ? month11 : LunarCalendar::LunarMonth11(year);
+    };
+    LazyYearTable table(month11Of(YearBefore(countedYear)), month11Of(countedYear));
+    const int index = table.MonthHolding(day, LazyYearTable::IsOrdered(countedYear, timeZone));
+    const double elapsed = Truncate(day - table.Midnight(index));
+    const std::int32_t lunarDay = ToInt32(Floor(elapsed) + 1);
+    const LazyYearTable::Month month = table.MonthOf(index);
+    const std::int32_t lunarYear = month.number >= 11 ? YearBefore(countedYear) : countedYear;
+    return LunarDate(lunarYear, month.number, lunarDay, SundayFirstWeekday(date, julianDay), date.Hour(),
+                     date.Minute(), date.Second(), month.leap);
+}
+
+} // namespace
+
+namespace {
+
+// The day's lunar date when the date is valid (and its year's days could
+// all be held), else null.
+const YearTableCache::LunarDay* LunarDayOf(const YearTableCache::Days& days, const DateTime& date) {
+    const auto month = static_cast<std::uint32_t>(date.Month()) - 1;
+    const auto day = static_cast<std::uint32_t>(date.Day()) - 1;
+    if (month < 12 && day < 31) {
+        const YearTableCache::LunarDay& lunar = days.lunarDays[month][day];
+        return lunar.day != 0 ? &lunar : nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+inline LunarDate LunarCalendar::FromLunarDay(const YearTableCache::LunarDay& lunar, const DateTime& date) {
+    const auto lunarYear = static_cast<std::int32_t>(std::int64_t{date.Year()} + lunar.yearStep - 1);
+    return LunarDate(LunarDate::InRange{}, lunarYear, lunar.month, lunar.day, lunar.weekday, date.Hour(),
+                     date.Minute(), date.Second(), lunar.leap);
+}
+
+// A valid date (whatever its time of day) converts as the same date did when
+// its year's days were filled. This path makes no call, so that it needs no
+// stack frame.
+LunarDate LunarCalendar::SolarToLunar(const DateTime& date) {
+    const DateSettings& settings = Dates();
+    const YearTableCache* cache = YearTableCache::ForThisThreadIfMade();
+    if (settings.yearTableCaching && cache != nullptr) {
+        const YearTableCache::Days* days = cache->CachedDays(date.Year(), settings.timeZone);
+        if (days != nullptr) {
+            const YearTableCache::LunarDay* lunar = LunarDayOf(*days, date);
+            if (lunar != nullptr) {
+                return FromLunarDay(*lunar, date);
+            }
+        }
+    }
+    return SolarToLunarUncachedDay(date);
+}
+
+[[gnu::cold]] LunarDate LunarCalendar::SolarToLunarUncachedDay(const DateTime& date) {
+    const DateSettings& settings = Dates();
+    const std::int32_t timeZone = settings.timeZone;
+    if (!settings.yearTableCaching) {
+        return SolarToLunarAfresh(date, timeZone);
+    }
+    YearTableCache& cache = YearTableCache::ForThisThread();
+    const YearTableCache::LunarDay* lunar =
+        LunarDayOf(cache.FindDays(date.Year(), timeZone, &FillDays), date);
+    return lunar != nullptr ? FromLunarDay(*lunar, date) : SolarToLunarByTables(date, timeZone, cache);
+}
+
+namespace {
+
+// The date of the instant monthStart + day - 1 when a cached month's first
+// day gives it by counting days: when that instant is exactly the month's
+// Julian day plus day - 1 (so the date conversion sees a whole day number
+// and no fraction) and both day numbers lie where dates and day numbers
+// correspond one to one, day by day.
+std::optional<DateTime> CountedDate(const YearTable::Entry& month, std::int32_t day, double instant) {
+    const double first = JulianDayOf(month.day, month.month, month.year);
+    const double target = first + (day - 1);
+    if (instant != target || !(first + 0.5 >= static_cast<double>(lunar::kRoundTripFirstDay)) ||
+        !(target + 0.5 <= static_cast<double>(lunar::kRoundTripLastDay))) {
+        return std::nullopt;
+    }
+    std::int32_t year = month.year;
+    std::int32_t monthOfYear = month.month;
+    std::int32_t dayOfMonth = month.day + (day - 1);
+    for (std::int32_t length = DateTime::MonthLength(year, monthOfYear); dayOfMonth > length;
+         length = DateTime::MonthLength(year, monthOfYear)) {
+        dayOfMonth -= length;
+        if (++monthOfYear > 12) {
+            monthOfYear = 1;
+            ++year;
+        }
+    }
+    return DateTime(year, monthOfYear, dayOfMonth);
+}
+
+} // namespace
+
+std::optional<DateTime> LunarCalendar::FindSolar(const LunarDate& lunar) {
+    const DateSettings& settings = Dates();
+    const std::int32_t year = lunar.Month() >= 11 ? YearAfter(lunar.Year()) : lunar.Year();
+    const double offset = settings.timeZone * kPerHour;
+    std::optional<DateTime> date;
+    if (settings.yearTableCaching) {
+        const YearTableCache::Year& cached =
+            YearTableCache::ForThisThread().Find(year, settings.timeZone, &LunarCalendar::LunarYearTable);
+        const int index =
+            cached
+                .firstMonth[static_cast<std::size_t>(lunar.Leap())][static_cast<std::size_t>(lunar.Month())];
+        if (index < 0) {
+            return std::nullopt;
+        }
+        const YearTable::Entry& entry = cached.table[index];
+        // What DateFromLocalJulianDay converts.
+        const double instant = entry.localMidnight + lunar.Day() - 1 + offset;
+        date = CountedDate(entry, lunar.Day(), instant);
+        if (!date) {
+            date = DateFromJulianDay(instant);
+        }
+    } else {
+        LazyYearTable table(LunarMonth11(YearBefore(year)), LunarMonth11(year));
+        const int index = table.Find(lunar.Month(), lunar.Leap());
+        if (index < 0) {
+            return std::nullopt;
+        }
+        date = DateFromLocalJulianDay(table.Midnight(index) + lunar.Day() - 1);
+    }
+    return DateTime(date->Year(), date->Month(), date->Day(), lunar.Hour(), lunar.Minute(), lunar.Second());
 }
 
 DateTime LunarCalendar::LunarToSolar(const LunarDate& lunar) {
@@ -270,15 +540,6 @@ DateTime LunarCalendar::LunarToSolar(const LunarDate& lunar) {
 
 void LunarCalendar::SetYearTableCaching(bool enabled) {
     Dates().yearTableCaching = enabled;
-}
-
-const YearTable& LunarCalendar::CachedYearTable(std::int32_t year) {
-    if (!Dates().yearTableCaching) {
-        thread_local YearTable scratch;
-        scratch = LunarYearTable(year);
-        return scratch;
-    }
-    return YearTableCache::ForThisThread().Find(year, Dates().timeZone, &LunarCalendar::LunarYearTable);
 }
 
 } // namespace quillet

@@ -5,14 +5,20 @@
 // on every machine. Julian day numbers count Julian calendar dates before
 // 15 October 1582 and Gregorian ones from then on.
 //
-// Year tables are cached per thread, keyed by year and time zone; a cached
-// table is the very table that would be computed again, so results do not
-// depend on the cache.
+// Year tables are cached per thread, keyed by year and time zone, and so is
+// the lunar date of every day of a Gregorian year, made from those tables by
+// the same conversion; a cached value is the very value that would be
+// computed again, so results do not depend on the cache. Without the cache a
+// conversion computes only the parts of one year table that it looks at.
+// Where the new moons' dates and the sun's sectors are decided by bounds of
+// the small terms, they are taken from the bounds; elsewhere they are
+// computed in full.
 #pragma once
 
 #include "quillet/datetime/DateTime.h"
 #include "quillet/datetime/LunarDate.h"
 #include "quillet/datetime/YearTable.h"
+#include "quillet/datetime/YearTableCache.h"
 
 #include <cstdint>
 #include <optional>
@@ -39,8 +45,18 @@ class LunarCalendar {
 
     // Julian day (UT) of the k-th new moon after the one of 1 January 1900.
     static double NewMoon(std::int64_t k);
+    // DateFromLocalJulianDay(NewMoon(k)), mostly found without the small
+    // periodic terms.
+    static DateTime NewMoonLocalDate(std::int64_t k);
+    // The day number (INT of the Julian day plus 0.5) of that local date,
+    // when it is found without the small terms.
+    static std::optional<std::int64_t> NewMoonLocalDayNumber(std::int64_t k);
     // The sun's true ecliptic longitude at the instant, in radians, 0..2π.
     static double SunLongitude(double julianDay);
+    // SunLongitude(jd) > longitude, and the sun's 30-degree sector
+    // INT(SunLongitude(jd) × 6/π), mostly found without a sine.
+    static bool SunLongitudeAbove(double julianDay, double longitude);
+    static std::int64_t SunSector(double julianDay);
     // First day of the lunar month 11 (the one holding the winter solstice)
     // that begins in the Gregorian year.
     static DateTime LunarMonth11(std::int32_t year);
@@ -55,12 +71,16 @@ class LunarCalendar {
     static std::optional<DateTime> FindSolar(const LunarDate& lunar);
 
     // Turns the year table cache of this thread on or off (on by default).
+    // With it off, each conversion computes only the months of the year
+    // table that it looks at.
     static void SetYearTableCaching(bool enabled);
 
   private:
-    // The cached table, or with caching off one computed afresh; either
-    // stays valid until the next call on this thread.
-    static const YearTable& CachedYearTable(std::int32_t year);
+    // The conversion of a valid date from its day in the cache of days.
+    static LunarDate FromLunarDay(const YearTableCache::LunarDay& lunar, const DateTime& date);
+    // Every conversion that is not of a valid date in a year of days
+    // already cached.
+    [[gnu::cold]] static LunarDate SolarToLunarUncachedDay(const DateTime& date);
 };
 
 } // namespace quillet

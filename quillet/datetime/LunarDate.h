@@ -12,9 +12,13 @@ namespace quillet {
 class LunarDate {
   public:
     LunarDate() = default;
-    LunarDate(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t leap);
+    LunarDate(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t leap)
+        : LunarDate(year, month, day, 0, 0, 0, 0, leap) {}
     LunarDate(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t weekday,
-              std::int32_t hour, std::int32_t minute, std::int32_t second, std::int32_t leap);
+              std::int32_t hour, std::int32_t minute, std::int32_t second, std::int32_t leap)
+        : hour_(hour), minute_(minute), second_(second), weekday_(weekday), year_(year),
+          month_(month >= 1 && month <= 12 ? month : 1), day_(day >= 1 && day <= 30 ? day : 1),
+          leap_(leap != 0 ? 1 : 0) {}
 
     std::int32_t Hour() const { return hour_; }
     std::int32_t Minute() const { return minute_; }
@@ -34,6 +38,16 @@ class LunarDate {
     bool operator==(const LunarDate& other) const = default;
 
   private:
+    friend class LunarCalendar;
+
+    // For values known to be in range: a cached conversion makes one per
+    // call and need not check them again.
+    struct InRange {};
+    LunarDate(InRange, std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t weekday,
+              std::int32_t hour, std::int32_t minute, std::int32_t second, std::int32_t leap)
+        : hour_(hour), minute_(minute), second_(second), weekday_(weekday), year_(year), month_(month),
+          day_(day), leap_(leap) {}
+
     std::int32_t hour_ = 0;
     std::int32_t minute_ = 0;
     std::int32_t second_ = 0;

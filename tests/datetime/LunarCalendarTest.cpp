@@ -1,11 +1,18 @@
 #include "quillet/datetime/LunarCalendar.h"
 
 #include "quillet/datetime/DateSettings.h"
+#include "quillet/datetime/LazyYearTable.h"
 #include "quillet/datetime/LocalClock.h"
+#include "quillet/datetime/LunarArithmetic.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <iomanip>
+#include <map>
 #include <numbers>
+#include <optional>
+#include <vector>
 
 namespace quillet {
 namespace {
@@ -63,6 +70,17 @@ TEST_F(LunarCalendarTest, JulianDaysRoundTripEveryGregorianDay) {
             LunarCalendar::DateFromJulianDay(LunarCalendar::JulianDay(date.Day(), date.Month(), date.Year()));
         ASSERT_EQ(back, DateTime(date.Year(), date.Month(), date.Day(), 12, 0, 0));
     }
+    // Day numbers the other way, as the year tables rely on.
+    for (std::int64_t day = lunar::kRoundTripFirstDay; day <= lunar::kRoundTripLastDay; ++day) {
+        const DateTime date = LunarCalendar::DateFromJulianDay(static_cast<double>(day));
+        ASSERT_EQ(LunarCalendar::JulianDay(date.Day(), date.Month(), date.Year()),
+                  static_cast<double>(day) - 0.5)
+            << day;
+    }
+    ExpectDate(LunarCalendar::DateFromJulianDay(static_cast<double>(lunar::kRoundTripFirstDay)),
+               {1582, 10, 15});
+    ExpectDate(LunarCalendar::DateFromJulianDay(static_cast<double>(lunar::kRoundTripLastDay)),
+               {2399, 12, 31});
 }
 
 TEST_F(LunarCalendarTest, NewMoonsAndSunLongitude) {
@@ -80,6 +98,45 @@ TEST_F(LunarCalendarTest, NewMoonsAndSunLongitude) {
         double longitude = LunarCalendar::SunLongitude(jd);
         ASSERT_GE(longitude, 0);
         ASSERT_LE(longitude, 2 * kPi);
+    }
+}
+
+TEST_F(LunarCalendarTest, NewMoonDatesAreTheFullComputations) {
+    std::vector<std::int64_t> lunations;
+    for (std::int64_t k = -25000; k <= 25000; ++k) {
+        lunations.push_back(k);
+    }
+    for (std::int64_t k : {-1000001, -1000000, -999999, 999999, 1000000, 1000001, 123456789}) {
+        lunations.push_back(k);
+    }
+    for (std::int32_t zone : {-12, -1, 0, 7, 8, 14}) {
+        LunarCalendar::SetTimeZone(zone);
+        for (std::int64_t k : lunations) {
+            ASSERT_EQ(LunarCalendar::NewMoonLocalDate(k),
+                      LunarCalendar::DateFromLocalJulianDay(LunarCalendar::NewMoon(k)))
+                << "new moon " << k << " zone " << zone;
+        }
+    }
+}
+
+// Every 0.61 days over the 2200 years where the sectors are mostly found
+// from bounds of the longitude.
+TEST_F(LunarCalendarTest, SunSectorsAreThoseOfTheFullLongitude) {
+    constexpr double kPi = std::numbers::pi;
+    constexpr double kSolstice = 4.71238898038469;
+    for (double jd = 2086302.5; jd < 2889839.5; jd += 0.61) {
+        const double longitude = LunarCalendar::SunLongitude(jd);
+        ASSERT_EQ(LunarCalendar::SunSector(jd),
+                  static_cast<std::int64_t>(std::floor(longitude * 1.909859317102744)))
+            << std::setprecision(17) << jd;
+        ASSERT_EQ(LunarCalendar::SunLongitudeAbove(jd, kSolstice), longitude > kSolstice)
+            << std::setprecision(17) << jd;
+        ASSERT_EQ(LunarCalendar::SunLongitudeAbove(jd, kPi), longitude > kPi) << std::setprecision(17) << jd;
+    }
+    // Far from 2000 the longitude is computed in full.
+    for (double jd : {-1.0e7, 0.0, 1.0e6, 5.0e6, 1.0e9}) {
+        EXPECT_EQ(LunarCalendar::SunSector(jd),
+                  static_cast<std::int64_t>(std::floor(LunarCalendar::SunLongitude(jd) * 1.909859317102744)));
     }
 }
 
@@ -220,6 +277,172 @@ TEST_F(LunarCalendarTest, EveryDayRoundTripsAndCachingChangesNothing) {
         if (date.Day() % 5 == 0) {
             LunarCalendar::SetYearTableCaching(false);
             ASSERT_EQ(LunarCalendar::SolarToLunar(date), cached) << date.Year() << "-" << date.Month();
+        }
+    }
+}
+
+// The conversions as plainly written: the year tables built afresh by
+// LunarYearTable, a walk back over the months, a search from the first.
+class PlainConversion {
+  public:
+    LunarDate SolarToLunar(const DateTime& date) {
+        std::int32_t year = date.Year();
+        const double x = LunarCalendar::LocalJulianDay(date.Day(), date.Month(), date.Year());
+        if (x >= Table(year).Last().localMidnight) {
+            year = Saturated(std::int64_t{year} + 1);
+        }
+        const YearTable& table = Table(year);
+        int index = table.count - 1;
+        while (index > 0 && table[index].localMidnight > x) {
+            --index;
+        }
+        const YearTable::Entry& entry = table[index];
+        const auto day = static_cast<std::int32_t>(std::trunc(x - entry.localMidnight)) + 1;
+        return LunarDate(entry.lunarMonth >= 11 ? Saturated(std::int64_t{year} - 1) : year, entry.lunarMonth,
+                         day, date.Weekday(true), date.Hour(), date.Minute(), date.Second(), entry.leap);
+    }
+
+    std::optional<DateTime> LunarToSolar(const LunarDate& lunar) {
+        const YearTable& table =
+            Table(lunar.Month() >= 11 ? Saturated(std::int64_t{lunar.Year()} + 1) : lunar.Year());
+        for (int i = 0; i < table.count; ++i) {
+            if (table[i].lunarMonth == lunar.Month() && table[i].leap == lunar.Leap()) {
+                DateTime date =
+                    LunarCalendar::DateFromLocalJulianDay(table[i].localMidnight + lunar.Day() - 1);
+                return DateTime(date.Year(), date.Month(), date.Day(), lunar.Hour(), lunar.Minute(),
+                                lunar.Second());
+            }
+        }
+        return std::nullopt;
+    }
+
+  private:
+    // Years stop at the ends of int32.
+    static std::int32_t Saturated(std::int64_t year) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(year, INT32_MIN, INT32_MAX));
+    }
+
+    const YearTable& Table(std::int32_t year) {
+        auto found = tables_.find(year);
+        if (found == tables_.end()) {
+            found = tables_.emplace(year, LunarCalendar::LunarYearTable(year)).first;
+        }
+        return found->second;
+    }
+
+    std::map<std::int32_t, YearTable> tables_;
+};
+
+struct Conversions {
+    LunarDate cached;
+    LunarDate afresh;
+    std::optional<DateTime> cachedBack;
+    std::optional<DateTime> afreshBack;
+};
+
+Conversions ConvertBothWays(const DateTime& date, const LunarDate& lunar) {
+    Conversions result;
+    LunarCalendar::SetYearTableCaching(true);
+    result.cached = LunarCalendar::SolarToLunar(date);
+    result.cachedBack = LunarCalendar::FindSolar(lunar);
+    LunarCalendar::SetYearTableCaching(false);
+    result.afresh = LunarCalendar::SolarToLunar(date);
+    result.afreshBack = LunarCalendar::FindSolar(lunar);
+    LunarCalendar::SetYearTableCaching(true);
+    return result;
+}
+
+// Each way of converting (the cache of days, the cached tables, the tables
+// built in part without the cache) gives what the plain conversion gives,
+// for every day of two centuries and back, and for every lunar month of them
+// with and without the leap flag, on its first day and its last two.
+TEST_F(LunarCalendarTest, EveryDayConvertsAsThePlainAlgorithmDoes) {
+    PlainConversion plain;
+    for (DateTime date(1900, 1, 1, 13, 14, 15); date.Year() <= 2100; date.NextDay()) {
+        const LunarDate expected = plain.SolarToLunar(date);
+        const std::optional<DateTime> expectedBack = plain.LunarToSolar(expected);
+        const Conversions got = ConvertBothWays(date, expected);
+        ASSERT_EQ(got.cached, expected) << date.Year() << "-" << date.Month() << "-" << date.Day();
+        ASSERT_EQ(got.afresh, expected) << date.Year() << "-" << date.Month() << "-" << date.Day();
+        ASSERT_TRUE(expectedBack.has_value());
+        ASSERT_EQ(got.cachedBack, expectedBack) << expected.Day() << "-" << expected.Month() << "-"
+                                                << expected.Year() << " leap " << expected.Leap();
+        ASSERT_EQ(got.afreshBack, expectedBack) << expected.Day() << "-" << expected.Month() << "-"
+                                                << expected.Year() << " leap " << expected.Leap();
+    }
+    int leapMonthsFound = 0;
+    for (std::int32_t year = 1900; year <= 2100; ++year) {
+        for (std::int32_t month = 1; month <= 12; ++month) {
+            for (std::int32_t leap : {0, 1}) {
+                for (std::int32_t day : {1, 29, 30}) {
+                    const LunarDate lunar(year, month, day, 3, 4, 5, 6, leap);
+                    const std::optional<DateTime> expected = plain.LunarToSolar(lunar);
+                    // Only a leap flag on a month that is not leap that year finds nothing.
+                    ASSERT_TRUE(expected.has_value() || leap == 1);
+                    leapMonthsFound += expected.has_value() && leap == 1 ? 1 : 0;
+                    const Conversions got = ConvertBothWays(DateTime(year, month, 1), lunar);
+                    ASSERT_EQ(got.cachedBack, expected)
+                        << day << "-" << month << "-" << year << " leap " << leap;
+                    ASSERT_EQ(got.afreshBack, expected)
+                        << day << "-" << month << "-" << year << " leap " << leap;
+                }
+            }
+        }
+    }
+    EXPECT_GT(leapMonthsFound, 0);
+}
+
+// Far from the present the new moons of the tables need not come in order,
+// and dates may be held out of range; the conversions still agree.
+TEST_F(LunarCalendarTest, FarYearsAndUncheckedDatesConvertAsThePlainAlgorithmDoes) {
+    PlainConversion plain;
+    std::vector<DateTime> dates;
+    const std::int32_t years[] = {INT32_MIN, -100000, -4713,  -1,      0,        1,    1000,
+                                  1581,      1582,    1583,   1599,    1600,     2599, 2600,
+                                  3000,      10000,   100000, 1000000, INT32_MAX};
+    int unorderedTables = 0;
+    for (std::int32_t year : years) {
+        const YearTable table = LunarCalendar::LunarYearTable(year);
+        for (int i = 1; i < table.count; ++i) {
+            if (!(table[i - 1].localMidnight < table[i].localMidnight)) {
+                ++unorderedTables;
+                break;
+            }
+        }
+        for (std::int32_t month = 1; month <= 12; ++month) {
+            for (std::int32_t day : {1, 11, 21, 28}) {
+                dates.emplace_back(year, month, day);
+            }
+        }
+        dates.push_back(DateTime::Unchecked(year, 2, 31, 25, 61, 61));
+        dates.push_back(DateTime::Unchecked(year, 12, 60, 0, 0, 0));
+        dates.push_back(DateTime::Unchecked(year, 3, 0, 0, 0, 0));
+    }
+    for (const DateTime& date : dates) {
+        SCOPED_TRACE(testing::Message() << date.Year() << "-" << date.Month() << "-" << date.Day());
+        const LunarDate expected = plain.SolarToLunar(date);
+        const Conversions got = ConvertBothWays(date, expected);
+        EXPECT_EQ(got.cached, expected);
+        EXPECT_EQ(got.afresh, expected);
+        EXPECT_EQ(got.cachedBack, plain.LunarToSolar(expected));
+        EXPECT_EQ(got.afreshBack, plain.LunarToSolar(expected));
+    }
+    EXPECT_GT(unorderedTables, 0);
+}
+
+// Without the cache, the month holding a date is found from about two new
+// moons wherever every year table starts each month after the one before.
+TEST_F(LunarCalendarTest, YearTablesAreOrderedWhereTheSearchAssumesIt) {
+    for (std::int32_t zone = LazyYearTable::kOrderedFirstTimeZone;
+         zone <= LazyYearTable::kOrderedLastTimeZone; ++zone) {
+        LunarCalendar::SetTimeZone(zone);
+        for (std::int32_t year = LazyYearTable::kOrderedFirstYear; year <= LazyYearTable::kOrderedLastYear;
+             ++year) {
+            const YearTable table = LunarCalendar::LunarYearTable(year);
+            for (int i = 1; i < table.count; ++i) {
+                ASSERT_LT(table[i - 1].localMidnight, table[i].localMidnight)
+                    << "year " << year << " zone " << zone << " month " << i;
+            }
         }
     }
 }
