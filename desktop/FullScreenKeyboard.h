@@ -40,8 +40,10 @@ class FullScreenKeyboard {
     // emptied either way.
     std::optional<platform::Text> TakeResult();
 
-    // How long the selection's owner has to answer.
-    static constexpr std::chrono::milliseconds kSelectionWait{300};
+    // How long the selection's owner has to answer: long enough for a busy
+    // owner (a loaded machine missed 300 ms), short enough that a hung one
+    // does not hold Tarn back for long.
+    static constexpr std::chrono::milliseconds kSelectionWait{1500};
 
   private:
     void ProgramStarting(platform::TextView program, size_t record);
