@@ -13,6 +13,9 @@ namespace device {
 
 namespace {
 
+// Where the setup library moves the package's fonts.
+constexpr platform::TextView kFontFolder = u"\\windows\\fonts\\";
+
 // A package list is a few dozen lines; a far larger file is not one.
 constexpr uint64_t kMaxPackageListSize = 1 << 20;
 
@@ -261,18 +264,23 @@ bool Installer::IsInstalled() const {
     if (!Load(list, error)) {
         return false;
     }
+    auto& files = device_.files();
     for (const PackageEntry& entry : list.entries) {
         for (const auto& [host, target] : Targets(entry, sources_)) {
-            // Fonts move on to \windows\fonts when the installation ends.
-            if (host.extension() == ".ttf") {
-                continue;
-            }
             // A file cut short (the copies are not flushed one by one) is
             // copied again.
             std::error_code error;
             auto size = std::filesystem::file_size(host, error);
-            auto found = device_.files().FindFiles(target);
-            if (found.size() != 1 || error || found.front().size != size) {
+            if (error) {
+                return false;
+            }
+            auto installed = files.FileSize(target);
+            // Fonts move on to \windows\fonts when the installation ends.
+            if (installed != size && host.extension() == ".ttf") {
+                installed =
+                    files.FileSize(platform::Text(kFontFolder) + DeviceText(host.filename().string()));
+            }
+            if (installed != size) {
                 return false;
             }
         }

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -61,6 +62,8 @@ class FileSystem {
     bool WriteFileUnflushed(TextView path, std::string_view bytes);
 
     bool Exists(TextView path) const;
+    // The size of a regular file; nullopt for a folder or a missing file.
+    std::optional<uint64_t> FileSize(TextView path) const;
     bool IsDirectory(TextView path) const;
     // Creates the folder and any missing parents; true when it exists after.
     bool CreateDirectory(TextView path);
@@ -94,6 +97,9 @@ class FileSystem {
     void RemoveStaleTemporaries(const std::filesystem::path& folder);
     bool Write(TextView path, std::string_view bytes, bool flush);
     bool WriteHost(const std::filesystem::path& host, std::string_view bytes, bool flush);
+    // The same with the temporary file's bytes written by `fill`.
+    bool WriteHostWith(const std::filesystem::path& host, const std::function<bool(int fd)>& fill,
+                       bool flush);
 
     Device& device_;
     std::set<std::string> cleanedFolders_;

@@ -157,6 +157,31 @@ TEST(Installer, AFailedCopyTakesBackWhatTheInstallationAdded) {
     fs::remove_all(work);
 }
 
+// The shipped package's font moves to \windows\fonts when the installation
+// ends; a moved font cut short (its bytes are not flushed) makes the package
+// count as not installed, and installing again replaces it whole.
+TEST(Installer, AMovedFontCutShortIsInstalledAgain) {
+    HandheldOptions options;
+    options.package.packageList = QUILLET_SOURCE_DIR "/data/package.list";
+    options.package.buildDir = QUILLET_BUILD_DIR;
+    options.package.dataDir = QUILLET_SOURCE_DIR "/data";
+    Handheld handheld(options);
+    auto& files = handheld.device().files();
+    std::string error;
+    ASSERT_TRUE(handheld.Install(error)) << error;
+    const auto size = fs::file_size(QUILLET_SOURCE_DIR "/data/fonts/DejaVuSans.ttf");
+    EXPECT_EQ(files.FileSize(u"\\windows\\fonts\\DejaVuSans.ttf"), size);
+    EXPECT_FALSE(files.Exists(u"\\Norvane Keyboard\\DejaVuSans.ttf"));
+    EXPECT_TRUE(handheld.IsInstalled());
+
+    ASSERT_TRUE(files.WriteFile(u"\\windows\\fonts\\DejaVuSans.ttf", "cut"));
+    EXPECT_FALSE(handheld.IsInstalled());
+    ASSERT_TRUE(handheld.Install(error)) << error;
+    EXPECT_EQ(files.FileSize(u"\\windows\\fonts\\DejaVuSans.ttf"), size);
+    EXPECT_FALSE(files.Exists(u"\\Norvane Keyboard\\DejaVuSans.ttf"));
+    EXPECT_TRUE(handheld.IsInstalled());
+}
+
 // Start tells a device before its first boot (no input method yet) from
 // one whose input method cannot be shown.
 TEST(Handheld, StartSaysHowFarItGot) {
