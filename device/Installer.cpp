@@ -96,6 +96,9 @@ class InstallRecord {
             return false;
         }
         folders_.insert(folders_.end(), missing.rbegin(), missing.rend());
+        for (const platform::Text& made : missing) {
+            madeFolders_.insert(platform::FoldedCodePoints(made));
+        }
         known_.insert(folder);
         return true;
     }
@@ -105,8 +108,13 @@ class InstallRecord {
             reason = "cannot create the folder " + platform::ToUtf8(ParentOf(target));
             return false;
         }
+        // In a folder this installation made, only its own files can be
+        // there: a name it has not written is new, and the folder need not
+        // be read to find it in another case.
+        const bool known = madeFolders_.count(platform::FoldedCodePoints(ParentOf(target))) > 0;
+        const bool newInFolder = known && namesWritten_.insert(platform::FoldedCodePoints(target)).second;
         bool existed = false;
-        if (!files_.ImportHostFile(host, target, &reason, &existed)) {
+        if (!files_.ImportHostFile(host, target, &reason, &existed, newInFolder)) {
             return false;
         }
         if (!existed) {
@@ -128,6 +136,8 @@ class InstallRecord {
         filesAdded_.clear();
         folders_.clear();
         known_.clear();
+        madeFolders_.clear();
+        namesWritten_.clear();
     }
 
   private:
@@ -137,6 +147,10 @@ class InstallRecord {
     std::vector<platform::Text> folders_;
     // Folders known to exist.
     std::set<platform::Text> known_;
+    // Folded paths of the folders this installation made, and of the files
+    // it wrote into them.
+    std::set<std::u32string> madeFolders_;
+    std::set<std::u32string> namesWritten_;
 };
 
 // Whether a source is a file that can be copied, before anything is copied.

@@ -278,6 +278,10 @@ HostFileError CopyAll(int from, int to, uint64_t limit) {
 FileSystem::FileSystem(Device& device) : device_(device) {}
 
 std::optional<std::filesystem::path> FileSystem::HostPath(TextView devicePath) const {
+    return HostPathOf(devicePath, false);
+}
+
+std::optional<std::filesystem::path> FileSystem::HostPathOf(TextView devicePath, bool lastIsNew) const {
     auto parts = SplitDevicePath(devicePath, false);
     if (!parts) {
         return std::nullopt;
@@ -291,7 +295,9 @@ std::optional<std::filesystem::path> FileSystem::HostPath(TextView devicePath) c
     }
     fs::path current = device_.root();
     bool existing = true;
-    for (const Text& part : *parts) {
+    for (size_t i = 0; i < parts->size(); ++i) {
+        const Text& part = (*parts)[i];
+        existing = existing && !(lastIsNew && i + 1 == parts->size());
         std::optional<FoundPart> found = existing ? FindPart(current, part) : std::nullopt;
         if (!found) {
             existing = false;
@@ -554,7 +560,7 @@ bool FileSystem::IsValidPath(TextView path) {
 }
 
 bool FileSystem::ImportHostFile(const std::filesystem::path& host, TextView devicePath, std::string* reason,
-                                bool* replaced) {
+                                bool* replaced, bool newInFolder) {
     auto fail = [&](HostFileError error) {
         if (reason) {
             HostFileBytes failed;
@@ -580,7 +586,7 @@ bool FileSystem::ImportHostFile(const std::filesystem::path& host, TextView devi
     if (static_cast<uint64_t>(info.st_size) > kMaxImportSize) {
         return fail(HostFileError::TooLarge);
     }
-    auto target = HostPath(devicePath);
+    auto target = HostPathOf(devicePath, newInFolder);
     if (replaced) {
         *replaced = target && StatNoFollow(*target).has_value();
     }

@@ -86,14 +86,19 @@ class FileSystem {
     // (may be null) says why.
     static constexpr uint64_t kMaxImportSize = uint64_t{256} << 20;
     // `replaced` (may be null) tells whether the device file existed before.
+    // `newInFolder` says the caller knows that the folder holds no file of
+    // that name in any case (it made the folder and every file in it), so
+    // the folder is not read to find one.
     bool ImportHostFile(const std::filesystem::path& host, TextView devicePath, std::string* reason = nullptr,
-                        bool* replaced = nullptr);
+                        bool* replaced = nullptr, bool newInFolder = false);
 
     // Whether a device path is well formed (not too long, no character a
     // file name cannot hold, no ".." part), without looking at the files.
     static bool IsValidPath(TextView path);
 
   private:
+    // HostPath, with the last part taken as written when `lastIsNew`.
+    std::optional<std::filesystem::path> HostPathOf(TextView devicePath, bool lastIsNew) const;
     void RemoveStaleTemporaries(const std::filesystem::path& folder);
     bool Write(TextView path, std::string_view bytes, bool flush);
     bool WriteHost(const std::filesystem::path& host, std::string_view bytes, bool flush);

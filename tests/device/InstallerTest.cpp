@@ -157,6 +157,30 @@ TEST(Installer, AFailedCopyTakesBackWhatTheInstallationAdded) {
     fs::remove_all(work);
 }
 
+// Two package lines naming one device file in different cases, in a folder
+// the installation makes, install one file: the later one.
+TEST(Installer, NamesThatDifferInCaseOnlyAreOneFile) {
+    const fs::path work = fs::temp_directory_path() / ("installer-case-" + std::to_string(::getpid()));
+    fs::remove_all(work);
+    fs::create_directories(work / "data");
+    std::ofstream(work / "data" / "a.txt") << "first";
+    std::ofstream(work / "data" / "b.txt") << "second";
+    std::ofstream(work / "package.list") << "folder \\Fixture\n"
+                                            "file data:a.txt -> \\Fixture\\Case\\Name.txt\n"
+                                            "file data:b.txt -> \\FIXTURE\\case\\NAME.TXT\n";
+    HandheldOptions options = FixturePackage();
+    options.package.packageList = work / "package.list";
+    options.package.dataDir = work / "data";
+    Handheld handheld(options);
+    std::string error;
+    ASSERT_TRUE(handheld.Install(error)) << error;
+    const auto folder = handheld.device().files().HostPath(u"\\Fixture\\Case");
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(std::distance(fs::directory_iterator(*folder), fs::directory_iterator()), 1);
+    EXPECT_EQ(handheld.device().files().ReadFile(u"\\fixture\\case\\name.txt"), "second");
+    fs::remove_all(work);
+}
+
 // The shipped package's font moves to \windows\fonts when the installation
 // ends; a moved font cut short (its bytes are not flushed) makes the package
 // count as not installed, and installing again replaces it whole.
