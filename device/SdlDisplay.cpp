@@ -115,7 +115,14 @@ void SdlDisplay::Present(const platform::Bitmap& screen) {
                                      screen.Width(), screen.Height());
         textureWidth_ = screen.Width();
         textureHeight_ = screen.Height();
-        SDL_SetWindowSize(window_, textureWidth_ * scale_, textureHeight_ * scale_);
+        // The window is made at the screen's size; only a turned screen
+        // resizes it.
+        int windowWidth = 0;
+        int windowHeight = 0;
+        SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+        if (windowWidth != textureWidth_ * scale_ || windowHeight != textureHeight_ * scale_) {
+            SDL_SetWindowSize(window_, textureWidth_ * scale_, textureHeight_ * scale_);
+        }
     }
     // The bitmap is bottom-up; hand SDL the top row and a negative pitch's
     // worth by copying row by row.
