@@ -7,6 +7,7 @@
 #include "setup/SetupHooks.h"
 
 #include <set>
+#include <sys/stat.h>
 #include <tuple>
 
 namespace device {
@@ -155,13 +156,12 @@ class InstallRecord {
 
 // Whether a source is a file that can be copied, before anything is copied.
 bool CheckSource(const std::filesystem::path& host, std::string& reason) {
-    std::error_code error;
-    auto status = std::filesystem::status(host, error);
-    if (error || !std::filesystem::is_regular_file(status)) {
+    struct stat info {};
+    if (::stat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         reason = host.string() + " is missing or not a regular file";
         return false;
     }
-    if (std::filesystem::file_size(host, error) > platform::FileSystem::kMaxImportSize || error) {
+    if (static_cast<uint64_t>(info.st_size) > platform::FileSystem::kMaxImportSize) {
         reason = host.string() + " is too large";
         return false;
     }

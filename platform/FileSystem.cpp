@@ -588,7 +588,7 @@ bool FileSystem::ImportHostFile(const std::filesystem::path& host, TextView devi
     }
     auto target = HostPathOf(devicePath, newInFolder);
     if (replaced) {
-        *replaced = target && StatNoFollow(*target).has_value();
+        *replaced = !newInFolder && target && StatNoFollow(*target).has_value();
     }
     auto parent = target ? StatNoFollow(target->parent_path()) : std::nullopt;
     if (target && !(parent && S_ISDIR(parent->st_mode)) && CreateDirectory(ParentOf(devicePath))) {
