@@ -6,6 +6,7 @@
 #include "platform/ModuleLoader.h"
 #include "setup/SetupHooks.h"
 
+#include <map>
 #include <set>
 #include <sys/stat.h>
 #include <tuple>
@@ -279,20 +280,39 @@ bool Installer::IsInstalled() const {
         return false;
     }
     auto& files = device_.files();
+    // Each folder is found once for all its files; a file is then one
+    // lstat under its own name, and looked for in another case only when
+    // that misses.
+    std::map<platform::Text, std::optional<std::filesystem::path>> folders;
+    auto installedSize = [&](const platform::Text& target) -> std::optional<uint64_t> {
+        size_t slash = target.find_last_of(u"\\/");
+        if (slash == platform::Text::npos || !platform::FileSystem::IsValidPath(target)) {
+            return files.FileSize(target);
+        }
+        auto [folder, added] = folders.try_emplace(target.substr(0, slash));
+        if (added) {
+            folder->second = files.HostPath(folder->first.empty() ? platform::Text(u"\\") : folder->first);
+        }
+        struct stat info {};
+        if (!folder->second ||
+            ::lstat((*folder->second / platform::ToUtf8(target.substr(slash + 1))).c_str(), &info) != 0) {
+            return files.FileSize(target);
+        }
+        return S_ISREG(info.st_mode) ? std::optional<uint64_t>(info.st_size) : std::nullopt;
+    };
     for (const PackageEntry& entry : list.entries) {
         for (const auto& [host, target] : Targets(entry, sources_)) {
             // A file cut short (the copies are not flushed one by one) is
             // copied again.
-            std::error_code error;
-            auto size = std::filesystem::file_size(host, error);
-            if (error) {
+            struct stat source {};
+            if (::stat(host.c_str(), &source) != 0) {
                 return false;
             }
-            auto installed = files.FileSize(target);
+            const auto size = static_cast<uint64_t>(source.st_size);
+            auto installed = installedSize(target);
             // Fonts move on to \windows\fonts when the installation ends.
             if (installed != size && host.extension() == ".ttf") {
-                installed =
-                    files.FileSize(platform::Text(kFontFolder) + DeviceText(host.filename().string()));
+                installed = installedSize(platform::Text(kFontFolder) + DeviceText(host.filename().string()));
             }
             if (installed != size) {
                 return false;
