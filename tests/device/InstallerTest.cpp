@@ -163,8 +163,8 @@ TEST(Installer, NamesThatDifferInCaseOnlyAreOneFile) {
     const fs::path work = fs::temp_directory_path() / ("installer-case-" + std::to_string(::getpid()));
     fs::remove_all(work);
     fs::create_directories(work / "data");
-    std::ofstream(work / "data" / "a.txt") << "first";
-    std::ofstream(work / "data" / "b.txt") << "second";
+    std::ofstream(work / "data" / "a.txt") << "one";
+    std::ofstream(work / "data" / "b.txt") << "two";
     std::ofstream(work / "package.list") << "folder \\Fixture\n"
                                             "file data:a.txt -> \\Fixture\\Case\\Name.txt\n"
                                             "file data:b.txt -> \\FIXTURE\\case\\NAME.TXT\n";
@@ -177,7 +177,14 @@ TEST(Installer, NamesThatDifferInCaseOnlyAreOneFile) {
     const auto folder = handheld.device().files().HostPath(u"\\Fixture\\Case");
     ASSERT_TRUE(folder);
     EXPECT_EQ(std::distance(fs::directory_iterator(*folder), fs::directory_iterator()), 1);
-    EXPECT_EQ(handheld.device().files().ReadFile(u"\\fixture\\case\\name.txt"), "second");
+    EXPECT_EQ(handheld.device().files().ReadFile(u"\\fixture\\case\\name.txt"), "two");
+    // The installed check finds the file in whatever case it has now.
+    EXPECT_TRUE(handheld.IsInstalled());
+    const fs::path file = fs::directory_iterator(*folder)->path();
+    fs::rename(file, *folder / "nAmE.tXt");
+    EXPECT_TRUE(handheld.IsInstalled());
+    fs::remove(*folder / "nAmE.tXt");
+    EXPECT_FALSE(handheld.IsInstalled());
     fs::remove_all(work);
 }
 
