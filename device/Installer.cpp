@@ -6,12 +6,17 @@
 #include "platform/ModuleLoader.h"
 #include "setup/SetupHooks.h"
 
+#include <map>
 #include <set>
+#include <sys/stat.h>
 #include <tuple>
 
 namespace device {
 
 namespace {
+
+// Where the setup library moves the package's fonts.
+constexpr platform::TextView kFontFolder = u"\\windows\\fonts\\";
 
 // A package list is a few dozen lines; a far larger file is not one.
 constexpr uint64_t kMaxPackageListSize = 1 << 20;
@@ -93,6 +98,9 @@ class InstallRecord {
             return false;
         }
         folders_.insert(folders_.end(), missing.rbegin(), missing.rend());
+        for (const platform::Text& made : missing) {
+            madeFolders_.insert(platform::FoldedCodePoints(made));
+        }
         known_.insert(folder);
         return true;
     }
@@ -102,8 +110,13 @@ class InstallRecord {
             reason = "cannot create the folder " + platform::ToUtf8(ParentOf(target));
             return false;
         }
+        // In a folder this installation made, only its own files can be
+        // there: a name it has not written is new, and the folder need not
+        // be read to find it in another case.
+        const bool known = madeFolders_.count(platform::FoldedCodePoints(ParentOf(target))) > 0;
+        const bool newInFolder = known && namesWritten_.insert(platform::FoldedCodePoints(target)).second;
         bool existed = false;
-        if (!files_.ImportHostFile(host, target, &reason, &existed)) {
+        if (!files_.ImportHostFile(host, target, &reason, &existed, newInFolder)) {
             return false;
         }
         if (!existed) {
@@ -125,6 +138,8 @@ class InstallRecord {
         filesAdded_.clear();
         folders_.clear();
         known_.clear();
+        madeFolders_.clear();
+        namesWritten_.clear();
     }
 
   private:
@@ -134,17 +149,20 @@ class InstallRecord {
     std::vector<platform::Text> folders_;
     // Folders known to exist.
     std::set<platform::Text> known_;
+    // Folded paths of the folders this installation made, and of the files
+    // it wrote into them.
+    std::set<std::u32string> madeFolders_;
+    std::set<std::u32string> namesWritten_;
 };
 
 // Whether a source is a file that can be copied, before anything is copied.
 bool CheckSource(const std::filesystem::path& host, std::string& reason) {
-    std::error_code error;
-    auto status = std::filesystem::status(host, error);
-    if (error || !std::filesystem::is_regular_file(status)) {
+    struct stat info {};
+    if (::stat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         reason = host.string() + " is missing or not a regular file";
         return false;
     }
-    if (std::filesystem::file_size(host, error) > platform::FileSystem::kMaxImportSize || error) {
+    if (static_cast<uint64_t>(info.st_size) > platform::FileSystem::kMaxImportSize) {
         reason = host.string() + " is too large";
         return false;
     }
@@ -261,18 +279,42 @@ bool Installer::IsInstalled() const {
     if (!Load(list, error)) {
         return false;
     }
+    auto& files = device_.files();
+    // Each folder is found once for all its files; a file is then one
+    // lstat under its own name, and looked for in another case only when
+    // that misses.
+    std::map<platform::Text, std::optional<std::filesystem::path>> folders;
+    auto installedSize = [&](const platform::Text& target) -> std::optional<uint64_t> {
+        size_t slash = target.find_last_of(u"\\/");
+        if (slash == platform::Text::npos || !platform::FileSystem::IsValidPath(target)) {
+            return files.FileSize(target);
+        }
+        auto [folder, added] = folders.try_emplace(target.substr(0, slash));
+        if (added) {
+            folder->second = files.HostPath(folder->first.empty() ? platform::Text(u"\\") : folder->first);
+        }
+        struct stat info {};
+        if (!folder->second ||
+            ::lstat((*folder->second / platform::ToUtf8(target.substr(slash + 1))).c_str(), &info) != 0) {
+            return files.FileSize(target);
+        }
+        return S_ISREG(info.st_mode) ? std::optional<uint64_t>(info.st_size) : std::nullopt;
+    };
     for (const PackageEntry& entry : list.entries) {
         for (const auto& [host, target] : Targets(entry, sources_)) {
-            // Fonts move on to \windows\fonts when the installation ends.
-            if (host.extension() == ".ttf") {
-                continue;
-            }
             // A file cut short (the copies are not flushed one by one) is
             // copied again.
-            std::error_code error;
-            auto size = std::filesystem::file_size(host, error);
-            auto found = device_.files().FindFiles(target);
-            if (found.size() != 1 || error || found.front().size != size) {
+            struct stat source {};
+            if (::stat(host.c_str(), &source) != 0) {
+                return false;
+            }
+            const auto size = static_cast<uint64_t>(source.st_size);
+            auto installed = installedSize(target);
+            // Fonts move on to \windows\fonts when the installation ends.
+            if (installed != size && host.extension() == ".ttf") {
+                installed = installedSize(platform::Text(kFontFolder) + DeviceText(host.filename().string()));
+            }
+            if (installed != size) {
                 return false;
             }
         }

@@ -10,7 +10,13 @@
 #include "platform/Sounds.h"
 
 #include <SDL.h>
+#include <condition_variable>
 #include <cstdio>
+#include <functional>
+#include <locale.h>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace device {
 
@@ -61,31 +67,109 @@ class SdlAudio {
     SDL_AudioSpec spec_{};
 };
 
+// Message boxes that the device shows while it starts on the helper thread
+// wait for the display: the helper hands each to the main thread and waits
+// for its answer. The main thread runs the device meanwhile, as any box's
+// wait does, while the helper stands still inside its call.
+class BoxHandOff {
+  public:
+    // On the helper thread.
+    int32_t Ask(const platform::MessageBoxRecord& box) {
+        std::unique_lock lock(mutex_);
+        pending_ = &box;
+        answered_ = false;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return answered_; });
+        return answer_;
+    }
+    void Finish() {
+        std::lock_guard lock(mutex_);
+        finished_ = true;
+        changed_.notify_all();
+    }
+    // On the main thread: presents each box asked until the helper is done.
+    void Serve(const std::function<int32_t(const platform::MessageBoxRecord&)>& present) {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return finished_ || pending_; });
+            if (!pending_) {
+                return;
+            }
+            const platform::MessageBoxRecord& box = *pending_;
+            lock.unlock();
+            int32_t answer = present(box);
+            lock.lock();
+            pending_ = nullptr;
+            answer_ = answer;
+            answered_ = true;
+            changed_.notify_all();
+        }
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    const platform::MessageBoxRecord* pending_ = nullptr;
+    int32_t answer_ = 0;
+    bool answered_ = false;
+    bool finished_ = false;
+};
+
+// The helper thread's own "C" locale: SDL changes the process's locale for
+// a moment while it opens the display, which a thread reading the locale
+// at that moment must not see.
+class ThreadLocale {
+  public:
+    ThreadLocale() : locale_(::newlocale(LC_ALL_MASK, "C", nullptr)) {
+        if (locale_) {
+            ::uselocale(locale_);
+        }
+    }
+    ~ThreadLocale() {
+        if (locale_) {
+            ::uselocale(LC_GLOBAL_LOCALE);
+            ::freelocale(locale_);
+        }
+    }
+    ThreadLocale(const ThreadLocale&) = delete;
+    ThreadLocale& operator=(const ThreadLocale&) = delete;
+
+  private:
+    locale_t locale_;
+};
+
 } // namespace
 
 int RunInteractive(const HandheldOptions& options, int scale) {
+    // An installed device starts (Notes, the input method, the first
+    // picture) on a helper thread while SDL opens the display, which takes
+    // about as long; the window then shows with that picture. A first start
+    // installs once the display is open, as the installation asks its
+    // question in a message box.
+    BoxHandOff handOff;
+    std::unique_ptr<Handheld> handheld;
+    bool installed = false;
+    StartResult started;
+    std::thread starter([&] {
+        ThreadLocale locale;
+        handheld = std::make_unique<Handheld>(options);
+        platform::Device& device = handheld->device();
+        device.clock().SetRealTime(true);
+        device.boxes().SetPresenter([&](const platform::MessageBoxRecord& box) { return handOff.Ask(box); });
+        installed = handheld->IsInstalled();
+        if (installed) {
+            started = handheld->Start();
+        }
+        handOff.Finish();
+    });
+
     std::string error;
     auto display = SdlDisplay::Open(options.width, options.height, scale, error);
-    if (!display) {
-        std::fprintf(stderr, "handheld: no display can be opened (%s)\n", error.c_str());
-        return 3;
-    }
-    Handheld handheld(options);
-    platform::Device& device = handheld.device();
-    if (const std::string& report = device.registry().LoadReport(); !report.empty()) {
-        std::fprintf(stderr, "handheld: %s\n", report.c_str());
-    }
-    device.clock().SetRealTime(true);
-
-    SdlAudio audio;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        device.sounds().SetBackend([&audio](std::string_view bytes, bool) { return audio.Play(bytes); });
-    }
-
     bool quit = false;
     // One turn of the real-time loop: host input in, due work done, the
     // changed screen out.
     auto turn = [&]() {
+        platform::Device& device = handheld->device();
         for (const auto& event : display->PollInput(quit)) {
             using Kind = platform::InputEvent::Kind;
             auto& loop = device.loop();
@@ -127,36 +211,57 @@ int RunInteractive(const HandheldOptions& options, int scale) {
 
     // A message box waits on the screen for its button, the device running
     // meanwhile, as the device's own boxes do.
-    device.boxes().SetPresenter([&](const platform::MessageBoxRecord& box) -> int32_t {
+    auto present = [&](const platform::MessageBoxRecord& box) -> int32_t {
+        platform::Device& device = handheld->device();
         MessageBoxWindow window(box);
-        if (!window.Open(device.screen().Width(), device.screen().Height(), device.screen().Dpi())) {
+        if (!display ||
+            !window.Open(device.screen().Width(), device.screen().Height(), device.screen().Dpi())) {
             return 0;
         }
         while (!quit && window.Answer() == 0) {
             turn();
         }
         return window.Answer();
-    });
+    };
+    handOff.Serve(present);
+    starter.join();
+    if (!display) {
+        std::fprintf(stderr, "handheld: no display can be opened (%s)\n", error.c_str());
+        return 3;
+    }
+    platform::Device& device = handheld->device();
+    if (const std::string& report = device.registry().LoadReport(); !report.empty()) {
+        std::fprintf(stderr, "handheld: %s\n", report.c_str());
+    }
+    device.boxes().SetPresenter(present);
 
-    if (!handheld.IsInstalled()) {
+    if (!installed) {
         std::fprintf(stderr, "handheld: installing the package into %s\n", device.root().c_str());
-        if (!handheld.Install(error)) {
+        if (!handheld->Install(error)) {
             std::fprintf(stderr, "handheld: installation failed: %s\n", error.c_str());
         }
-        if (StartResult start = handheld.Start(); start.outcome == StartOutcome::NotesFailed) {
+        if (StartResult start = handheld->Start(); start.outcome == StartOutcome::NotesFailed) {
             std::fprintf(stderr, "handheld: %s\n", start.message.c_str());
         }
-        if (!handheld.Boot(error)) {
+        if (!handheld->Boot(error)) {
             std::fprintf(stderr, "handheld: %s\n", error.c_str());
         }
-    } else if (StartResult start = handheld.Start(); start.outcome != StartOutcome::Ready) {
-        std::fprintf(stderr, "handheld: %s\n", start.message.c_str());
+    } else if (started.outcome != StartOutcome::Ready) {
+        std::fprintf(stderr, "handheld: %s\n", started.message.c_str());
     }
 
+    // The first picture is out: the window shows with it. Sound is opened
+    // only now, as it has no part in that picture.
+    turn();
+    SdlAudio audio;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        device.sounds().SetBackend([&audio](std::string_view bytes, bool) { return audio.Play(bytes); });
+    }
     while (!quit) {
         turn();
     }
     device.boxes().SetPresenter(nullptr);
+    device.sounds().SetBackend(nullptr);
     return 0;
 }
 

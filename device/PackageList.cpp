@@ -120,8 +120,10 @@ std::vector<std::filesystem::path> ResolveSource(const std::string& source,
     std::error_code failed;
     for (const auto& item : fs::directory_iterator(full.parent_path(), failed)) {
         std::error_code status;
+        // The folder is inside; only an entry that is a link can lead out.
         if (item.is_regular_file(status) &&
-            fnmatch(pattern.c_str(), item.path().filename().c_str(), 0) == 0 && inside(item.path())) {
+            fnmatch(pattern.c_str(), item.path().filename().c_str(), 0) == 0 &&
+            (!item.is_symlink(status) || inside(item.path()))) {
             matches.push_back(item.path());
         }
     }

@@ -69,8 +69,10 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(int width, int height, int scale, s
     }
     std::unique_ptr<SdlDisplay> display(new SdlDisplay());
     display->scale_ = scale < 1 ? 1 : scale;
+    // Hidden until the first picture is ready, so the window never shows
+    // empty (see Present).
     display->window_ = SDL_CreateWindow("Handheld", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        width * display->scale_, height * display->scale_, 0);
+                                        width * display->scale_, height * display->scale_, SDL_WINDOW_HIDDEN);
     if (!display->window_) {
         error = SDL_GetError();
         return nullptr;
@@ -113,7 +115,14 @@ void SdlDisplay::Present(const platform::Bitmap& screen) {
                                      screen.Width(), screen.Height());
         textureWidth_ = screen.Width();
         textureHeight_ = screen.Height();
-        SDL_SetWindowSize(window_, textureWidth_ * scale_, textureHeight_ * scale_);
+        // The window is made at the screen's size; only a turned screen
+        // resizes it.
+        int windowWidth = 0;
+        int windowHeight = 0;
+        SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+        if (windowWidth != textureWidth_ * scale_ || windowHeight != textureHeight_ * scale_) {
+            SDL_SetWindowSize(window_, textureWidth_ * scale_, textureHeight_ * scale_);
+        }
     }
     // The bitmap is bottom-up; hand SDL the top row and a negative pitch's
     // worth by copying row by row.
@@ -126,6 +135,16 @@ void SdlDisplay::Present(const platform::Bitmap& screen) {
         }
         SDL_UnlockTexture(texture_);
     }
+    if (!shown_) {
+        // Mapped just before its first picture is drawn into it: an
+        // unmapped window keeps no picture.
+        SDL_ShowWindow(window_);
+        shown_ = true;
+    }
+    Redraw();
+}
+
+void SdlDisplay::Redraw() {
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
@@ -143,6 +162,11 @@ std::vector<platform::InputEvent> SdlDisplay::PollInput(bool& quit) {
         switch (event.type) {
         case SDL_QUIT:
             quit = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED && texture_) {
+                Redraw();
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) {

@@ -15,7 +15,8 @@ namespace device {
 
 class SdlDisplay final : public Display {
   public:
-    // nullptr (with `error` set) when no display can be opened.
+    // nullptr (with `error` set) when no display can be opened. The window
+    // shows with the first Present.
     static std::unique_ptr<SdlDisplay> Open(int width, int height, int scale, std::string& error);
     ~SdlDisplay() override;
 
@@ -26,6 +27,8 @@ class SdlDisplay final : public Display {
   private:
     SdlDisplay() = default;
     platform::Point ToScreen(int x, int y) const;
+    // Draws the last picture again.
+    void Redraw();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -34,6 +37,7 @@ class SdlDisplay final : public Display {
     int textureHeight_ = 0;
     int scale_ = 1;
     bool penDown_ = false;
+    bool shown_ = false;
 };
 
 } // namespace device

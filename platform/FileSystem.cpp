@@ -18,7 +18,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -100,22 +102,61 @@ struct FoundPart {
     bool link = false;
 };
 
+unsigned char AsciiLower(unsigned char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
+}
+
+// Whether two names are equal without regard to case, when both are
+// ASCII (no ASCII letter folds to a character outside ASCII); nullopt when
+// either is not, so the full folding decides.
+std::optional<bool> AsciiEqualsIgnoringCase(std::string_view a, std::string_view b) {
+    bool ascii = true;
+    bool equal = a.size() == b.size();
+    for (size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]);
+        ascii = ascii && x < 0x80;
+        if (equal && i < b.size()) {
+            unsigned char y = static_cast<unsigned char>(b[i]);
+            ascii = ascii && y < 0x80;
+            equal = AsciiLower(x) == AsciiLower(y);
+        }
+    }
+    for (size_t i = a.size(); ascii && i < b.size(); ++i) {
+        ascii = static_cast<unsigned char>(b[i]) < 0x80;
+    }
+    if (ascii) {
+        return equal;
+    }
+    return std::nullopt;
+}
+
 // The name in `folder` that matches `part` without regard to case: the
 // exact name when it exists, otherwise the first match in name order. The
-// exact name costs one lstat, which also tells whether it is a link.
+// exact name costs one lstat, which also tells whether it is a link. A
+// missing name (every new file) reads the folder once, comparing ASCII
+// names without converting them.
 std::optional<FoundPart> FindPart(const fs::path& folder, const Text& part) {
     std::string exact = ToUtf8(part);
     if (auto info = StatNoFollow(folder / exact)) {
         return FoundPart{std::move(exact), S_ISLNK(info->st_mode)};
     }
-    std::error_code error;
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing) {
+        return std::nullopt;
+    }
     std::optional<std::string> best;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        std::string name = it->path().filename().string();
-        if (EqualsIgnoringCase(FromUtf8(name), part) && (!best || name < *best)) {
-            best = std::move(name);
+    while (const dirent* entry = ::readdir(listing)) {
+        std::string_view name = entry->d_name;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        std::optional<bool> equal = AsciiEqualsIgnoringCase(name, exact);
+        bool matches = equal ? *equal : EqualsIgnoringCase(FromUtf8(name), part);
+        if (matches && (!best || name < *best)) {
+            best = std::string(name);
         }
     }
+    ::closedir(listing);
     if (!best) {
         return std::nullopt;
     }
@@ -191,11 +232,56 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Copies what is left of `from` to `to` inside the kernel, falling back on
+// reads and writes where the file systems cannot copy between them.
+// TooLarge when more than `limit` bytes come (the file grew).
+HostFileError CopyAll(int from, int to, uint64_t limit) {
+    uint64_t copied = 0;
+    bool kernelCopy = true;
+    std::string buffer;
+    for (;;) {
+        // One byte past the limit tells a file that grew too large.
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(limit - copied + 1, size_t{1} << 30));
+        ssize_t count = -1;
+        if (kernelCopy) {
+            count = ::copy_file_range(from, nullptr, to, nullptr, want, 0);
+            if (count < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) &&
+                copied == 0) {
+                kernelCopy = false;
+                continue;
+            }
+        } else {
+            buffer.resize(std::min<size_t>(want, 1 << 16));
+            count = ::read(from, buffer.data(), buffer.size());
+            if (count > 0 && !WriteAll(to, std::string_view(buffer.data(), static_cast<size_t>(count)))) {
+                return HostFileError::Unreadable;
+            }
+        }
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            return HostFileError::Unreadable;
+        }
+        if (count == 0) {
+            return HostFileError::None;
+        }
+        copied += static_cast<uint64_t>(count);
+        if (copied > limit) {
+            return HostFileError::TooLarge;
+        }
+    }
+}
+
 } // namespace
 
 FileSystem::FileSystem(Device& device) : device_(device) {}
 
 std::optional<std::filesystem::path> FileSystem::HostPath(TextView devicePath) const {
+    return HostPathOf(devicePath, false);
+}
+
+std::optional<std::filesystem::path> FileSystem::HostPathOf(TextView devicePath, bool lastIsNew) const {
     auto parts = SplitDevicePath(devicePath, false);
     if (!parts) {
         return std::nullopt;
@@ -209,7 +295,9 @@ std::optional<std::filesystem::path> FileSystem::HostPath(TextView devicePath) c
     }
     fs::path current = device_.root();
     bool existing = true;
-    for (const Text& part : *parts) {
+    for (size_t i = 0; i < parts->size(); ++i) {
+        const Text& part = (*parts)[i];
+        existing = existing && !(lastIsNew && i + 1 == parts->size());
         std::optional<FoundPart> found = existing ? FindPart(current, part) : std::nullopt;
         if (!found) {
             existing = false;
@@ -269,6 +357,11 @@ bool FileSystem::Write(TextView path, std::string_view bytes, bool flush) {
 }
 
 bool FileSystem::WriteHost(const fs::path& host, std::string_view bytes, bool flush) {
+    return WriteHostWith(
+        host, [bytes](int fd) { return WriteAll(fd, bytes); }, flush);
+}
+
+bool FileSystem::WriteHostWith(const fs::path& host, const std::function<bool(int)>& fill, bool flush) {
     if (host == device_.root()) {
         return false;
     }
@@ -289,7 +382,7 @@ bool FileSystem::WriteHost(const fs::path& host, std::string_view bytes, bool fl
     if (fd < 0) {
         return false;
     }
-    bool written = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && (!flush || ::fsync(fd) == 0);
+    bool written = fill(fd) && ::fchmod(fd, mode) == 0 && (!flush || ::fsync(fd) == 0);
     written = ::close(fd) == 0 && written;
     if (!written || ::rename(temporary.c_str(), host.c_str()) != 0) {
         ::unlink(temporary.c_str());
@@ -301,6 +394,15 @@ bool FileSystem::WriteHost(const fs::path& host, std::string_view bytes, bool fl
 bool FileSystem::Exists(TextView path) const {
     auto host = HostPath(path);
     return host && StatNoFollow(*host).has_value();
+}
+
+std::optional<uint64_t> FileSystem::FileSize(TextView path) const {
+    auto host = HostPath(path);
+    auto info = host ? StatNoFollow(*host) : std::nullopt;
+    if (!info || !S_ISREG(info->st_mode)) {
+        return std::nullopt;
+    }
+    return static_cast<uint64_t>(info->st_size);
 }
 
 bool FileSystem::IsDirectory(TextView path) const {
@@ -458,23 +560,49 @@ bool FileSystem::IsValidPath(TextView path) {
 }
 
 bool FileSystem::ImportHostFile(const std::filesystem::path& host, TextView devicePath, std::string* reason,
-                                bool* replaced) {
-    HostFileBytes read = ReadHostFile(host, {kMaxImportSize, true});
-    if (!read.bytes) {
+                                bool* replaced, bool newInFolder) {
+    auto fail = [&](HostFileError error) {
         if (reason) {
-            *reason = read.Describe(host.string());
+            HostFileBytes failed;
+            failed.error = error;
+            *reason = failed.Describe(host.string());
         }
         return false;
+    };
+    // Opened as ReadHostFile opens a file (a FIFO is never waited on), and
+    // copied by the kernel without passing through this process's memory.
+    int source = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (source < 0) {
+        return fail(errno == EACCES || errno == EPERM ? HostFileError::Unreadable : HostFileError::Missing);
     }
-    auto target = HostPath(devicePath);
+    struct SourceCloser {
+        int fd;
+        ~SourceCloser() { ::close(fd); }
+    } closer{source};
+    struct stat info {};
+    if (::fstat(source, &info) != 0 || !S_ISREG(info.st_mode)) {
+        return fail(HostFileError::Missing);
+    }
+    if (static_cast<uint64_t>(info.st_size) > kMaxImportSize) {
+        return fail(HostFileError::TooLarge);
+    }
+    auto target = HostPathOf(devicePath, newInFolder);
     if (replaced) {
-        *replaced = target && StatNoFollow(*target).has_value();
+        *replaced = !newInFolder && target && StatNoFollow(*target).has_value();
     }
     auto parent = target ? StatNoFollow(target->parent_path()) : std::nullopt;
     if (target && !(parent && S_ISDIR(parent->st_mode)) && CreateDirectory(ParentOf(devicePath))) {
         target = HostPath(devicePath);
     }
-    if (!target || !WriteHost(*target, *read.bytes, false)) {
+    HostFileError copied = HostFileError::None;
+    auto copy = [&](int fd) {
+        copied = CopyAll(source, fd, kMaxImportSize);
+        return copied == HostFileError::None;
+    };
+    if (!target || !WriteHostWith(*target, copy, false)) {
+        if (copied != HostFileError::None) {
+            return fail(copied);
+        }
         if (reason) {
             *reason = "cannot write " + ToUtf8(devicePath);
         }

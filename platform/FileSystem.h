@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -61,6 +62,8 @@ class FileSystem {
     bool WriteFileUnflushed(TextView path, std::string_view bytes);
 
     bool Exists(TextView path) const;
+    // The size of a regular file; nullopt for a folder or a missing file.
+    std::optional<uint64_t> FileSize(TextView path) const;
     bool IsDirectory(TextView path) const;
     // Creates the folder and any missing parents; true when it exists after.
     bool CreateDirectory(TextView path);
@@ -83,17 +86,25 @@ class FileSystem {
     // (may be null) says why.
     static constexpr uint64_t kMaxImportSize = uint64_t{256} << 20;
     // `replaced` (may be null) tells whether the device file existed before.
+    // `newInFolder` says the caller knows that the folder holds no file of
+    // that name in any case (it made the folder and every file in it), so
+    // the folder is not read to find one.
     bool ImportHostFile(const std::filesystem::path& host, TextView devicePath, std::string* reason = nullptr,
-                        bool* replaced = nullptr);
+                        bool* replaced = nullptr, bool newInFolder = false);
 
     // Whether a device path is well formed (not too long, no character a
     // file name cannot hold, no ".." part), without looking at the files.
     static bool IsValidPath(TextView path);
 
   private:
+    // HostPath, with the last part taken as written when `lastIsNew`.
+    std::optional<std::filesystem::path> HostPathOf(TextView devicePath, bool lastIsNew) const;
     void RemoveStaleTemporaries(const std::filesystem::path& folder);
     bool Write(TextView path, std::string_view bytes, bool flush);
     bool WriteHost(const std::filesystem::path& host, std::string_view bytes, bool flush);
+    // The same with the temporary file's bytes written by `fill`.
+    bool WriteHostWith(const std::filesystem::path& host, const std::function<bool(int fd)>& fill,
+                       bool flush);
 
     Device& device_;
     std::set<std::string> cleanedFolders_;

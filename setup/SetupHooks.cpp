@@ -26,7 +26,11 @@ Text FolderOf(const char16_t* installFolder) {
     return folder;
 }
 
-// A font whose copy fails stays in the package folder, so it is not lost.
+// A font is moved by a rename when \windows\fonts has none of its name
+// (the installer's check of the installed files finds one cut short by a
+// power loss and installs again); one that replaces an older font is
+// copied. A font whose copy fails stays in the package folder, so it is
+// not lost.
 void MoveFonts(platform::FileSystem& files, const Text& folder) {
     for (const platform::FileEntry& entry : files.FindFiles(folder + u"\\*.ttf")) {
         if (entry.attributes & platform::file_attribute::Directory) {
@@ -34,7 +38,11 @@ void MoveFonts(platform::FileSystem& files, const Text& folder) {
         }
         files.CreateDirectory(kFontFolder);
         Text source = folder + u"\\" + entry.name;
-        if (files.CopyFile(source, Text(kFontFolder) + u"\\" + entry.name, false)) {
+        Text target = Text(kFontFolder) + u"\\" + entry.name;
+        if (!files.Exists(target) && files.MoveFile(source, target)) {
+            continue;
+        }
+        if (files.CopyFile(source, target, false)) {
             files.DeleteFile(source);
         }
     }

@@ -40,4 +40,26 @@ void InstallAndBoot(benchmark::State& state) {
 }
 BENCHMARK(InstallAndBoot)->Unit(benchmark::kMillisecond);
 
+// The check the windowed handheld makes at every start: is every file of
+// the package on the device, whole?
+void InstalledCheck(benchmark::State& state) {
+    device::HandheldOptions options;
+    options.package.buildDir = QUILLET_BUILD_DIR;
+    options.package.dataDir = QUILLET_SOURCE_DIR "/data";
+    options.package.packageList = QUILLET_SOURCE_DIR "/data/package.list";
+    device::Handheld handheld(options);
+    std::string error;
+    if (!handheld.Install(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        if (!handheld.IsInstalled()) {
+            state.SkipWithError("the package does not count as installed");
+            break;
+        }
+    }
+}
+BENCHMARK(InstalledCheck)->Unit(benchmark::kMillisecond);
+
 } // namespace

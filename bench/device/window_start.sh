@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The windowed handheld under a virtual X server: the time from starting the
-# program to its window being mapped, and its resident memory once the
-# window shows. Needs Xvfb, xwininfo and xev (Debian: xvfb, x11-utils).
+# program to its window being mapped (the window is mapped with its first
+# whole picture of the device), and its resident memory once the window
+# shows. Needs Xvfb, xwininfo and xev (Debian: xvfb, x11-utils).
 #   bench/device/window_start.sh [HANDHELD] [RUNS]
 set -euo pipefail
 handheld=${1:-build/bin/handheld}

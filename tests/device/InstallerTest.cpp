@@ -157,6 +157,62 @@ TEST(Installer, AFailedCopyTakesBackWhatTheInstallationAdded) {
     fs::remove_all(work);
 }
 
+// Two package lines naming one device file in different cases, in a folder
+// the installation makes, install one file: the later one.
+TEST(Installer, NamesThatDifferInCaseOnlyAreOneFile) {
+    const fs::path work = fs::temp_directory_path() / ("installer-case-" + std::to_string(::getpid()));
+    fs::remove_all(work);
+    fs::create_directories(work / "data");
+    std::ofstream(work / "data" / "a.txt") << "one";
+    std::ofstream(work / "data" / "b.txt") << "two";
+    std::ofstream(work / "package.list") << "folder \\Fixture\n"
+                                            "file data:a.txt -> \\Fixture\\Case\\Name.txt\n"
+                                            "file data:b.txt -> \\FIXTURE\\case\\NAME.TXT\n";
+    HandheldOptions options = FixturePackage();
+    options.package.packageList = work / "package.list";
+    options.package.dataDir = work / "data";
+    Handheld handheld(options);
+    std::string error;
+    ASSERT_TRUE(handheld.Install(error)) << error;
+    const auto folder = handheld.device().files().HostPath(u"\\Fixture\\Case");
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(std::distance(fs::directory_iterator(*folder), fs::directory_iterator()), 1);
+    EXPECT_EQ(handheld.device().files().ReadFile(u"\\fixture\\case\\name.txt"), "two");
+    // The installed check finds the file in whatever case it has now.
+    EXPECT_TRUE(handheld.IsInstalled());
+    const fs::path file = fs::directory_iterator(*folder)->path();
+    fs::rename(file, *folder / "nAmE.tXt");
+    EXPECT_TRUE(handheld.IsInstalled());
+    fs::remove(*folder / "nAmE.tXt");
+    EXPECT_FALSE(handheld.IsInstalled());
+    fs::remove_all(work);
+}
+
+// The shipped package's font moves to \windows\fonts when the installation
+// ends; a moved font cut short (its bytes are not flushed) makes the package
+// count as not installed, and installing again replaces it whole.
+TEST(Installer, AMovedFontCutShortIsInstalledAgain) {
+    HandheldOptions options;
+    options.package.packageList = QUILLET_SOURCE_DIR "/data/package.list";
+    options.package.buildDir = QUILLET_BUILD_DIR;
+    options.package.dataDir = QUILLET_SOURCE_DIR "/data";
+    Handheld handheld(options);
+    auto& files = handheld.device().files();
+    std::string error;
+    ASSERT_TRUE(handheld.Install(error)) << error;
+    const auto size = fs::file_size(QUILLET_SOURCE_DIR "/data/fonts/DejaVuSans.ttf");
+    EXPECT_EQ(files.FileSize(u"\\windows\\fonts\\DejaVuSans.ttf"), size);
+    EXPECT_FALSE(files.Exists(u"\\Norvane Keyboard\\DejaVuSans.ttf"));
+    EXPECT_TRUE(handheld.IsInstalled());
+
+    ASSERT_TRUE(files.WriteFile(u"\\windows\\fonts\\DejaVuSans.ttf", "cut"));
+    EXPECT_FALSE(handheld.IsInstalled());
+    ASSERT_TRUE(handheld.Install(error)) << error;
+    EXPECT_EQ(files.FileSize(u"\\windows\\fonts\\DejaVuSans.ttf"), size);
+    EXPECT_FALSE(files.Exists(u"\\Norvane Keyboard\\DejaVuSans.ttf"));
+    EXPECT_TRUE(handheld.IsInstalled());
+}
+
 // Start tells a device before its first boot (no input method yet) from
 // one whose input method cannot be shown.
 TEST(Handheld, StartSaysHowFarItGot) {

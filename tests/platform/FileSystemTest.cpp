@@ -199,6 +199,40 @@ TEST_F(FileSystemTest, ImportHostFileMakesMissingFolders) {
     fs::remove(host);
 }
 
+// An import is a whole copy of the host file, found again by name without
+// regard to case (an ASCII name also matches a host name whose letters only
+// fold to ASCII, such as the Kelvin sign's "k"), and replacing that file.
+TEST_F(FileSystemTest, ImportHostFileCopiesWholeFilesOverNamesOfAnyCase) {
+    fs::path host = root.parent_path() / (root.filename().string() + "-import-large.bin");
+    std::string large(300000, '\0');
+    for (size_t i = 0; i < large.size(); ++i) {
+        large[i] = static_cast<char>(i * 7 + i / 251);
+    }
+    WriteHostFile(host, large);
+    bool replaced = true;
+    ASSERT_TRUE(files.ImportHostFile(host, u"\\Skins\\Large.BIN", nullptr, &replaced));
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(files.ReadFile(u"\\skins\\large.bin"), large);
+    EXPECT_EQ(files.FileSize(u"\\SKINS\\LARGE.bin"), large.size());
+
+    WriteHostFile(host, "small");
+    ASSERT_TRUE(files.ImportHostFile(host, u"\\SKINS\\large.bin", nullptr, &replaced));
+    EXPECT_TRUE(replaced);
+    EXPECT_EQ(fs::file_size(root / "Skins" / "Large.BIN"), 5u);
+    EXPECT_FALSE(fs::exists(root / "Skins" / "large.bin"));
+
+    WriteHostFile(root / "Skins" /
+                      "\xE2\x84\xAA"
+                      "ey.txt",
+                  "kelvin"); // Key.txt with the Kelvin sign
+    ASSERT_TRUE(files.ImportHostFile(host, u"\\skins\\key.TXT", nullptr, &replaced));
+    EXPECT_TRUE(replaced);
+    EXPECT_EQ(files.ReadFile(u"\\skins\\\u212Aey.txt"), "small");
+    EXPECT_EQ(files.FileSize(u"\\skins"), std::nullopt);
+    EXPECT_EQ(files.FileSize(u"\\skins\\missing.txt"), std::nullopt);
+    fs::remove(host);
+}
+
 // Whatever sits at a path that is not a regular file reads as missing, and
 // a FIFO never blocks the reader (if it did, opening the FIFO for writing
 // here would free it and the check fails).
