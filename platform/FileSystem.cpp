@@ -19,7 +19,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -123,6 +125,32 @@ std::optional<FoundPart> FindPart(const fs::path& folder, const Text& part) {
     return FoundPart{std::move(*best), link};
 }
 
+// The path whose parts are all spelled as stored and none a link is the
+// one the part-by-part search finds; the kernel walks it in one call that
+// refuses every link on the way. nullopt when that walk fails for any
+// reason (a part missing or spelled otherwise, a link, no such call), and
+// the search decides.
+std::optional<fs::path> OpenSpelledAsStored(const fs::path& root, const std::vector<Text>& parts,
+                                            struct stat* info) {
+    fs::path host = root;
+    for (const Text& part : parts) {
+        host /= ToUtf8(part);
+    }
+    struct open_how how {};
+    how.flags = O_PATH | O_NOFOLLOW | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS;
+    const long fd = ::syscall(SYS_openat2, AT_FDCWD, host.c_str(), &how, sizeof how);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    const bool known = ::fstat(static_cast<int>(fd), info) == 0;
+    ::close(static_cast<int>(fd));
+    if (!known) {
+        return std::nullopt;
+    }
+    return host;
+}
+
 // Compared a folded character at a time, so '?' stands for a character
 // beyond the first plane too.
 bool MatchesWildcard(TextView patternText, TextView nameText) {
@@ -196,6 +224,31 @@ bool WriteAll(int fd, std::string_view bytes) {
 FileSystem::FileSystem(Device& device) : device_(device) {}
 
 std::optional<std::filesystem::path> FileSystem::HostPath(TextView devicePath) const {
+    struct stat info {};
+    bool statusFilled = false;
+    return Resolve(devicePath, &info, &statusFilled);
+}
+
+std::optional<FileSystem::HostStatus> FileSystem::Status(TextView devicePath) const {
+    HostStatus status{};
+    bool statusFilled = false;
+    std::optional<fs::path> host = Resolve(devicePath, &status.info, &statusFilled);
+    if (!host) {
+        return std::nullopt;
+    }
+    if (!statusFilled) {
+        std::optional<struct stat> info = StatNoFollow(*host);
+        if (!info) {
+            return std::nullopt;
+        }
+        status.info = *info;
+    }
+    status.path = std::move(*host);
+    return status;
+}
+
+std::optional<std::filesystem::path> FileSystem::Resolve(TextView devicePath, struct stat* info,
+                                                         bool* statusFilled) const {
     auto parts = SplitDevicePath(devicePath, false);
     if (!parts) {
         return std::nullopt;
@@ -206,6 +259,10 @@ std::optional<std::filesystem::path> FileSystem::HostPath(TextView devicePath) c
     if (rootText.size() > 1 && normalised.starts_with(rootText) &&
         (normalised.size() == rootText.size() || normalised[rootText.size()] == u'/')) {
         return std::nullopt;
+    }
+    if (auto spelled = OpenSpelledAsStored(device_.root(), *parts, info)) {
+        *statusFilled = true;
+        return spelled;
     }
     fs::path current = device_.root();
     bool existing = true;
@@ -299,17 +356,12 @@ bool FileSystem::WriteHost(const fs::path& host, std::string_view bytes, bool fl
 }
 
 bool FileSystem::Exists(TextView path) const {
-    auto host = HostPath(path);
-    return host && StatNoFollow(*host).has_value();
+    return Status(path).has_value();
 }
 
 bool FileSystem::IsDirectory(TextView path) const {
-    auto host = HostPath(path);
-    if (!host) {
-        return false;
-    }
-    auto info = StatNoFollow(*host);
-    return info && S_ISDIR(info->st_mode);
+    auto status = Status(path);
+    return status && S_ISDIR(status->info.st_mode);
 }
 
 bool FileSystem::CreateDirectory(TextView path) {
@@ -375,14 +427,11 @@ bool FileSystem::MoveFile(TextView from, TextView to) {
 }
 
 std::optional<uint32_t> FileSystem::GetAttributes(TextView path) const {
-    auto host = HostPath(path);
-    if (!host) {
+    auto status = Status(path);
+    if (!status) {
         return std::nullopt;
     }
-    auto info = StatNoFollow(*host);
-    if (!info) {
-        return std::nullopt;
-    }
+    const struct stat* info = &status->info;
     uint32_t attributes = 0;
     if (S_ISDIR(info->st_mode)) {
         attributes |= file_attribute::Directory;

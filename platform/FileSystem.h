@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <vector>
 
 namespace platform {
@@ -43,6 +44,14 @@ class FileSystem {
     // regard to case, missing parts are taken as written. nullopt when the
     // path would leave the root or passes through a link.
     std::optional<std::filesystem::path> HostPath(TextView devicePath) const;
+    // The host path of an existing device file or folder with its status
+    // as lstat gives it; nullopt when HostPath gives none or nothing is
+    // there.
+    struct HostStatus {
+        std::filesystem::path path;
+        struct stat info;
+    };
+    std::optional<HostStatus> Status(TextView devicePath) const;
 
     // The whole file; nullopt when it is missing, not a regular file, or
     // larger than `maxBytes` (callers pass the limit of their kind of file).
@@ -91,6 +100,10 @@ class FileSystem {
     static bool IsValidPath(TextView path);
 
   private:
+    // HostPath, with the status of what the path names when it is there
+    // (`statusFilled` tells whether `info` was filled on the way).
+    std::optional<std::filesystem::path> Resolve(TextView devicePath, struct stat* info,
+                                                 bool* statusFilled) const;
     void RemoveStaleTemporaries(const std::filesystem::path& folder);
     bool Write(TextView path, std::string_view bytes, bool flush);
     bool WriteHost(const std::filesystem::path& host, std::string_view bytes, bool flush);

@@ -62,13 +62,14 @@ BatchMemory& ThisThreadsBatch() {
 
 // The host path and stamp of a regular device file.
 std::optional<Stamped> LookUpStamp(platform::TextView devicePath) {
-    std::optional<std::filesystem::path> host = platform::Device::Current().files().HostPath(devicePath);
-    struct stat info {};
-    if (!host || ::lstat(host->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    std::optional<platform::FileSystem::HostStatus> status =
+        platform::Device::Current().files().Status(devicePath);
+    if (!status || !S_ISREG(status->info.st_mode)) {
         return std::nullopt;
     }
-    return std::pair{host->string(), FileStamp{info.st_dev, info.st_ino, info.st_size,
-                                               Nanoseconds(info.st_mtim), Nanoseconds(info.st_ctim)}};
+    const struct stat& info = status->info;
+    return std::pair{status->path.string(), FileStamp{info.st_dev, info.st_ino, info.st_size,
+                                                      Nanoseconds(info.st_mtim), Nanoseconds(info.st_ctim)}};
 }
 
 std::optional<Stamped> StampOf(platform::TextView devicePath) {
@@ -128,6 +129,7 @@ struct LoadedSkins::Store {
     std::mutex mutex;
     std::map<std::string, Kept<std::shared_ptr<const SkinTable>>> tables;
     std::map<std::string, Kept<SkinImage>> pictures;
+    std::map<std::string, Kept<std::shared_ptr<const std::string>>> files;
 };
 
 LoadedSkins::LoadedSkins() : store_(std::make_unique<Store>()) {}
@@ -165,6 +167,28 @@ std::optional<SkinImage> LoadedSkins::Picture(platform::TextView devicePath) {
                 });
 }
 
+std::shared_ptr<const std::string> LoadedSkins::Bytes(platform::TextView devicePath, uint64_t maxBytes) {
+    auto bytes =
+        Find(store_->mutex, store_->files, devicePath,
+             [maxBytes](platform::TextView path) -> std::optional<std::shared_ptr<const std::string>> {
+                 std::optional<std::string> read =
+                     platform::Device::Current().files().ReadFile(path, maxBytes);
+                 if (!read) {
+                     return std::nullopt;
+                 }
+                 return std::make_shared<const std::string>(std::move(*read));
+             });
+    // A file kept under a larger limit is still refused under a smaller one.
+    if (!bytes || !*bytes || (*bytes)->size() > maxBytes) {
+        return nullptr;
+    }
+    return *bytes;
+}
+
+bool LoadedSkins::IsFile(platform::TextView devicePath) {
+    return StampOf(devicePath).has_value();
+}
+
 LoadedSkins::Batch::Batch() {
     BatchMemory& batch = ThisThreadsBatch();
     if (batch.depth++ == 0) {
@@ -186,6 +210,7 @@ void LoadedSkins::Forget() {
     std::lock_guard lock(store_->mutex);
     store_->tables.clear();
     store_->pictures.clear();
+    store_->files.clear();
 }
 
 } // namespace skin
