@@ -145,7 +145,8 @@ std::optional<fs::path> OpenSpelledAsStored(const fs::path& root, const std::vec
     }
     const bool known = ::fstat(static_cast<int>(fd), info) == 0;
     ::close(static_cast<int>(fd));
-    if (!known) {
+    // With O_PATH and O_NOFOLLOW a link in the last part is opened itself.
+    if (!known || S_ISLNK(info->st_mode)) {
         return std::nullopt;
     }
     return host;
