@@ -577,8 +577,10 @@ bool DrawingContext::Stretch(const Rect& destination, const Bitmap& source, cons
     if (UsesPattern(op) && state_.brush.style == BrushStyle::Null) {
         return false;
     }
-    // Source column and row of each destination column and row; -1 where
-    // the source lies outside its bitmap.
+    if (key && destinationWidth == sourceWidth && destinationHeight == sourceHeight) {
+        KeyedCopy(destination, source, sourceRect, *key);
+        return true;
+    }
     // Source column and row of each visible destination column and row; -1
     // where the source lies outside its bitmap. Only the visible part is
     // mapped, however large the destination.
@@ -645,6 +647,38 @@ bool DrawingContext::Stretch(const Rect& destination, const Bitmap& source, cons
         }
     });
     return true;
+}
+
+void DrawingContext::KeyedCopy(const Rect& destination, const Bitmap& source, const Rect& sourceRect,
+                               Color key) {
+    Rect target = ToTarget(destination);
+    const Point shift{sourceRect.left - target.left, sourceRect.top - target.top};
+    // Only the destination pixels that have a source pixel are drawn.
+    target = sourceRect.Intersect({0, 0, source.Width(), source.Height()})
+                 .Offset(-shift.x, -shift.y)
+                 .Intersect(target);
+    const Bitmap* from = &source;
+    std::optional<Bitmap> copy;
+    if (from == &target_) {
+        copy.emplace(target_);
+        from = &*copy;
+    }
+    const uint8_t blue = BlueOf(key);
+    const uint8_t green = GreenOf(key);
+    const uint8_t red = RedOf(key);
+    ForEachVisiblePart(target, [&](const Rect& part) {
+        for (int32_t y = part.top; y < part.bottom; ++y) {
+            const uint8_t* in = PixelAt(*from, part.left + shift.x, y + shift.y);
+            uint8_t* out = PixelAt(target_, part.left, y);
+            for (int32_t x = part.left; x < part.right; ++x, in += 3, out += 3) {
+                if (in[0] != blue || in[1] != green || in[2] != red) {
+                    out[0] = in[0];
+                    out[1] = in[1];
+                    out[2] = in[2];
+                }
+            }
+        }
+    });
 }
 
 void DrawingContext::DrawGlyphRun(const Font& font, Point reference, std::u32string_view text,

@@ -24,6 +24,7 @@
 #include <sys/syscall.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -248,17 +249,87 @@ std::optional<FileSystem::HostStatus> FileSystem::Status(TextView devicePath) co
     return status;
 }
 
+FileSystem::Folder::Folder(const FileSystem& files, Text devicePath, int descriptor,
+                           std::filesystem::path path)
+    : files_(&files), devicePath_(std::move(devicePath)), descriptor_(descriptor), path_(std::move(path)) {}
+
+FileSystem::Folder::Folder(Folder&& other) noexcept
+    : files_(other.files_), devicePath_(std::move(other.devicePath_)),
+      descriptor_(std::exchange(other.descriptor_, -1)), path_(std::move(other.path_)) {}
+
+FileSystem::Folder& FileSystem::Folder::operator=(Folder&& other) noexcept {
+    if (this != &other) {
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+        }
+        files_ = other.files_;
+        devicePath_ = std::move(other.devicePath_);
+        descriptor_ = std::exchange(other.descriptor_, -1);
+        path_ = std::move(other.path_);
+    }
+    return *this;
+}
+
+FileSystem::Folder::~Folder() {
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);
+    }
+}
+
+std::optional<FileSystem::HostStatus> FileSystem::Folder::Status(TextView devicePath) const {
+    // Only a well-formed path of this folder and one plain part; anything
+    // else is the full resolution's to judge.
+    if (descriptor_ < 0 || devicePath.size() <= devicePath_.size() + 1 ||
+        !devicePath.starts_with(devicePath_) || !IsSeparator(devicePath[devicePath_.size()]) ||
+        !IsValidPath(devicePath) || files_->SpellsOutRoot(devicePath)) {
+        return std::nullopt;
+    }
+    const TextView name = devicePath.substr(devicePath_.size() + 1);
+    if (name == u"." || std::any_of(name.begin(), name.end(), [](char16_t c) {
+            return IsSeparator(c) || IsForbidden(c) || IsWildcard(c);
+        })) {
+        return std::nullopt;
+    }
+    const std::string spelled = ToUtf8(name);
+    HostStatus status{};
+    if (::fstatat(descriptor_, spelled.c_str(), &status.info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        S_ISLNK(status.info.st_mode)) {
+        return std::nullopt;
+    }
+    status.path = path_ / spelled;
+    return status;
+}
+
+std::optional<FileSystem::Folder> FileSystem::OpenFolder(TextView devicePath) const {
+    std::optional<HostStatus> folder = Status(devicePath);
+    if (!folder || !S_ISDIR(folder->info.st_mode)) {
+        return std::nullopt;
+    }
+    struct open_how how {};
+    how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS;
+    const long descriptor = ::syscall(SYS_openat2, AT_FDCWD, folder->path.c_str(), &how, sizeof how);
+    if (descriptor < 0) {
+        return std::nullopt;
+    }
+    return Folder(*this, Text(devicePath), static_cast<int>(descriptor), std::move(folder->path));
+}
+
+bool FileSystem::SpellsOutRoot(TextView devicePath) const {
+    Text rootText = FromUtf8(device_.root().string());
+    Text normalised(devicePath);
+    std::replace(normalised.begin(), normalised.end(), u'\\', u'/');
+    return rootText.size() > 1 && normalised.starts_with(rootText) &&
+           (normalised.size() == rootText.size() || normalised[rootText.size()] == u'/');
+}
+
 std::optional<std::filesystem::path> FileSystem::Resolve(TextView devicePath, struct stat* info,
                                                          bool* statusFilled) const {
     auto parts = SplitDevicePath(devicePath, false);
     if (!parts) {
         return std::nullopt;
     }
-    Text rootText = FromUtf8(device_.root().string());
-    Text normalised(devicePath);
-    std::replace(normalised.begin(), normalised.end(), u'\\', u'/');
-    if (rootText.size() > 1 && normalised.starts_with(rootText) &&
-        (normalised.size() == rootText.size() || normalised[rootText.size()] == u'/')) {
+    if (SpellsOutRoot(devicePath)) {
         return std::nullopt;
     }
     if (auto spelled = OpenSpelledAsStored(device_.root(), *parts, info)) {

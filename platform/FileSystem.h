@@ -53,6 +53,34 @@ class FileSystem {
     };
     std::optional<HostStatus> Status(TextView devicePath) const;
 
+    // A folder held open for many look-ups of the files directly in it:
+    // each costs one call relative to the folder and never passes a link.
+    class Folder {
+      public:
+        Folder(Folder&& other) noexcept;
+        Folder& operator=(Folder&& other) noexcept;
+        Folder(const Folder&) = delete;
+        Folder& operator=(const Folder&) = delete;
+        ~Folder();
+
+        // What Status gives for a device path of a file directly in the
+        // folder, when its name is spelled as stored and not a link;
+        // nullopt otherwise, and then Status decides.
+        std::optional<HostStatus> Status(TextView devicePath) const;
+
+      private:
+        friend class FileSystem;
+        Folder(const FileSystem& files, Text devicePath, int descriptor, std::filesystem::path path);
+
+        const FileSystem* files_;
+        Text devicePath_;
+        int descriptor_ = -1;
+        std::filesystem::path path_;
+    };
+    // nullopt when HostPath gives no existing folder for the path, or one
+    // that cannot be held open without passing a link.
+    std::optional<Folder> OpenFolder(TextView devicePath) const;
+
     // The whole file; nullopt when it is missing, not a regular file, or
     // larger than `maxBytes` (callers pass the limit of their kind of file).
     static constexpr uint64_t kDefaultMaxRead = uint64_t{16} << 20;
@@ -100,6 +128,8 @@ class FileSystem {
     static bool IsValidPath(TextView path);
 
   private:
+    // Whether a path spells out the root's own host path, which is refused.
+    bool SpellsOutRoot(TextView devicePath) const;
     // HostPath, with the status of what the path names when it is there
     // (`statusFilled` tells whether `info` was filled on the way).
     std::optional<std::filesystem::path> Resolve(TextView devicePath, struct stat* info,

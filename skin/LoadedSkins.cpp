@@ -48,11 +48,18 @@ int64_t NowNanoseconds() {
 
 using Stamped = std::pair<std::string, FileStamp>;
 
-// What the open batches of this thread have looked up, by device path.
+// What the open batches of this thread have looked up, by device path, and
+// the folders they hold open for it.
 struct BatchMemory {
     int depth = 0;
     const platform::Device* device = nullptr;
     std::map<platform::Text, std::optional<Stamped>, std::less<>> stamps;
+    std::map<platform::Text, std::optional<platform::FileSystem::Folder>, std::less<>> folders;
+
+    void Clear() {
+        stamps.clear();
+        folders.clear();
+    }
 };
 
 BatchMemory& ThisThreadsBatch() {
@@ -60,10 +67,36 @@ BatchMemory& ThisThreadsBatch() {
     return memory;
 }
 
+// Inside a batch the files of one folder are looked up relative to it,
+// held open: the many pictures of a skin folder cost one call each.
+std::optional<platform::FileSystem::HostStatus> StatusInFolder(BatchMemory& batch,
+                                                               platform::TextView devicePath) {
+    const platform::FileSystem& files = platform::Device::Current().files();
+    const size_t separator = devicePath.find_last_of(u"\\/");
+    if (separator == platform::TextView::npos || separator == 0 ||
+        !platform::FileSystem::IsValidPath(devicePath)) {
+        return std::nullopt;
+    }
+    const platform::TextView folderPath = devicePath.substr(0, separator);
+    auto folder = batch.folders.find(folderPath);
+    if (folder == batch.folders.end()) {
+        folder = batch.folders.emplace(platform::Text(folderPath), files.OpenFolder(folderPath)).first;
+    }
+    if (!folder->second) {
+        return std::nullopt;
+    }
+    return folder->second->Status(devicePath);
+}
+
 // The host path and stamp of a regular device file.
-std::optional<Stamped> LookUpStamp(platform::TextView devicePath) {
-    std::optional<platform::FileSystem::HostStatus> status =
-        platform::Device::Current().files().Status(devicePath);
+std::optional<Stamped> LookUpStamp(platform::TextView devicePath, BatchMemory* batch) {
+    std::optional<platform::FileSystem::HostStatus> status;
+    if (batch != nullptr) {
+        status = StatusInFolder(*batch, devicePath);
+    }
+    if (!status) {
+        status = platform::Device::Current().files().Status(devicePath);
+    }
     if (!status || !S_ISREG(status->info.st_mode)) {
         return std::nullopt;
     }
@@ -78,11 +111,11 @@ std::optional<Stamped> StampOf(platform::TextView devicePath) {
     }
     BatchMemory& batch = ThisThreadsBatch();
     if (batch.depth == 0 || batch.device != &platform::Device::Current()) {
-        return LookUpStamp(devicePath);
+        return LookUpStamp(devicePath, nullptr);
     }
     auto found = batch.stamps.find(devicePath);
     if (found == batch.stamps.end()) {
-        found = batch.stamps.emplace(platform::Text(devicePath), LookUpStamp(devicePath)).first;
+        found = batch.stamps.emplace(platform::Text(devicePath), LookUpStamp(devicePath, &batch)).first;
     }
     return found->second;
 }
@@ -193,20 +226,20 @@ LoadedSkins::Batch::Batch() {
     BatchMemory& batch = ThisThreadsBatch();
     if (batch.depth++ == 0) {
         batch.device = platform::Device::CurrentOrNull();
-        batch.stamps.clear();
+        batch.Clear();
     }
 }
 
 LoadedSkins::Batch::~Batch() {
     BatchMemory& batch = ThisThreadsBatch();
     if (--batch.depth == 0) {
-        batch.stamps.clear();
+        batch.Clear();
         batch.device = nullptr;
     }
 }
 
 void LoadedSkins::Forget() {
-    ThisThreadsBatch().stamps.clear();
+    ThisThreadsBatch().Clear();
     std::lock_guard lock(store_->mutex);
     store_->tables.clear();
     store_->pictures.clear();

@@ -261,9 +261,16 @@ void KeyPanel::DrawKeyLabel(DrawingContext& context, int32_t index) {
 
 void KeyPanel::DrawPanel(DrawingContext& context) {
     const Rect client = ClientRect();
-    Bitmap buffer(client.Width() + 1, client.Height() + 1);
+    // The bitmap is kept from paint to paint; what it held before is
+    // painted over whole, the extra row and column black as in a new one.
+    if (paintBuffer_.Width() != client.Width() + 1 || paintBuffer_.Height() != client.Height() + 1) {
+        paintBuffer_ = Bitmap(client.Width() + 1, client.Height() + 1);
+    }
+    Bitmap& buffer = paintBuffer_;
     DrawingContext memory(buffer);
     memory.FillRect(client, background_);
+    memory.FillRect({client.right, 0, client.right + 1, client.bottom + 1}, 0);
+    memory.FillRect({0, client.bottom, client.right, client.bottom + 1}, 0);
     if (!keys_.empty()) {
         DrawFaces(memory);
         DrawGlyphs(memory);

@@ -10,7 +10,7 @@
 // The table stays the layout's: the panel only keeps a span of it and
 // writes the key states into it.
 //
-// Painting goes through one off-screen bitmap per paint. Pressing and
+// Painting goes through an off-screen bitmap, kept for the next paint. Pressing and
 // releasing a key redraws only that key, straight on the window: the inner
 // part of its face (its 1-pixel border stays) and its glyph or label. Each
 // face half stretched to a key's size is kept, made once per decoded
@@ -151,6 +151,7 @@ class KeyPanel : public platform::Window {
                                       int32_t width, int32_t destinationWidth, int32_t rows);
 
     std::vector<StretchedFace> stretched_;
+    platform::Bitmap paintBuffer_;
     std::shared_ptr<const platform::Font> labelFont_;
     // The skin's label colour, until the pictures are released.
     std::optional<platform::Color> labelColour_;
