@@ -773,7 +773,21 @@ int32_t DrawingContext::DrawText(TextView text, const Rect& rect, uint32_t forma
         {rect.left, rect.top}, {rect.left, rect.bottom}, {rect.right, rect.bottom}, {rect.right, rect.top}};
     QuarterTurn turn{rotation, corners[rotation]};
 
-    std::vector<TextLine> lines = LayoutText(f, text, width, format);
+    std::vector<TextLine> lines;
+    constexpr uint32_t kOneLineAsWritten = text_format::SingleLine | text_format::NoPrefix;
+    if ((format & kOneLineAsWritten) == kOneLineAsWritten) {
+        // What LayoutText gives for one line without prefixes, without its
+        // passes over the text (key labels are drawn so at every press).
+        if (!text.empty()) {
+            TextLine& line = lines.emplace_back();
+            line.text = CodePointsOf(text);
+            for (char32_t c : line.text) {
+                line.width += f.Advance(c);
+            }
+        }
+    } else {
+        lines = LayoutText(f, text, width, format);
+    }
     int32_t lineHeight = f.metrics().height;
     int32_t textHeight = static_cast<int32_t>(lines.size()) * lineHeight;
     if (format & text_format::CalcRect) {

@@ -126,6 +126,15 @@ std::optional<FoundPart> FindPart(const fs::path& folder, const Text& part) {
     return FoundPart{std::move(*best), link};
 }
 
+// Opens a host path that passes no link anywhere on the way (-1 when it
+// does, or fails otherwise).
+int OpenWithoutLinks(const fs::path& host, uint64_t flags) {
+    struct open_how how {};
+    how.flags = flags;
+    how.resolve = RESOLVE_NO_SYMLINKS;
+    return static_cast<int>(::syscall(SYS_openat2, AT_FDCWD, host.c_str(), &how, sizeof how));
+}
+
 // The path whose parts are all spelled as stored and none a link is the
 // one the part-by-part search finds; the kernel walks it in one call that
 // refuses every link on the way. nullopt when that walk fails for any
@@ -137,15 +146,12 @@ std::optional<fs::path> OpenSpelledAsStored(const fs::path& root, const std::vec
     for (const Text& part : parts) {
         host /= ToUtf8(part);
     }
-    struct open_how how {};
-    how.flags = O_PATH | O_NOFOLLOW | O_CLOEXEC;
-    how.resolve = RESOLVE_NO_SYMLINKS;
-    const long fd = ::syscall(SYS_openat2, AT_FDCWD, host.c_str(), &how, sizeof how);
+    const int fd = OpenWithoutLinks(host, O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         return std::nullopt;
     }
-    const bool known = ::fstat(static_cast<int>(fd), info) == 0;
-    ::close(static_cast<int>(fd));
+    const bool known = ::fstat(fd, info) == 0;
+    ::close(fd);
     // With O_PATH and O_NOFOLLOW a link in the last part is opened itself.
     if (!known || S_ISLNK(info->st_mode)) {
         return std::nullopt;
@@ -301,18 +307,29 @@ std::optional<FileSystem::HostStatus> FileSystem::Folder::Status(TextView device
 }
 
 std::optional<FileSystem::Folder> FileSystem::OpenFolder(TextView devicePath) const {
-    std::optional<HostStatus> folder = Status(devicePath);
-    if (!folder || !S_ISDIR(folder->info.st_mode)) {
+    auto parts = SplitDevicePath(devicePath, false);
+    if (!parts || SpellsOutRoot(devicePath)) {
         return std::nullopt;
     }
-    struct open_how how {};
-    how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
-    how.resolve = RESOLVE_NO_SYMLINKS;
-    const long descriptor = ::syscall(SYS_openat2, AT_FDCWD, folder->path.c_str(), &how, sizeof how);
+    // Spelled as stored, the folder opens in one call; otherwise it is
+    // found as HostPath finds it and opened where that leads.
+    fs::path host = device_.root();
+    for (const Text& part : *parts) {
+        host /= ToUtf8(part);
+    }
+    int descriptor = OpenWithoutLinks(host, O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) {
-        return std::nullopt;
+        std::optional<HostStatus> folder = Status(devicePath);
+        if (!folder || !S_ISDIR(folder->info.st_mode)) {
+            return std::nullopt;
+        }
+        host = std::move(folder->path);
+        descriptor = OpenWithoutLinks(host, O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (descriptor < 0) {
+            return std::nullopt;
+        }
     }
-    return Folder(*this, Text(devicePath), static_cast<int>(descriptor), std::move(folder->path));
+    return Folder(*this, Text(devicePath), descriptor, std::move(host));
 }
 
 bool FileSystem::SpellsOutRoot(TextView devicePath) const {

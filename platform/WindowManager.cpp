@@ -105,13 +105,29 @@ void WindowManager::DestroyAll() {
 }
 
 WindowManager::Record* WindowManager::Find(WindowHandle window) {
-    auto it = windows_.find(window);
-    return it == windows_.end() ? nullptr : it->second.get();
+    return const_cast<Record*>(std::as_const(*this).Find(window));
 }
 
 const WindowManager::Record* WindowManager::Find(WindowHandle window) const {
+    // A pen event or a key redraw asks for the same few windows and their
+    // ancestors dozens of times: those are answered without hashing.
+    FoundRecord& recent = recentlyFound_[window % recentlyFound_.size()];
+    if (window != kNoWindow && recent.handle == window) {
+        return recent.record;
+    }
     auto it = windows_.find(window);
-    return it == windows_.end() ? nullptr : it->second.get();
+    if (it == windows_.end()) {
+        return nullptr;
+    }
+    recent = {window, it->second.get()};
+    return recent.record;
+}
+
+void WindowManager::ForgetFound(WindowHandle window) {
+    FoundRecord& recent = recentlyFound_[window % recentlyFound_.size()];
+    if (recent.handle == window) {
+        recent = {};
+    }
 }
 
 const WindowManager::WindowClass* WindowManager::FindClass(TextView name) const {
@@ -176,6 +192,7 @@ WindowHandle WindowManager::Create(const CreateInfo& info) {
     record->id = info.id;
     record->procedure = procedure;
     record->userData = info.userData;
+    ForgetFound(handle);
     windows_[handle] = std::move(record);
     if (parent) {
         parent->children.push_back(handle);
@@ -260,6 +277,7 @@ void WindowManager::DestroyTree(WindowHandle window) {
     if (capture_ == window) {
         capture_ = kNoWindow;
     }
+    ForgetFound(window);
     windows_.erase(window);
 }
 

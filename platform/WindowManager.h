@@ -35,6 +35,7 @@
 #include "platform/Text.h"
 #include "platform/WindowTypes.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -217,6 +218,8 @@ class WindowManager {
 
     Record* Find(WindowHandle window);
     const Record* Find(WindowHandle window) const;
+    // Drops the remembered look-up of a handle whose record goes or comes.
+    void ForgetFound(WindowHandle window);
     const WindowClass* FindClass(TextView name) const;
     WindowHandle TopLevelOf(WindowHandle window) const;
     bool IsInside(WindowHandle window, WindowHandle ancestor) const;
@@ -244,6 +247,12 @@ class WindowManager {
 
     Device& device_;
     std::unordered_map<WindowHandle, std::unique_ptr<Record>> windows_;
+    struct FoundRecord {
+        WindowHandle handle = kNoWindow;
+        const Record* record = nullptr;
+    };
+    // The last record found for each handle slot; records do not move.
+    mutable std::array<FoundRecord, 64> recentlyFound_{};
     std::vector<WindowHandle> topLevel_; // bottom first; topmost ones last
     std::vector<std::unique_ptr<WindowClass>> classes_;
     std::vector<Text> registeredMessages_; // folded names, by number order
