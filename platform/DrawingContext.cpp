@@ -519,6 +519,18 @@ bool DrawingContext::Blit(const Rect& destination, const Bitmap* source, const R
             source = &*copy;
         }
     }
+    if (op == 0xCC) {
+        // Plain copies (every key face, every paint's last step) go row by
+        // row, the rows stored bottom-up in both bitmaps.
+        ForEachVisiblePart(target, [&](const Rect& part) {
+            const size_t bytes = static_cast<size_t>(part.Width()) * 3;
+            for (int32_t y = part.top; y < part.bottom; ++y) {
+                std::memcpy(PixelAt(target_, part.left, y),
+                            PixelAt(*source, part.left + shift.x, y + shift.y), bytes);
+            }
+        });
+        return true;
+    }
     const uint8_t pattern[3] = {BlueOf(state_.brush.color), GreenOf(state_.brush.color),
                                 RedOf(state_.brush.color)};
     ForEachVisiblePart(target, [&](const Rect& part) {

@@ -104,17 +104,8 @@ void WindowManager::DestroyAll() {
     }
 }
 
-WindowManager::Record* WindowManager::Find(WindowHandle window) {
-    return const_cast<Record*>(std::as_const(*this).Find(window));
-}
-
-const WindowManager::Record* WindowManager::Find(WindowHandle window) const {
-    // A pen event or a key redraw asks for the same few windows and their
-    // ancestors dozens of times: those are answered without hashing.
+const WindowManager::Record* WindowManager::FindInTable(WindowHandle window) const {
     FoundRecord& recent = recentlyFound_[window % recentlyFound_.size()];
-    if (window != kNoWindow && recent.handle == window) {
-        return recent.record;
-    }
     auto it = windows_.find(window);
     if (it == windows_.end()) {
         return nullptr;

@@ -40,6 +40,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -216,8 +217,20 @@ class WindowManager {
         bool drawn = false;
     };
 
-    Record* Find(WindowHandle window);
-    const Record* Find(WindowHandle window) const;
+    // A pen event or a key redraw asks for the same few windows and their
+    // ancestors dozens of times: those are answered without hashing.
+    const Record* Find(WindowHandle window) const {
+        if (window == kNoWindow) {
+            return nullptr;
+        }
+        const FoundRecord& recent = recentlyFound_[window % recentlyFound_.size()];
+        if (recent.handle == window) {
+            return recent.record;
+        }
+        return FindInTable(window);
+    }
+    Record* Find(WindowHandle window) { return const_cast<Record*>(std::as_const(*this).Find(window)); }
+    const Record* FindInTable(WindowHandle window) const;
     // Drops the remembered look-up of a handle whose record goes or comes.
     void ForgetFound(WindowHandle window);
     const WindowClass* FindClass(TextView name) const;
@@ -231,6 +244,7 @@ class WindowManager {
     // Windows whose rectangles cover parts of this one: its visible
     // children and every visible window above it.
     std::vector<Rect> Occluders(const Record& record) const;
+    template <typename Cover> void ForEachOccluder(const Record& record, Cover&& cover) const;
     DrawingContext MakeContext(const Record& record, std::optional<Rect> clientArea);
     std::vector<WindowHandle> PaintOrder() const;
     void CollectPaintOrder(WindowHandle window, std::vector<WindowHandle>& order) const;
