@@ -283,17 +283,20 @@ FileSystem::Folder::~Folder() {
 }
 
 std::optional<FileSystem::HostStatus> FileSystem::Folder::Status(TextView devicePath) const {
-    // Only a well-formed path of this folder and one plain part; anything
-    // else is the full resolution's to judge.
+    // Only a path of this folder and one plain part; anything else is the
+    // full resolution's to judge.
     if (descriptor_ < 0 || devicePath.size() <= devicePath_.size() + 1 ||
-        !devicePath.starts_with(devicePath_) || !IsSeparator(devicePath[devicePath_.size()]) ||
-        !IsValidPath(devicePath) || files_->SpellsOutRoot(devicePath)) {
+        devicePath.size() > kMaxPathLength || !devicePath.starts_with(devicePath_) ||
+        !IsSeparator(devicePath[devicePath_.size()])) {
         return std::nullopt;
     }
+    // The folder's path was found well formed when it was opened, so the
+    // whole path is when its last part is.
     const TextView name = devicePath.substr(devicePath_.size() + 1);
-    if (name == u"." || std::any_of(name.begin(), name.end(), [](char16_t c) {
-            return IsSeparator(c) || IsForbidden(c) || IsWildcard(c);
-        })) {
+    if (name == u"." || name == u".." ||
+        std::any_of(name.begin(), name.end(),
+                    [](char16_t c) { return IsSeparator(c) || IsForbidden(c) || IsWildcard(c); }) ||
+        files_->SpellsOutRoot(devicePath)) {
         return std::nullopt;
     }
     const std::string spelled = ToUtf8(name);
@@ -333,11 +336,21 @@ std::optional<FileSystem::Folder> FileSystem::OpenFolder(TextView devicePath) co
 }
 
 bool FileSystem::SpellsOutRoot(TextView devicePath) const {
-    Text rootText = FromUtf8(device_.root().string());
-    Text normalised(devicePath);
-    std::replace(normalised.begin(), normalised.end(), u'\\', u'/');
-    return rootText.size() > 1 && normalised.starts_with(rootText) &&
-           (normalised.size() == rootText.size() || normalised[rootText.size()] == u'/');
+    if (rootText_.empty()) {
+        rootText_ = FromUtf8(device_.root().string());
+    }
+    const Text& rootText = rootText_;
+    if (rootText.size() <= 1 || devicePath.size() < rootText.size()) {
+        return false;
+    }
+    // Compared with either slash standing for '/'.
+    for (size_t i = 0; i < rootText.size(); ++i) {
+        const char16_t c = devicePath[i] == u'\\' ? u'/' : devicePath[i];
+        if (c != rootText[i]) {
+            return false;
+        }
+    }
+    return devicePath.size() == rootText.size() || IsSeparator(devicePath[rootText.size()]);
 }
 
 std::optional<std::filesystem::path> FileSystem::Resolve(TextView devicePath, struct stat* info,

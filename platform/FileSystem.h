@@ -140,6 +140,8 @@ class FileSystem {
 
     Device& device_;
     std::set<std::string> cleanedFolders_;
+    // The root's host path as text, made at the first look-up.
+    mutable Text rootText_;
 };
 
 } // namespace platform
