@@ -142,7 +142,15 @@ int32_t LanguageSet::LoadLanguage(TextView path) {
     if (!bytes) {
         return 0;
     }
-    LoadLanguageBytes(*bytes);
+    if (bytes == readBytes_) {
+        keyCount_ = readKeyCount_;
+        variants_ = readVariants_;
+    } else {
+        LoadLanguageBytes(*bytes);
+        readBytes_ = bytes;
+        readKeyCount_ = keyCount_;
+        readVariants_ = variants_;
+    }
     path_ = Text(path);
     return 1;
 }
