@@ -2,11 +2,10 @@
 // decoded once: the table of each skin file, the bitmap of each picture and
 // the bytes of other files the panels read at each creation (languages),
 // by the file's host path. Each look-up checks the file's identity, size and
-// times (one lstat after the path look-up), so a changed or replaced file
-// is read anew; a file changed in the last two seconds is read at every
-// look-up, as a change within one tick of the file system's clock leaves
-// the times as they were. Forget drops everything, as a reload of the
-// settings does.
+// times (its status, taken as the path is resolved; inside a batch relative
+// to its folder, held open), so a changed or replaced file is read anew; a file changed in the last two
+// seconds is read at every look-up, as a change within one tick of the file system's clock leaves the times
+// as they were. Forget drops everything, as a reload of the settings does.
 //
 // Shared by every panel of the module; safe to use from several threads.
 #pragma once

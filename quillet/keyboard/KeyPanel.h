@@ -10,14 +10,15 @@
 // The table stays the layout's: the panel only keeps a span of it and
 // writes the key states into it.
 //
-// Painting goes through an off-screen bitmap, kept for the next paint. Pressing and
+// Each paint draws the whole panel into an off-screen bitmap (kept for the
+// next paint) and copies it to the window in one block. Pressing and
 // releasing a key redraws only that key, straight on the window: the inner
 // part of its face (its 1-pixel border stays) and its glyph or label. Each
 // face half stretched to a key's size is kept, made once per decoded
-// picture and size, so drawing a key face is one copy. The
-// base marks the key under the pen as the module-wide pressed key while the
-// pen holds it and captures the pen meanwhile; what a key does is left to
-// the derived panels, which act when the pen is lifted.
+// picture and size, so drawing a key face is one copy. The base marks the
+// key under the pen as the module-wide pressed key while the pen holds it
+// and captures the pen meanwhile; what a key does is left to the derived
+// panels, which act when the pen is lifted.
 #pragma once
 
 #include "platform/Color.h"
