@@ -255,12 +255,12 @@ std::optional<FileSystem::HostStatus> FileSystem::Status(TextView devicePath) co
     return status;
 }
 
-FileSystem::Folder::Folder(const FileSystem& files, Text devicePath, int descriptor,
-                           std::filesystem::path path)
-    : files_(&files), devicePath_(std::move(devicePath)), descriptor_(descriptor), path_(std::move(path)) {}
+FileSystem::Folder::Folder(Text rootText, Text devicePath, int descriptor, std::filesystem::path path)
+    : rootText_(std::move(rootText)), devicePath_(std::move(devicePath)), descriptor_(descriptor),
+      path_(std::move(path)) {}
 
 FileSystem::Folder::Folder(Folder&& other) noexcept
-    : files_(other.files_), devicePath_(std::move(other.devicePath_)),
+    : rootText_(std::move(other.rootText_)), devicePath_(std::move(other.devicePath_)),
       descriptor_(std::exchange(other.descriptor_, -1)), path_(std::move(other.path_)) {}
 
 FileSystem::Folder& FileSystem::Folder::operator=(Folder&& other) noexcept {
@@ -268,7 +268,7 @@ FileSystem::Folder& FileSystem::Folder::operator=(Folder&& other) noexcept {
         if (descriptor_ >= 0) {
             ::close(descriptor_);
         }
-        files_ = other.files_;
+        rootText_ = std::move(other.rootText_);
         devicePath_ = std::move(other.devicePath_);
         descriptor_ = std::exchange(other.descriptor_, -1);
         path_ = std::move(other.path_);
@@ -296,7 +296,7 @@ std::optional<FileSystem::HostStatus> FileSystem::Folder::Status(TextView device
     if (name == u"." || name == u".." ||
         std::any_of(name.begin(), name.end(),
                     [](char16_t c) { return IsSeparator(c) || IsForbidden(c) || IsWildcard(c); }) ||
-        files_->SpellsOutRoot(devicePath)) {
+        SpellsOut(rootText_, devicePath)) {
         return std::nullopt;
     }
     const std::string spelled = ToUtf8(name);
@@ -332,14 +332,21 @@ std::optional<FileSystem::Folder> FileSystem::OpenFolder(TextView devicePath) co
             return std::nullopt;
         }
     }
-    return Folder(*this, Text(devicePath), descriptor, std::move(host));
+    return Folder(RootText(), Text(devicePath), descriptor, std::move(host));
 }
 
-bool FileSystem::SpellsOutRoot(TextView devicePath) const {
+const Text& FileSystem::RootText() const {
     if (rootText_.empty()) {
         rootText_ = FromUtf8(device_.root().string());
     }
-    const Text& rootText = rootText_;
+    return rootText_;
+}
+
+bool FileSystem::SpellsOutRoot(TextView devicePath) const {
+    return SpellsOut(RootText(), devicePath);
+}
+
+bool FileSystem::SpellsOut(const Text& rootText, TextView devicePath) {
     if (rootText.size() <= 1 || devicePath.size() < rootText.size()) {
         return false;
     }

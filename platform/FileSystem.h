@@ -70,9 +70,11 @@ class FileSystem {
 
       private:
         friend class FileSystem;
-        Folder(const FileSystem& files, Text devicePath, int descriptor, std::filesystem::path path);
+        Folder(Text rootText, Text devicePath, int descriptor, std::filesystem::path path);
 
-        const FileSystem* files_;
+        // The device root's host path as text, for the check of
+        // FileSystem::SpellsOutRoot.
+        Text rootText_;
         Text devicePath_;
         int descriptor_ = -1;
         std::filesystem::path path_;
@@ -130,6 +132,8 @@ class FileSystem {
   private:
     // Whether a path spells out the root's own host path, which is refused.
     bool SpellsOutRoot(TextView devicePath) const;
+    static bool SpellsOut(const Text& rootText, TextView devicePath);
+    const Text& RootText() const;
     // HostPath, with the status of what the path names when it is there
     // (`statusFilled` tells whether `info` was filled on the way).
     std::optional<std::filesystem::path> Resolve(TextView devicePath, struct stat* info,
