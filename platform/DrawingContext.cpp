@@ -519,6 +519,18 @@ bool DrawingContext::Blit(const Rect& destination, const Bitmap* source, const R
             source = &*copy;
         }
     }
+    if (op == 0xCC) {
+        // Plain copies (every key face, every paint's last step) go row by
+        // row, the rows stored bottom-up in both bitmaps.
+        ForEachVisiblePart(target, [&](const Rect& part) {
+            const size_t bytes = static_cast<size_t>(part.Width()) * 3;
+            for (int32_t y = part.top; y < part.bottom; ++y) {
+                std::memcpy(PixelAt(target_, part.left, y),
+                            PixelAt(*source, part.left + shift.x, y + shift.y), bytes);
+            }
+        });
+        return true;
+    }
     const uint8_t pattern[3] = {BlueOf(state_.brush.color), GreenOf(state_.brush.color),
                                 RedOf(state_.brush.color)};
     ForEachVisiblePart(target, [&](const Rect& part) {
@@ -577,8 +589,10 @@ bool DrawingContext::Stretch(const Rect& destination, const Bitmap& source, cons
     if (UsesPattern(op) && state_.brush.style == BrushStyle::Null) {
         return false;
     }
-    // Source column and row of each destination column and row; -1 where
-    // the source lies outside its bitmap.
+    if (key && destinationWidth == sourceWidth && destinationHeight == sourceHeight) {
+        KeyedCopy(destination, source, sourceRect, *key);
+        return true;
+    }
     // Source column and row of each visible destination column and row; -1
     // where the source lies outside its bitmap. Only the visible part is
     // mapped, however large the destination.
@@ -645,6 +659,38 @@ bool DrawingContext::Stretch(const Rect& destination, const Bitmap& source, cons
         }
     });
     return true;
+}
+
+void DrawingContext::KeyedCopy(const Rect& destination, const Bitmap& source, const Rect& sourceRect,
+                               Color key) {
+    Rect target = ToTarget(destination);
+    const Point shift{sourceRect.left - target.left, sourceRect.top - target.top};
+    // Only the destination pixels that have a source pixel are drawn.
+    target = sourceRect.Intersect({0, 0, source.Width(), source.Height()})
+                 .Offset(-shift.x, -shift.y)
+                 .Intersect(target);
+    const Bitmap* from = &source;
+    std::optional<Bitmap> copy;
+    if (from == &target_) {
+        copy.emplace(target_);
+        from = &*copy;
+    }
+    const uint8_t blue = BlueOf(key);
+    const uint8_t green = GreenOf(key);
+    const uint8_t red = RedOf(key);
+    ForEachVisiblePart(target, [&](const Rect& part) {
+        for (int32_t y = part.top; y < part.bottom; ++y) {
+            const uint8_t* in = PixelAt(*from, part.left + shift.x, y + shift.y);
+            uint8_t* out = PixelAt(target_, part.left, y);
+            for (int32_t x = part.left; x < part.right; ++x, in += 3, out += 3) {
+                if (in[0] != blue || in[1] != green || in[2] != red) {
+                    out[0] = in[0];
+                    out[1] = in[1];
+                    out[2] = in[2];
+                }
+            }
+        }
+    });
 }
 
 void DrawingContext::DrawGlyphRun(const Font& font, Point reference, std::u32string_view text,
@@ -739,7 +785,21 @@ int32_t DrawingContext::DrawText(TextView text, const Rect& rect, uint32_t forma
         {rect.left, rect.top}, {rect.left, rect.bottom}, {rect.right, rect.bottom}, {rect.right, rect.top}};
     QuarterTurn turn{rotation, corners[rotation]};
 
-    std::vector<TextLine> lines = LayoutText(f, text, width, format);
+    std::vector<TextLine> lines;
+    constexpr uint32_t kOneLineAsWritten = text_format::SingleLine | text_format::NoPrefix;
+    if ((format & kOneLineAsWritten) == kOneLineAsWritten) {
+        // What LayoutText gives for one line without prefixes, without its
+        // passes over the text (key labels are drawn so at every press).
+        if (!text.empty()) {
+            TextLine& line = lines.emplace_back();
+            line.text = CodePointsOf(text);
+            for (char32_t c : line.text) {
+                line.width += f.Advance(c);
+            }
+        }
+    } else {
+        lines = LayoutText(f, text, width, format);
+    }
     int32_t lineHeight = f.metrics().height;
     int32_t textHeight = static_cast<int32_t>(lines.size()) * lineHeight;
     if (format & text_format::CalcRect) {

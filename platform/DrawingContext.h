@@ -220,6 +220,9 @@ class DrawingContext {
     bool Blit(const Rect& destination, const Bitmap* source, const Rect& sourceRect, uint32_t rasterOp);
     bool Stretch(const Rect& destination, const Bitmap& source, const Rect& sourceRect, uint32_t rasterOp,
                  const Color* key);
+    // Stretch with a key colour where the sizes are equal: every source
+    // pixel but the key's, unscaled.
+    void KeyedCopy(const Rect& destination, const Bitmap& source, const Rect& sourceRect, Color key);
     // Draws one line of text with its cell's top left (before rotation) at
     // reference, in target coordinates, clipped also to textClip if given.
     void DrawGlyphRun(const Font& font, Point reference, std::u32string_view text, const Rect* textClip,

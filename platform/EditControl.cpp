@@ -238,6 +238,10 @@ LResult EditControl::Handle(uint32_t message, WParam wParam, LParam lParam) {
         focused_ = false;
         Changed();
         return 0;
+    case msg::EraseBackground:
+        // Paint fills the whole client area first, through the same clip:
+        // erasing it before would be drawn over at once.
+        return 1;
     case msg::Paint:
         Paint();
         return 0;

@@ -21,9 +21,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -164,6 +167,39 @@ std::optional<FoundPart> FindPart(const fs::path& folder, const Text& part) {
     return FoundPart{std::move(*best), link};
 }
 
+// Opens a host path that passes no link anywhere on the way (-1 when it
+// does, or fails otherwise).
+int OpenWithoutLinks(const fs::path& host, uint64_t flags) {
+    struct open_how how {};
+    how.flags = flags;
+    how.resolve = RESOLVE_NO_SYMLINKS;
+    return static_cast<int>(::syscall(SYS_openat2, AT_FDCWD, host.c_str(), &how, sizeof how));
+}
+
+// The path whose parts are all spelled as stored and none a link is the
+// one the part-by-part search finds; the kernel walks it in one call that
+// refuses every link on the way. nullopt when that walk fails for any
+// reason (a part missing or spelled otherwise, a link, no such call), and
+// the search decides.
+std::optional<fs::path> OpenSpelledAsStored(const fs::path& root, const std::vector<Text>& parts,
+                                            struct stat* info) {
+    fs::path host = root;
+    for (const Text& part : parts) {
+        host /= ToUtf8(part);
+    }
+    const int fd = OpenWithoutLinks(host, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    const bool known = ::fstat(fd, info) == 0;
+    ::close(fd);
+    // With O_PATH and O_NOFOLLOW a link in the last part is opened itself.
+    if (!known || S_ISLNK(info->st_mode)) {
+        return std::nullopt;
+    }
+    return host;
+}
+
 // Compared a folded character at a time, so '?' stands for a character
 // beyond the first plane too.
 bool MatchesWildcard(TextView patternText, TextView nameText) {
@@ -282,16 +318,146 @@ std::optional<std::filesystem::path> FileSystem::HostPath(TextView devicePath) c
 }
 
 std::optional<std::filesystem::path> FileSystem::HostPathOf(TextView devicePath, bool lastIsNew) const {
+    struct stat info {};
+    bool statusFilled = false;
+    return Resolve(devicePath, lastIsNew, &info, &statusFilled);
+}
+
+std::optional<FileSystem::HostStatus> FileSystem::Status(TextView devicePath) const {
+    HostStatus status{};
+    bool statusFilled = false;
+    std::optional<fs::path> host = Resolve(devicePath, false, &status.info, &statusFilled);
+    if (!host) {
+        return std::nullopt;
+    }
+    if (!statusFilled) {
+        std::optional<struct stat> info = StatNoFollow(*host);
+        if (!info) {
+            return std::nullopt;
+        }
+        status.info = *info;
+    }
+    status.path = std::move(*host);
+    return status;
+}
+
+FileSystem::Folder::Folder(Text rootText, Text devicePath, int descriptor, std::filesystem::path path)
+    : rootText_(std::move(rootText)), devicePath_(std::move(devicePath)), descriptor_(descriptor),
+      path_(std::move(path)) {}
+
+FileSystem::Folder::Folder(Folder&& other) noexcept
+    : rootText_(std::move(other.rootText_)), devicePath_(std::move(other.devicePath_)),
+      descriptor_(std::exchange(other.descriptor_, -1)), path_(std::move(other.path_)) {}
+
+FileSystem::Folder& FileSystem::Folder::operator=(Folder&& other) noexcept {
+    if (this != &other) {
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+        }
+        rootText_ = std::move(other.rootText_);
+        devicePath_ = std::move(other.devicePath_);
+        descriptor_ = std::exchange(other.descriptor_, -1);
+        path_ = std::move(other.path_);
+    }
+    return *this;
+}
+
+FileSystem::Folder::~Folder() {
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);
+    }
+}
+
+std::optional<FileSystem::HostStatus> FileSystem::Folder::Status(TextView devicePath) const {
+    // Only a path of this folder and one plain part; anything else is the
+    // full resolution's to judge.
+    if (descriptor_ < 0 || devicePath.size() <= devicePath_.size() + 1 ||
+        devicePath.size() > kMaxPathLength || !devicePath.starts_with(devicePath_) ||
+        !IsSeparator(devicePath[devicePath_.size()])) {
+        return std::nullopt;
+    }
+    // The folder's path was found well formed when it was opened, so the
+    // whole path is when its last part is.
+    const TextView name = devicePath.substr(devicePath_.size() + 1);
+    if (name == u"." || name == u".." ||
+        std::any_of(name.begin(), name.end(),
+                    [](char16_t c) { return IsSeparator(c) || IsForbidden(c) || IsWildcard(c); }) ||
+        SpellsOut(rootText_, devicePath)) {
+        return std::nullopt;
+    }
+    const std::string spelled = ToUtf8(name);
+    HostStatus status{};
+    if (::fstatat(descriptor_, spelled.c_str(), &status.info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        S_ISLNK(status.info.st_mode)) {
+        return std::nullopt;
+    }
+    status.path = path_ / spelled;
+    return status;
+}
+
+std::optional<FileSystem::Folder> FileSystem::OpenFolder(TextView devicePath) const {
+    auto parts = SplitDevicePath(devicePath, false);
+    if (!parts || SpellsOutRoot(devicePath)) {
+        return std::nullopt;
+    }
+    // Spelled as stored, the folder opens in one call; otherwise it is
+    // found as HostPath finds it and opened where that leads.
+    fs::path host = device_.root();
+    for (const Text& part : *parts) {
+        host /= ToUtf8(part);
+    }
+    int descriptor = OpenWithoutLinks(host, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) {
+        std::optional<HostStatus> folder = Status(devicePath);
+        if (!folder || !S_ISDIR(folder->info.st_mode)) {
+            return std::nullopt;
+        }
+        host = std::move(folder->path);
+        descriptor = OpenWithoutLinks(host, O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (descriptor < 0) {
+            return std::nullopt;
+        }
+    }
+    return Folder(RootText(), Text(devicePath), descriptor, std::move(host));
+}
+
+const Text& FileSystem::RootText() const {
+    if (rootText_.empty()) {
+        rootText_ = FromUtf8(device_.root().string());
+    }
+    return rootText_;
+}
+
+bool FileSystem::SpellsOutRoot(TextView devicePath) const {
+    return SpellsOut(RootText(), devicePath);
+}
+
+bool FileSystem::SpellsOut(const Text& rootText, TextView devicePath) {
+    if (rootText.size() <= 1 || devicePath.size() < rootText.size()) {
+        return false;
+    }
+    // Compared with either slash standing for '/'.
+    for (size_t i = 0; i < rootText.size(); ++i) {
+        const char16_t c = devicePath[i] == u'\\' ? u'/' : devicePath[i];
+        if (c != rootText[i]) {
+            return false;
+        }
+    }
+    return devicePath.size() == rootText.size() || IsSeparator(devicePath[rootText.size()]);
+}
+
+std::optional<std::filesystem::path> FileSystem::Resolve(TextView devicePath, bool lastIsNew,
+                                                         struct stat* info, bool* statusFilled) const {
     auto parts = SplitDevicePath(devicePath, false);
     if (!parts) {
         return std::nullopt;
     }
-    Text rootText = FromUtf8(device_.root().string());
-    Text normalised(devicePath);
-    std::replace(normalised.begin(), normalised.end(), u'\\', u'/');
-    if (rootText.size() > 1 && normalised.starts_with(rootText) &&
-        (normalised.size() == rootText.size() || normalised[rootText.size()] == u'/')) {
+    if (SpellsOutRoot(devicePath)) {
         return std::nullopt;
+    }
+    if (auto spelled = OpenSpelledAsStored(device_.root(), *parts, info)) {
+        *statusFilled = true;
+        return spelled;
     }
     fs::path current = device_.root();
     bool existing = true;
@@ -392,8 +558,7 @@ bool FileSystem::WriteHostWith(const fs::path& host, const std::function<bool(in
 }
 
 bool FileSystem::Exists(TextView path) const {
-    auto host = HostPath(path);
-    return host && StatNoFollow(*host).has_value();
+    return Status(path).has_value();
 }
 
 std::optional<uint64_t> FileSystem::FileSize(TextView path) const {
@@ -406,12 +571,8 @@ std::optional<uint64_t> FileSystem::FileSize(TextView path) const {
 }
 
 bool FileSystem::IsDirectory(TextView path) const {
-    auto host = HostPath(path);
-    if (!host) {
-        return false;
-    }
-    auto info = StatNoFollow(*host);
-    return info && S_ISDIR(info->st_mode);
+    auto status = Status(path);
+    return status && S_ISDIR(status->info.st_mode);
 }
 
 bool FileSystem::CreateDirectory(TextView path) {
@@ -477,14 +638,11 @@ bool FileSystem::MoveFile(TextView from, TextView to) {
 }
 
 std::optional<uint32_t> FileSystem::GetAttributes(TextView path) const {
-    auto host = HostPath(path);
-    if (!host) {
+    auto status = Status(path);
+    if (!status) {
         return std::nullopt;
     }
-    auto info = StatNoFollow(*host);
-    if (!info) {
-        return std::nullopt;
-    }
+    const struct stat* info = &status->info;
     uint32_t attributes = 0;
     if (S_ISDIR(info->st_mode)) {
         attributes |= file_attribute::Directory;

@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <vector>
 
 namespace platform {
@@ -44,6 +45,44 @@ class FileSystem {
     // regard to case, missing parts are taken as written. nullopt when the
     // path would leave the root or passes through a link.
     std::optional<std::filesystem::path> HostPath(TextView devicePath) const;
+    // The host path of an existing device file or folder with its status
+    // as lstat gives it; nullopt when HostPath gives none or nothing is
+    // there.
+    struct HostStatus {
+        std::filesystem::path path;
+        struct stat info;
+    };
+    std::optional<HostStatus> Status(TextView devicePath) const;
+
+    // A folder held open for many look-ups of the files directly in it:
+    // each costs one call relative to the folder and never passes a link.
+    class Folder {
+      public:
+        Folder(Folder&& other) noexcept;
+        Folder& operator=(Folder&& other) noexcept;
+        Folder(const Folder&) = delete;
+        Folder& operator=(const Folder&) = delete;
+        ~Folder();
+
+        // What Status gives for a device path of a file directly in the
+        // folder, when its name is spelled as stored and not a link;
+        // nullopt otherwise, and then Status decides.
+        std::optional<HostStatus> Status(TextView devicePath) const;
+
+      private:
+        friend class FileSystem;
+        Folder(Text rootText, Text devicePath, int descriptor, std::filesystem::path path);
+
+        // The device root's host path as text, for the check of
+        // FileSystem::SpellsOutRoot.
+        Text rootText_;
+        Text devicePath_;
+        int descriptor_ = -1;
+        std::filesystem::path path_;
+    };
+    // nullopt when HostPath gives no existing folder for the path, or one
+    // that cannot be held open without passing a link.
+    std::optional<Folder> OpenFolder(TextView devicePath) const;
 
     // The whole file; nullopt when it is missing, not a regular file, or
     // larger than `maxBytes` (callers pass the limit of their kind of file).
@@ -99,6 +138,14 @@ class FileSystem {
   private:
     // HostPath, with the last part taken as written when `lastIsNew`.
     std::optional<std::filesystem::path> HostPathOf(TextView devicePath, bool lastIsNew) const;
+    // Whether a path spells out the root's own host path, which is refused.
+    bool SpellsOutRoot(TextView devicePath) const;
+    static bool SpellsOut(const Text& rootText, TextView devicePath);
+    const Text& RootText() const;
+    // HostPathOf, with the status of what the path names when it is there
+    // (`statusFilled` tells whether `info` was filled on the way).
+    std::optional<std::filesystem::path> Resolve(TextView devicePath, bool lastIsNew, struct stat* info,
+                                                 bool* statusFilled) const;
     void RemoveStaleTemporaries(const std::filesystem::path& folder);
     bool Write(TextView path, std::string_view bytes, bool flush);
     bool WriteHost(const std::filesystem::path& host, std::string_view bytes, bool flush);
@@ -108,6 +155,8 @@ class FileSystem {
 
     Device& device_;
     std::set<std::string> cleanedFolders_;
+    // The root's host path as text, made at the first look-up.
+    mutable Text rootText_;
 };
 
 } // namespace platform

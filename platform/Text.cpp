@@ -150,6 +150,10 @@ char32_t NextCodePoint(TextView text, size_t& i) {
 } // namespace
 
 char32_t FoldCodePoint(char32_t c) {
+    // The table folds ASCII as lower case; names are mostly ASCII.
+    if (c < 0x80) {
+        return (c >= U'A' && c <= U'Z') ? c - U'A' + U'a' : c;
+    }
     const FoldRun* end = std::end(kFoldRuns);
     const FoldRun* run = std::upper_bound(std::begin(kFoldRuns), end, c,
                                           [](char32_t x, const FoldRun& r) { return x < r.first; });

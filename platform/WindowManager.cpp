@@ -104,14 +104,21 @@ void WindowManager::DestroyAll() {
     }
 }
 
-WindowManager::Record* WindowManager::Find(WindowHandle window) {
+const WindowManager::Record* WindowManager::FindInTable(WindowHandle window) const {
+    FoundRecord& recent = recentlyFound_[window % recentlyFound_.size()];
     auto it = windows_.find(window);
-    return it == windows_.end() ? nullptr : it->second.get();
+    if (it == windows_.end()) {
+        return nullptr;
+    }
+    recent = {window, it->second.get()};
+    return recent.record;
 }
 
-const WindowManager::Record* WindowManager::Find(WindowHandle window) const {
-    auto it = windows_.find(window);
-    return it == windows_.end() ? nullptr : it->second.get();
+void WindowManager::ForgetFound(WindowHandle window) {
+    FoundRecord& recent = recentlyFound_[window % recentlyFound_.size()];
+    if (recent.handle == window) {
+        recent = {};
+    }
 }
 
 const WindowManager::WindowClass* WindowManager::FindClass(TextView name) const {
@@ -176,6 +183,7 @@ WindowHandle WindowManager::Create(const CreateInfo& info) {
     record->id = info.id;
     record->procedure = procedure;
     record->userData = info.userData;
+    ForgetFound(handle);
     windows_[handle] = std::move(record);
     if (parent) {
         parent->children.push_back(handle);
@@ -260,6 +268,7 @@ void WindowManager::DestroyTree(WindowHandle window) {
     if (capture_ == window) {
         capture_ = kNoWindow;
     }
+    ForgetFound(window);
     windows_.erase(window);
 }
 

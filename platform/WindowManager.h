@@ -35,10 +35,12 @@
 #include "platform/Text.h"
 #include "platform/WindowTypes.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -215,8 +217,22 @@ class WindowManager {
         bool drawn = false;
     };
 
-    Record* Find(WindowHandle window);
-    const Record* Find(WindowHandle window) const;
+    // A pen event or a key redraw asks for the same few windows and their
+    // ancestors dozens of times: those are answered without hashing.
+    const Record* Find(WindowHandle window) const {
+        if (window == kNoWindow) {
+            return nullptr;
+        }
+        const FoundRecord& recent = recentlyFound_[window % recentlyFound_.size()];
+        if (recent.handle == window) {
+            return recent.record;
+        }
+        return FindInTable(window);
+    }
+    Record* Find(WindowHandle window) { return const_cast<Record*>(std::as_const(*this).Find(window)); }
+    const Record* FindInTable(WindowHandle window) const;
+    // Drops the remembered look-up of a handle whose record goes or comes.
+    void ForgetFound(WindowHandle window);
     const WindowClass* FindClass(TextView name) const;
     WindowHandle TopLevelOf(WindowHandle window) const;
     bool IsInside(WindowHandle window, WindowHandle ancestor) const;
@@ -228,6 +244,7 @@ class WindowManager {
     // Windows whose rectangles cover parts of this one: its visible
     // children and every visible window above it.
     std::vector<Rect> Occluders(const Record& record) const;
+    template <typename Cover> void ForEachOccluder(const Record& record, Cover&& cover) const;
     DrawingContext MakeContext(const Record& record, std::optional<Rect> clientArea);
     std::vector<WindowHandle> PaintOrder() const;
     void CollectPaintOrder(WindowHandle window, std::vector<WindowHandle>& order) const;
@@ -244,6 +261,12 @@ class WindowManager {
 
     Device& device_;
     std::unordered_map<WindowHandle, std::unique_ptr<Record>> windows_;
+    struct FoundRecord {
+        WindowHandle handle = kNoWindow;
+        const Record* record = nullptr;
+    };
+    // The last record found for each handle slot; records do not move.
+    mutable std::array<FoundRecord, 64> recentlyFound_{};
     std::vector<WindowHandle> topLevel_; // bottom first; topmost ones last
     std::vector<std::unique_ptr<WindowClass>> classes_;
     std::vector<Text> registeredMessages_; // folded names, by number order

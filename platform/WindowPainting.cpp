@@ -62,12 +62,11 @@ Rect WindowManager::VisibleClientRect(const Record& record) const {
     return visible.Intersect(device_.screen().Bounds());
 }
 
-std::vector<Rect> WindowManager::Occluders(const Record& record) const {
-    std::vector<Rect> covers;
+template <typename Cover> void WindowManager::ForEachOccluder(const Record& record, Cover&& cover) const {
     for (WindowHandle child : record.children) {
         const Record* childRecord = Find(child);
         if (childRecord->style & style::Visible) {
-            covers.push_back(ScreenWindowRect(*childRecord));
+            cover(ScreenWindowRect(*childRecord));
         }
     }
     for (const Record* level = &record; level; level = Find(level->parent)) {
@@ -80,10 +79,15 @@ std::vector<Rect> WindowManager::Occluders(const Record& record) const {
         for (auto it = self + 1; it != siblings.end(); ++it) {
             const Record* above = Find(*it);
             if (above->style & style::Visible) {
-                covers.push_back(ScreenWindowRect(*above));
+                cover(ScreenWindowRect(*above));
             }
         }
     }
+}
+
+std::vector<Rect> WindowManager::Occluders(const Record& record) const {
+    std::vector<Rect> covers;
+    ForEachOccluder(record, [&](const Rect& cover) { covers.push_back(cover); });
     return covers;
 }
 
@@ -95,11 +99,12 @@ DrawingContext WindowManager::MakeContext(const Record& record, std::optional<Re
     }
     DrawingContext context(device_.screen().bitmap(), origin, clip);
     if (!clip.IsEmpty()) {
-        for (const Rect& cover : Occluders(record)) {
+        // Every key press makes a context: the covers are taken as found.
+        ForEachOccluder(record, [&](const Rect& cover) {
             if (!cover.Intersect(clip).IsEmpty()) {
                 context.ExcludeClipRect(cover.Offset(-origin.x, -origin.y));
             }
-        }
+        });
         device_.screen().MarkChanged(clip);
     }
     return context;

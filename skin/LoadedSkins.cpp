@@ -48,11 +48,18 @@ int64_t NowNanoseconds() {
 
 using Stamped = std::pair<std::string, FileStamp>;
 
-// What the open batches of this thread have looked up, by device path.
+// What the open batches of this thread have looked up, by device path, and
+// the folders they hold open for it.
 struct BatchMemory {
     int depth = 0;
     const platform::Device* device = nullptr;
     std::map<platform::Text, std::optional<Stamped>, std::less<>> stamps;
+    std::map<platform::Text, std::optional<platform::FileSystem::Folder>, std::less<>> folders;
+
+    void Clear() {
+        stamps.clear();
+        folders.clear();
+    }
 };
 
 BatchMemory& ThisThreadsBatch() {
@@ -60,15 +67,42 @@ BatchMemory& ThisThreadsBatch() {
     return memory;
 }
 
-// The host path and stamp of a regular device file.
-std::optional<Stamped> LookUpStamp(platform::TextView devicePath) {
-    std::optional<std::filesystem::path> host = platform::Device::Current().files().HostPath(devicePath);
-    struct stat info {};
-    if (!host || ::lstat(host->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+// Inside a batch the files of one folder are looked up relative to it,
+// held open: the many pictures of a skin folder cost one call each.
+std::optional<platform::FileSystem::HostStatus> StatusInFolder(BatchMemory& batch,
+                                                               platform::TextView devicePath) {
+    const platform::FileSystem& files = platform::Device::Current().files();
+    const size_t separator = devicePath.find_last_of(u"\\/");
+    if (separator == platform::TextView::npos || separator == 0 ||
+        !platform::FileSystem::IsValidPath(devicePath)) {
         return std::nullopt;
     }
-    return std::pair{host->string(), FileStamp{info.st_dev, info.st_ino, info.st_size,
-                                               Nanoseconds(info.st_mtim), Nanoseconds(info.st_ctim)}};
+    const platform::TextView folderPath = devicePath.substr(0, separator);
+    auto folder = batch.folders.find(folderPath);
+    if (folder == batch.folders.end()) {
+        folder = batch.folders.emplace(platform::Text(folderPath), files.OpenFolder(folderPath)).first;
+    }
+    if (!folder->second) {
+        return std::nullopt;
+    }
+    return folder->second->Status(devicePath);
+}
+
+// The host path and stamp of a regular device file.
+std::optional<Stamped> LookUpStamp(platform::TextView devicePath, BatchMemory* batch) {
+    std::optional<platform::FileSystem::HostStatus> status;
+    if (batch != nullptr) {
+        status = StatusInFolder(*batch, devicePath);
+    }
+    if (!status) {
+        status = platform::Device::Current().files().Status(devicePath);
+    }
+    if (!status || !S_ISREG(status->info.st_mode)) {
+        return std::nullopt;
+    }
+    const struct stat& info = status->info;
+    return std::pair{status->path.string(), FileStamp{info.st_dev, info.st_ino, info.st_size,
+                                                      Nanoseconds(info.st_mtim), Nanoseconds(info.st_ctim)}};
 }
 
 std::optional<Stamped> StampOf(platform::TextView devicePath) {
@@ -77,11 +111,11 @@ std::optional<Stamped> StampOf(platform::TextView devicePath) {
     }
     BatchMemory& batch = ThisThreadsBatch();
     if (batch.depth == 0 || batch.device != &platform::Device::Current()) {
-        return LookUpStamp(devicePath);
+        return LookUpStamp(devicePath, nullptr);
     }
     auto found = batch.stamps.find(devicePath);
     if (found == batch.stamps.end()) {
-        found = batch.stamps.emplace(platform::Text(devicePath), LookUpStamp(devicePath)).first;
+        found = batch.stamps.emplace(platform::Text(devicePath), LookUpStamp(devicePath, &batch)).first;
     }
     return found->second;
 }
@@ -128,6 +162,7 @@ struct LoadedSkins::Store {
     std::mutex mutex;
     std::map<std::string, Kept<std::shared_ptr<const SkinTable>>> tables;
     std::map<std::string, Kept<SkinImage>> pictures;
+    std::map<std::string, Kept<std::shared_ptr<const std::string>>> files;
 };
 
 LoadedSkins::LoadedSkins() : store_(std::make_unique<Store>()) {}
@@ -165,27 +200,50 @@ std::optional<SkinImage> LoadedSkins::Picture(platform::TextView devicePath) {
                 });
 }
 
+std::shared_ptr<const std::string> LoadedSkins::Bytes(platform::TextView devicePath, uint64_t maxBytes) {
+    auto bytes =
+        Find(store_->mutex, store_->files, devicePath,
+             [maxBytes](platform::TextView path) -> std::optional<std::shared_ptr<const std::string>> {
+                 std::optional<std::string> read =
+                     platform::Device::Current().files().ReadFile(path, maxBytes);
+                 if (!read) {
+                     return std::nullopt;
+                 }
+                 return std::make_shared<const std::string>(std::move(*read));
+             });
+    // A file kept under a larger limit is still refused under a smaller one.
+    if (!bytes || !*bytes || (*bytes)->size() > maxBytes) {
+        return nullptr;
+    }
+    return *bytes;
+}
+
+bool LoadedSkins::IsFile(platform::TextView devicePath) {
+    return StampOf(devicePath).has_value();
+}
+
 LoadedSkins::Batch::Batch() {
     BatchMemory& batch = ThisThreadsBatch();
     if (batch.depth++ == 0) {
         batch.device = platform::Device::CurrentOrNull();
-        batch.stamps.clear();
+        batch.Clear();
     }
 }
 
 LoadedSkins::Batch::~Batch() {
     BatchMemory& batch = ThisThreadsBatch();
     if (--batch.depth == 0) {
-        batch.stamps.clear();
+        batch.Clear();
         batch.device = nullptr;
     }
 }
 
 void LoadedSkins::Forget() {
-    ThisThreadsBatch().stamps.clear();
+    ThisThreadsBatch().Clear();
     std::lock_guard lock(store_->mutex);
     store_->tables.clear();
     store_->pictures.clear();
+    store_->files.clear();
 }
 
 } // namespace skin

@@ -1,11 +1,11 @@
 // What has been read from skin files, kept so that a file is read and
-// decoded once: the table of each skin file and the bitmap of each picture,
+// decoded once: the table of each skin file, the bitmap of each picture and
+// the bytes of other files the panels read at each creation (languages),
 // by the file's host path. Each look-up checks the file's identity, size and
-// times (one lstat after the path look-up), so a changed or replaced file
-// is read anew; a file changed in the last two seconds is read at every
-// look-up, as a change within one tick of the file system's clock leaves
-// the times as they were. Forget drops everything, as a reload of the
-// settings does.
+// times (its status, taken as the path is resolved; inside a batch relative
+// to its folder, held open), so a changed or replaced file is read anew; a file changed in the last two
+// seconds is read at every look-up, as a change within one tick of the file system's clock leaves the times
+// as they were. Forget drops everything, as a reload of the settings does.
 //
 // Shared by every panel of the module; safe to use from several threads.
 #pragma once
@@ -14,8 +14,10 @@
 #include "skin/SkinImage.h"
 #include "skin/SkinTable.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace skin {
 
@@ -29,6 +31,12 @@ class LoadedSkins {
     // The picture decoded from the PNG file at the device path; nullopt
     // when it cannot be read or decoded.
     std::optional<SkinImage> Picture(platform::TextView devicePath);
+    // The whole file at the device path; null when it cannot be read or is
+    // larger than maxBytes.
+    std::shared_ptr<const std::string> Bytes(platform::TextView devicePath, uint64_t maxBytes);
+    // Whether the device path names a regular file (a link or a folder is
+    // not one); inside a batch it is the same look-up as the reads'.
+    bool IsFile(platform::TextView devicePath);
 
     void Forget();
 

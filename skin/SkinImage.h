@@ -53,6 +53,9 @@ class SkinImage {
 
     // Null while nothing is loaded.
     const platform::Bitmap* bitmap() const { return bitmap_.get(); }
+    // The same bitmap as shared with the other images of the same file;
+    // its address names one decoded version of the picture.
+    const std::shared_ptr<const platform::Bitmap>& sharedBitmap() const { return bitmap_; }
     int32_t width() const { return width_; }
     int32_t height() const { return height_; }
     // The bitmap's width: the picture width rounded up to a multiple of 4.

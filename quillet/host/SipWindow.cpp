@@ -2,7 +2,6 @@
 
 #include "platform/Device.h"
 #include "platform/DrawingContext.h"
-#include "platform/FileSystem.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
 #include "quillet/host/ModuleState.h"
@@ -64,14 +63,14 @@ bool SipWindow::CreateAlphabet(bool requireAll) {
     const int32_t loaded =
         AddPanelPictures(alphabet_, alphabet_layout::kStripElements, alphabet_layout::kFaceElements);
     alphabet_.SetLabelFont(preferences.KeyFontName, preferences.KeyFontSize);
+    alphabet_.LoadLabelColours();
     if (preferences.Languages) {
         // Only languages with a file: a name without one would leave a
         // blank keyboard. When none of the names has a file, the keyboard
         // keeps the shipped US layout.
-        platform::FileSystem& files = platform::Device::Current().files();
         for (const Text& name : *preferences.Languages) {
             const Text path = skin::LanguageFilePath(name);
-            if (!path.empty() && files.Exists(path) && !files.IsDirectory(path)) {
+            if (!path.empty() && skin::LoadedSkins::Get().IsFile(path)) {
                 alphabet_.AddLanguage(path);
             }
         }
@@ -113,6 +112,7 @@ bool SipWindow::CreateNumpad() {
     const int32_t loaded =
         AddPanelPictures(numpad_, numpad_layout::kStripElements, numpad_layout::kFaceElements);
     numpad_.SetLabelFont(preferences.KeyFontName, preferences.KeyFontSize);
+    numpad_.LoadLabelColours();
     numpad_.SetGestures(preferences.GesturesOn != 0 ? 1 : 0);
     numpad_.SetRepeat(preferences.RepeatOn != 0 ? 1 : 0, preferences.RepeatDelay,
                       RepeatInterval(preferences));

@@ -140,6 +140,12 @@ void AlphabetPanel::ReleaseLanguages() {
     currentSet_ = 0;
     alternateKey_ = -1;
     currentLanguage_ = 0;
+    languageColour_.reset();
+}
+
+void AlphabetPanel::LoadLabelColours() {
+    KeyPanel::LoadLabelColours();
+    languageColour_ = skin::SkinColour(u"Lang_Text_color", ModulePreferences().SkinName);
 }
 
 void AlphabetPanel::OnDestroy() {
@@ -334,8 +340,11 @@ void AlphabetPanel::DrawKeyLabel(platform::DrawingContext& context, int32_t inde
         KeyPanel::DrawKeyLabel(context, index);
         return;
     }
-    const platform::Text& skinName = ModulePreferences().SkinName;
-    const platform::Color previous = context.SetTextColor(skin::SkinColour(u"Lang_Text_color", skinName));
+    // Looked up once per configuration, as the other labels' colour.
+    if (!languageColour_) {
+        languageColour_ = skin::SkinColour(u"Lang_Text_color", ModulePreferences().SkinName);
+    }
+    const platform::Color previous = context.SetTextColor(*languageColour_);
     KeyPanel::DrawKeyLabel(context, index);
     context.SetTextColor(previous);
 }

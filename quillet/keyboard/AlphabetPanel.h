@@ -24,6 +24,7 @@
 #include "quillet/keyboard/LanguageSet.h"
 #include "quillet/keyboard/PanelSwitcher.h"
 
+#include <optional>
 #include <vector>
 
 namespace quillet {
@@ -45,8 +46,11 @@ class AlphabetPanel : public KeyPanel {
     // Loads the list's entry and shows its set 0 unshifted; false (nothing
     // changed) when the entry is empty or missing.
     bool SelectLanguage(int32_t index);
-    // Empties the language list, the loaded language and the keys' labels.
+    // Empties the language list, the loaded language and the keys' labels
+    // (and forgets the language key's colour).
     void ReleaseLanguages();
+    // Also the language key's label colour ("Lang_Text_color").
+    void LoadLabelColours() override;
     void SetGestures(int32_t on) { gesturesOn_ = on; }
     void SetSwitcher(PanelSwitcher* switcher) { switcher_ = switcher; }
 
@@ -95,6 +99,9 @@ class AlphabetPanel : public KeyPanel {
     int32_t gesturesOn_ = 1;
     platform::Point penDown_;
     PanelSwitcher* switcher_ = nullptr;
+    // The skin's colour of the language key's label, until the languages
+    // are released.
+    std::optional<platform::Color> languageColour_;
 };
 
 } // namespace quillet

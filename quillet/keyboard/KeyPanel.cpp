@@ -80,6 +80,10 @@ void KeyPanel::SetLabelFont(TextView faceName, int32_t height) {
     labelFont_ = platform::Device::Current().fonts().Create(spec);
 }
 
+void KeyPanel::LoadLabelColours() {
+    labelColour_ = skin::SkinColour(u"KB_Text_color", ModulePreferences().SkinName);
+}
+
 int32_t KeyPanel::HitTest(Point point) const {
     for (size_t i = 0; i < keys_.size(); ++i) {
         const KeyRecord& key = keys_[i];
@@ -124,6 +128,40 @@ void KeyPanel::StretchFace(DrawingContext& context, const Bitmap& source, int32_
                    platform::raster_op::SrcCopy);
 }
 
+const Bitmap& KeyPanel::Stretched(const skin::SkinImage& image, int32_t sourceX, int32_t sourceY,
+                                  int32_t width, int32_t destinationWidth, int32_t rows) {
+    const std::shared_ptr<const Bitmap>& source = image.sharedBitmap();
+    for (const StretchedFace& kept : stretched_) {
+        if (kept.source == source && kept.sourceX == sourceX && kept.sourceY == sourceY &&
+            kept.width == width && kept.bitmap.Width() == destinationWidth && kept.bitmap.Height() == rows) {
+            return kept.bitmap;
+        }
+    }
+    // Copies made from pictures the panel no longer shows go first.
+    std::erase_if(stretched_, [&](const StretchedFace& kept) {
+        return std::none_of(faces_.begin(), faces_.begin() + faceCount_,
+                            [&](const skin::SkinImage& face) { return face.sharedBitmap() == kept.source; });
+    });
+    StretchedFace made{source, sourceX, sourceY, width, Bitmap(destinationWidth, rows)};
+    DrawingContext memory(made.bitmap);
+    StretchFace(memory, *source, sourceX, sourceY, width, {0, 0, destinationWidth, rows});
+    stretched_.push_back(std::move(made));
+    return stretched_.back().bitmap;
+}
+
+void KeyPanel::DrawStretchedFace(DrawingContext& context, const skin::SkinImage& image, int32_t sourceX,
+                                 int32_t sourceY, int32_t width, const Rect& destination) {
+    const int32_t w = destination.Width();
+    // Rows below the source's last one are left as they are, as the copy
+    // of a row the source does not have draws nothing.
+    const int32_t rows = std::min(destination.Height(), image.bitmap()->Height() - sourceY);
+    if (w <= 0 || rows <= 0 || width <= 0 || sourceY < 0) {
+        return;
+    }
+    const Bitmap& stretched = Stretched(image, sourceX, sourceY, width, w, rows);
+    context.BitBlt(destination.left, destination.top, w, rows, stretched, 0, 0, platform::raster_op::SrcCopy);
+}
+
 void KeyPanel::DrawFaces(DrawingContext& context) {
     for (int32_t face = 0; face < faceCount_; ++face) {
         const skin::SkinImage& image = faces_[static_cast<size_t>(face)];
@@ -136,9 +174,9 @@ void KeyPanel::DrawFaces(DrawingContext& context) {
                 continue;
             }
             if (ShownDown(key)) {
-                StretchFace(context, *image.bitmap(), half, 0, image.width() - half, DrawnRect(key));
+                DrawStretchedFace(context, image, half, 0, image.width() - half, DrawnRect(key));
             } else {
-                StretchFace(context, *image.bitmap(), 0, 0, half, DrawnRect(key));
+                DrawStretchedFace(context, image, 0, 0, half, DrawnRect(key));
             }
         }
     }
@@ -186,7 +224,7 @@ void KeyPanel::BeginLabels(DrawingContext& context) {
     context.SetBackgroundMode(platform::BackgroundMode::Transparent);
     // Looked up once per configuration: every press redraws a label.
     if (!labelColour_) {
-        labelColour_ = skin::SkinColour(u"KB_Text_color", ModulePreferences().SkinName);
+        KeyPanel::LoadLabelColours();
     }
     context.SetTextColor(*labelColour_);
 }
@@ -223,9 +261,16 @@ void KeyPanel::DrawKeyLabel(DrawingContext& context, int32_t index) {
 
 void KeyPanel::DrawPanel(DrawingContext& context) {
     const Rect client = ClientRect();
-    Bitmap buffer(client.Width() + 1, client.Height() + 1);
+    // The bitmap is kept from paint to paint; what it held before is
+    // painted over whole, the extra row and column black as in a new one.
+    if (paintBuffer_.Width() != client.Width() + 1 || paintBuffer_.Height() != client.Height() + 1) {
+        paintBuffer_ = Bitmap(client.Width() + 1, client.Height() + 1);
+    }
+    Bitmap& buffer = paintBuffer_;
     DrawingContext memory(buffer);
     memory.FillRect(client, background_);
+    memory.FillRect({client.right, 0, client.right + 1, client.bottom + 1}, 0);
+    memory.FillRect({0, client.bottom, client.right, client.bottom + 1}, 0);
     if (!keys_.empty()) {
         DrawFaces(memory);
         DrawGlyphs(memory);
@@ -246,9 +291,9 @@ void KeyPanel::RedrawKey(int32_t index, bool pressed) {
         const int32_t half = image.width() / 2;
         const Rect inner = DrawnRect(key).Inflate(-1, -1);
         if (pressed) {
-            StretchFace(context, *image.bitmap(), half + 1, 1, image.width() - half - 2, inner);
+            DrawStretchedFace(context, image, half + 1, 1, image.width() - half - 2, inner);
         } else {
-            StretchFace(context, *image.bitmap(), 1, 1, half - 2, inner);
+            DrawStretchedFace(context, image, 1, 1, half - 2, inner);
         }
     }
     if (key.glyph.strip == kLabelGlyph) {

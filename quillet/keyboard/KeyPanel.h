@@ -10,12 +10,15 @@
 // The table stays the layout's: the panel only keeps a span of it and
 // writes the key states into it.
 //
-// Painting goes through one off-screen bitmap per paint. Pressing and
+// Each paint draws the whole panel into an off-screen bitmap (kept for the
+// next paint) and copies it to the window in one block. Pressing and
 // releasing a key redraws only that key, straight on the window: the inner
-// part of its face (its 1-pixel border stays) and its glyph or label. The
-// base marks the key under the pen as the module-wide pressed key while the
-// pen holds it and captures the pen meanwhile; what a key does is left to
-// the derived panels, which act when the pen is lifted.
+// part of its face (its 1-pixel border stays) and its glyph or label. Each
+// face half stretched to a key's size is kept, made once per decoded
+// picture and size, so drawing a key face is one copy. The base marks the
+// key under the pen as the module-wide pressed key while the pen holds it
+// and captures the pen meanwhile; what a key does is left to the derived
+// panels, which act when the pen is lifted.
 #pragma once
 
 #include "platform/Color.h"
@@ -32,6 +35,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace quillet {
 
@@ -55,6 +59,9 @@ class KeyPanel : public platform::Window {
     int32_t AddStrip(platform::TextView path, uint8_t frameCount);
     // Height is the cell height in pixels.
     void SetLabelFont(platform::TextView faceName, int32_t height);
+    // Looks the skin's label colour ("KB_Text_color") up now, with the rest
+    // of a configuration's skin look-ups; otherwise the first paint does.
+    virtual void LoadLabelColours();
 
     // The first key in table order whose rectangle holds the point (left
     // and top inclusive, right and bottom exclusive); -1 when none does.
@@ -116,6 +123,9 @@ class KeyPanel : public platform::Window {
     void DrawFaces(platform::DrawingContext& context);
     // The glyph of one key, moved right and down by DisplayScale when `down`.
     void DrawGlyph(platform::DrawingContext& context, int32_t index, bool down);
+    // StretchFace through the kept stretched copies of the face's halves.
+    void DrawStretchedFace(platform::DrawingContext& context, const skin::SkinImage& image, int32_t sourceX,
+                           int32_t sourceY, int32_t width, const platform::Rect& destination);
     // Selects the label font and colour around DrawKeyLabel calls.
     void BeginLabels(platform::DrawingContext& context);
     bool IsKey(int32_t index) const { return index >= 0 && index < keyCount(); }
@@ -129,6 +139,20 @@ class KeyPanel : public platform::Window {
     void OnDestroy() override;
 
   private:
+    // One face half stretched to one size, as StretchFace draws it: the
+    // rows the source has for it, every column written.
+    struct StretchedFace {
+        std::shared_ptr<const platform::Bitmap> source;
+        int32_t sourceX = 0;
+        int32_t sourceY = 0;
+        int32_t width = 0;
+        platform::Bitmap bitmap;
+    };
+    const platform::Bitmap& Stretched(const skin::SkinImage& image, int32_t sourceX, int32_t sourceY,
+                                      int32_t width, int32_t destinationWidth, int32_t rows);
+
+    std::vector<StretchedFace> stretched_;
+    platform::Bitmap paintBuffer_;
     std::shared_ptr<const platform::Font> labelFont_;
     // The skin's label colour, until the pictures are released.
     std::optional<platform::Color> labelColour_;

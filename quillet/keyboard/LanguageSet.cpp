@@ -1,9 +1,9 @@
 #include "quillet/keyboard/LanguageSet.h"
 
-#include "platform/Device.h"
-#include "platform/FileSystem.h"
+#include "skin/LoadedSkins.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace quillet {
@@ -136,11 +136,21 @@ LanguageVariant SetVariant(TextView token, TextView label) {
 
 int32_t LanguageSet::LoadLanguage(TextView path) {
     ClearLanguage();
-    std::optional<std::string> bytes = platform::Device::Current().files().ReadFile(path, kMaxFileSize);
+    // Read once while the file stays as it is: the alphabet loads its
+    // language at every creation.
+    std::shared_ptr<const std::string> bytes = skin::LoadedSkins::Get().Bytes(path, kMaxFileSize);
     if (!bytes) {
         return 0;
     }
-    LoadLanguageBytes(*bytes);
+    if (bytes == readBytes_) {
+        keyCount_ = readKeyCount_;
+        variants_ = readVariants_;
+    } else {
+        LoadLanguageBytes(*bytes);
+        readBytes_ = bytes;
+        readKeyCount_ = keyCount_;
+        readVariants_ = variants_;
+    }
     path_ = Text(path);
     return 1;
 }

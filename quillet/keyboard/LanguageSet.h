@@ -23,7 +23,9 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -85,6 +87,12 @@ class LanguageSet {
     platform::Text path_;
     int32_t keyCount_ = 0;
     std::array<std::vector<LanguageVariant>, kMaxKeys> variants_;
+    // The keys last read from a file's kept bytes, taken again without
+    // reading while the bytes are the same (the alphabet loads its language
+    // at every creation).
+    std::shared_ptr<const std::string> readBytes_;
+    int32_t readKeyCount_ = 0;
+    std::array<std::vector<LanguageVariant>, kMaxKeys> readVariants_;
 };
 
 } // namespace quillet

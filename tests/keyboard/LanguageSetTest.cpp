@@ -4,6 +4,8 @@
 #include "platform/FileSystem.h"
 
 #include <array>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -165,6 +167,31 @@ TEST(LanguageSetTest, AFileThatCannotBeReadDefinesNoKey) {
     ASSERT_TRUE(device.files().WriteFile(u"\\empty.lang", ""));
     EXPECT_EQ(set.LoadLanguage(u"\\empty.lang"), 1);
     EXPECT_EQ(set.keyCount(), 0);
+}
+
+// The keys read from a file are taken again while it stays as it is, and
+// read anew once it changes.
+TEST(LanguageSetTest, AChangedFileIsReadAgain) {
+    platform::Device device;
+    device.MakeCurrent();
+    const auto write = [&](const std::string& text) {
+        ASSERT_TRUE(device.files().WriteFile(u"\\two.lang", text));
+        std::filesystem::last_write_time(device.root() / "two.lang",
+                                         std::filesystem::file_time_type::clock::now() -
+                                             std::chrono::hours(1));
+    };
+    write("q Q\nw W\n");
+    LanguageSet set;
+    ASSERT_EQ(set.LoadLanguage(u"\\two.lang"), 1);
+    EXPECT_EQ(set.keyCount(), 2);
+    set.ClearLanguage();
+    ASSERT_EQ(set.LoadLanguage(u"\\two.lang"), 1);
+    EXPECT_EQ(set.keyCount(), 2);
+    EXPECT_EQ(set.Variant(1, 0, 1)->Label(), u"W");
+    write("a A\nb B\nc C\n");
+    ASSERT_EQ(set.LoadLanguage(u"\\two.lang"), 1);
+    EXPECT_EQ(set.keyCount(), 3);
+    EXPECT_EQ(set.Variant(1, 0, 1)->Label(), u"B");
 }
 
 TEST(LanguageSetTest, TheShippedUsLayout) {

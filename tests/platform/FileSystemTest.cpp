@@ -40,6 +40,41 @@ TEST_F(FileSystemTest, DevicePartsMatchHostNamesWithoutRegardToCase) {
     EXPECT_EQ(files.HostPath(u"\\"), root);
 }
 
+// A folder held open answers for names spelled as stored what Status
+// answers, and leaves every other name, and every link, to Status.
+TEST_F(FileSystemTest, AnOpenFolderAgreesWithStatusAndNeverPassesALink) {
+    WriteHostFile(root / "Skins" / "blue.sip", "table");
+    WriteHostFile(root / "Skins" / "Upper.PNG", "picture");
+    fs::path outside = root.parent_path() / (root.filename().string() + "-elsewhere");
+    WriteHostFile(outside / "secret.png", "secret");
+    fs::create_symlink(outside / "secret.png", root / "Skins" / "link.png");
+    fs::create_symlink(outside, root / "Linked");
+
+    for (TextView folderPath : {u"\\Skins", u"\\skins"}) {
+        SCOPED_TRACE(ToUtf8(folderPath));
+        std::optional<FileSystem::Folder> folder = files.OpenFolder(folderPath);
+        ASSERT_TRUE(folder);
+        const Text prefix(folderPath);
+        const auto held = folder->Status(prefix + u"\\blue.sip");
+        const auto resolved = files.Status(prefix + u"\\blue.sip");
+        ASSERT_TRUE(held && resolved);
+        EXPECT_EQ(held->path, resolved->path);
+        EXPECT_EQ(held->info.st_ino, resolved->info.st_ino);
+        // Another spelling, a link, a missing name, a deeper or foreign path.
+        for (const Text& other : {prefix + u"\\upper.png", prefix + u"\\link.png", prefix + u"\\none.png",
+                                  prefix + u"\\a\\b.png", Text(u"\\Other\\blue.sip"), prefix + u"\\..\\x"}) {
+            SCOPED_TRACE(ToUtf8(other));
+            EXPECT_FALSE(folder->Status(other));
+        }
+        EXPECT_EQ(files.Status(prefix + u"\\upper.png")->path, root / "Skins" / "Upper.PNG");
+        EXPECT_FALSE(files.Status(prefix + u"\\link.png"));
+    }
+    EXPECT_FALSE(files.OpenFolder(u"\\Linked"));
+    EXPECT_FALSE(files.OpenFolder(u"\\Skins\\blue.sip"));
+    EXPECT_FALSE(files.OpenFolder(u"\\Missing"));
+    fs::remove_all(outside);
+}
+
 TEST_F(FileSystemTest, NamesMatchWithoutRegardToCaseInEveryScript) {
     WriteHostFile(root / "\xCE\xA9mega \xE2\x9C\x93.txt", "omega");                       // Ωmega ✓.txt
     WriteHostFile(root / "\xD0\x96\xD1\x83\xD0\xBA" / "\xF0\x90\x90\x80.ini", "deseret"); // Жук/𐐀.ini

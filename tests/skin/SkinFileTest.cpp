@@ -245,6 +245,22 @@ TEST_F(SkinLookup, ABatchSeesOneVersionOfEachFile) {
     EXPECT_EQ(SkinColour(u"KB_Text_color", u"green"), platform::Rgb(3, 3, 3));
 }
 
+// Inside a batch the files are looked up relative to their folder: a name
+// spelled otherwise is still found, a link never is.
+TEST_F(SkinLookup, ABatchFindsOtherSpellingsAndRefusesLinks) {
+    WriteSkin("Blue", "_KB_Text_color=1,1,1\n");
+    const std::filesystem::path outside = HostPath("outside.sip");
+    WriteHostFile("outside.sip", "_KB_Text_color=9,9,9\n");
+    std::filesystem::create_symlink(outside, HostPath("Norvane Keyboard/SIP/Skins/linked.sip"));
+    LoadedSkins::Batch batch;
+    EXPECT_EQ(SkinColour(u"KB_Text_color", u"blue"), platform::Rgb(1, 1, 1));
+    EXPECT_EQ(SkinColour(u"KB_Text_color", u"Blue"), platform::Rgb(1, 1, 1));
+    EXPECT_EQ(SkinColour(u"KB_Text_color", u"linked"), 0u);
+    EXPECT_FALSE(LoadedSkins::Get().IsFile(u"\\Norvane Keyboard\\SIP\\Skins\\linked.sip"));
+    EXPECT_FALSE(LoadedSkins::Get().IsFile(u"\\Norvane Keyboard\\SIP\\Skins"));
+    EXPECT_TRUE(LoadedSkins::Get().IsFile(u"\\norvane keyboard\\sip\\skins\\BLUE.SIP"));
+}
+
 // The table gives what the file's own look-ups give, line by line.
 TEST(SkinTable, AgreesWithTheFilesLookUps) {
     const SkinFile file("/Arrows commented.png 1\nArrows*=*a.png*6\n\tKeyFace\tface.png 2\n"
