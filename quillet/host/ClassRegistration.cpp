@@ -1,6 +1,7 @@
 #include "quillet/host/ClassRegistration.h"
 
 #include <iostream>
+#include <ranges>
 #include <vector>
 
 namespace quillet {
@@ -38,8 +39,8 @@ class OpenKeys {
   public:
     explicit OpenKeys(Registry& registry) : registry_(registry) {}
     ~OpenKeys() {
-        for (auto key = keys_.rbegin(); key != keys_.rend(); ++key) {
-            registry_.CloseKey(*key);
+        for (RegistryKey key : std::ranges::reverse_view(keys_)) {
+            registry_.CloseKey(key);
         }
     }
     OpenKeys(const OpenKeys&) = delete;

@@ -7,8 +7,8 @@ namespace {
 
 TEST(PanelPlacementTest, FitsTheScreenOrTakesTheGivenScale) {
     struct Case {
-        int32_t screenWidth, screenHeight, panelWidth, panelHeight;
-        double scale;
+        int32_t screenWidth{}, screenHeight{}, panelWidth{}, panelHeight{};
+        double scale{};
         Edge edge;
         PanelPlacement want;
     };

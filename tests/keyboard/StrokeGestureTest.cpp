@@ -13,7 +13,7 @@ constexpr platform::Point kDown{116, 108};
 TEST(StrokeGesture, ClassesByDirectionAndDistanceBeyondTheEdge) {
     struct Case {
         platform::Point up;
-        int32_t sensitivity;
+        int32_t sensitivity{};
         StrokeDirection expected;
     };
     const Case cases[] = {
