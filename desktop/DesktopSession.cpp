@@ -98,7 +98,8 @@ int RunSettingsProgram(device::Handheld& handheld, const std::string& settings) 
 std::string TakeSettings(Display* display, Window window, Atom property) {
     Atom type = 0;
     int format = 0;
-    unsigned long count = 0, remaining = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
     unsigned char* data = nullptr;
     std::string settings;
     if (XGetWindowProperty(display, window, property, 0, 65536, True, AnyPropertyType, &type, &format, &count,

@@ -243,8 +243,8 @@ void PanelWindow::Present(const platform::Bitmap& source, const platform::Rect& 
                     static_cast<size_t>(dirty.Width()) * 3);
     }
     // The window pixels that show the dirty panel pixels.
-    const int32_t x0 = static_cast<int32_t>(std::floor(dirty.left * scaleX_));
-    const int32_t y0 = static_cast<int32_t>(std::floor(dirty.top * scaleY_));
+    const auto x0 = static_cast<int32_t>(std::floor(dirty.left * scaleX_));
+    const auto y0 = static_cast<int32_t>(std::floor(dirty.top * scaleY_));
     const int32_t x1 = std::min(content_.width, static_cast<int32_t>(std::ceil(dirty.right * scaleX_)));
     const int32_t y1 = std::min(content_.height, static_cast<int32_t>(std::ceil(dirty.bottom * scaleY_)));
     Draw(picture_, {0, 0, panelWidth_, panelHeight_}, x0, y0, x1, y1);

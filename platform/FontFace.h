@@ -24,6 +24,9 @@ struct FontCatalog::Library {
 };
 
 struct Font::Face {
+    Face() = default;
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
     std::shared_ptr<FontCatalog::Library> library;
     std::shared_ptr<const std::vector<uint8_t>> bytes;
     FT_Face face = nullptr;

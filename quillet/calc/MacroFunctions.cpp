@@ -88,7 +88,8 @@ double GreatestCommonDivisor(double a, double b) {
 }
 
 double Gcd(const std::vector<Text>& arguments) {
-    double a, b;
+    double a = 0.0;
+    double b = 0.0;
     if (!NumericArguments(arguments, a, b)) {
         return 0.0;
     }
@@ -101,7 +102,8 @@ double Gcd(const std::vector<Text>& arguments) {
 
 // lcm(0, 0) would be 0 / 0; it is 0.
 double Lcm(const std::vector<Text>& arguments) {
-    double a, b;
+    double a = 0.0;
+    double b = 0.0;
     if (!NumericArguments(arguments, a, b)) {
         return 0.0;
     }
@@ -114,7 +116,7 @@ double Lcm(const std::vector<Text>& arguments) {
 }
 
 double Fib(const std::vector<Text>& arguments) {
-    double n;
+    double n = 0.0;
     if (!NumericArgument(arguments, 0, n)) {
         return 0.0;
     }
@@ -137,7 +139,8 @@ double Fib(const std::vector<Text>& arguments) {
 }
 
 double Ran(const std::vector<Text>& arguments) {
-    double a, b;
+    double a = 0.0;
+    double b = 0.0;
     if (!NumericArguments(arguments, a, b)) {
         return 0.0;
     }
@@ -149,7 +152,8 @@ double Ran(const std::vector<Text>& arguments) {
 }
 
 double CombinationsOrPermutations(const std::vector<Text>& arguments, bool combinations) {
-    double n, r;
+    double n = 0.0;
+    double r = 0.0;
     if (!NumericArguments(arguments, n, r)) {
         return 0.0;
     }
@@ -166,7 +170,7 @@ double CombinationsOrPermutations(const std::vector<Text>& arguments, bool combi
 }
 
 double LowByteNegation(const std::vector<Text>& arguments, bool complement) {
-    double x;
+    double x = 0.0;
     if (!NumericArgument(arguments, 0, x)) {
         return 0.0;
     }
@@ -202,7 +206,9 @@ double SumOrProduct(const std::vector<Text>& arguments, bool isSum) {
             return 0.0;
         }
     }
-    double start, end, step = 1.0;
+    double start = 0.0;
+    double end = 0.0;
+    double step = 1.0;
     if (!NumericArgument(arguments, 2, start) || !NumericArgument(arguments, 3, end)) {
         return 0.0;
     }
@@ -267,7 +273,7 @@ double ListStatistic(int number) {
         return 0.0;
     }
     std::vector<double> values(list.data.begin(), list.data.begin() + list.rows);
-    double count = static_cast<double>(values.size());
+    auto count = static_cast<double>(values.size());
     double sum = std::accumulate(values.begin(), values.end(), 0.0);
     double mean = sum / count;
     double squaredDeviations = 0.0;

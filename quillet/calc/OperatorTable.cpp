@@ -175,7 +175,8 @@ CalcValue RootOf(gsl_complex x, gsl_complex y) {
 }
 
 void Add(ValueStack& stack, std::size_t base) {
-    CalcValue x, y;
+    CalcValue x;
+    CalcValue y;
     if (TakeTwo(stack, base, x, y)) {
         stack.Push(FromLibrary(gsl_complex_add(ToLibrary(x), ToLibrary(y))));
     }
@@ -190,21 +191,24 @@ void Subtract(ValueStack& stack, std::size_t base) {
         stack.Push({0.0 - x.real, 0.0 - x.imaginary});
         return;
     }
-    CalcValue x, y;
+    CalcValue x;
+    CalcValue y;
     if (TakeTwo(stack, base, x, y)) {
         stack.Push(FromLibrary(gsl_complex_sub(ToLibrary(x), ToLibrary(y))));
     }
 }
 
 void Multiply(ValueStack& stack, std::size_t base) {
-    CalcValue x, y;
+    CalcValue x;
+    CalcValue y;
     if (TakeTwo(stack, base, x, y)) {
         stack.Push(FromLibrary(gsl_complex_mul(ToLibrary(x), ToLibrary(y))));
     }
 }
 
 void Divide(ValueStack& stack, std::size_t base) {
-    CalcValue x, y;
+    CalcValue x;
+    CalcValue y;
     if (!TakeTwo(stack, base, x, y)) {
         return;
     }
@@ -216,7 +220,8 @@ void Divide(ValueStack& stack, std::size_t base) {
 }
 
 void Root(ValueStack& stack, std::size_t base) {
-    CalcValue x, y;
+    CalcValue x;
+    CalcValue y;
     if (TakeTwo(stack, base, x, y)) {
         stack.Push(RootOf(ToLibrary(x), ToLibrary(y)));
     }
@@ -224,7 +229,8 @@ void Root(ValueStack& stack, std::size_t base) {
 
 // Only a large positive |y| ln|x| is refused; 0.5^(-2000) passes.
 void Power(ValueStack& stack, std::size_t base) {
-    CalcValue x, y;
+    CalcValue x;
+    CalcValue y;
     if (!TakeTwo(stack, base, x, y)) {
         return;
     }
@@ -276,7 +282,8 @@ void FactorialRoutine(ValueStack& stack, std::size_t base) {
 // ---- Bit routines ---------------------------------------------------------
 
 bool TakeWords(ValueStack& stack, std::size_t base, bool (*isWhole)(double), double& x, double& y) {
-    CalcValue left, right;
+    CalcValue left;
+    CalcValue right;
     if (!TakeTwo(stack, base, left, right)) {
         return false;
     }
@@ -294,7 +301,8 @@ bool TakeWords(ValueStack& stack, std::size_t base, bool (*isWhole)(double), dou
 }
 
 template <typename Combine> void SignedWordRoutine(ValueStack& stack, std::size_t base, Combine combine) {
-    double x, y;
+    double x = 0.0;
+    double y = 0.0;
     if (TakeWords(stack, base, IsExact32, x, y)) {
         stack.Push(
             {static_cast<double>(combine(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y))), 0.0});
@@ -312,21 +320,24 @@ void Xor(ValueStack& stack, std::size_t base) {
 }
 
 void Nand(ValueStack& stack, std::size_t base) {
-    double x, y;
+    double x = 0.0;
+    double y = 0.0;
     if (TakeWords(stack, base, IsExact64, x, y)) {
         stack.Push({static_cast<double>(~(Unsigned32(x) & Unsigned32(y)) & kWordMask), 0.0});
     }
 }
 
 void Nor(ValueStack& stack, std::size_t base) {
-    double x, y;
+    double x = 0.0;
+    double y = 0.0;
     if (TakeWords(stack, base, IsExact32, x, y)) {
         stack.Push({static_cast<double>(~(Unsigned32(x) | Unsigned32(y)) & kWordMask), 0.0});
     }
 }
 
 void Mod(ValueStack& stack, std::size_t base) {
-    double x, y;
+    double x = 0.0;
+    double y = 0.0;
     if (!TakeWords(stack, base, IsExact32, x, y)) {
         return;
     }
@@ -339,7 +350,8 @@ void Mod(ValueStack& stack, std::size_t base) {
 }
 
 void ShiftLeft(ValueStack& stack, std::size_t base) {
-    double x, y;
+    double x = 0.0;
+    double y = 0.0;
     if (!TakeWords(stack, base, IsExact64, x, y)) {
         return;
     }
@@ -349,7 +361,8 @@ void ShiftLeft(ValueStack& stack, std::size_t base) {
 }
 
 void ShiftRight(ValueStack& stack, std::size_t base) {
-    double x, y;
+    double x = 0.0;
+    double y = 0.0;
     if (!TakeWords(stack, base, IsExact64, x, y)) {
         return;
     }
@@ -361,7 +374,8 @@ void ShiftRight(ValueStack& stack, std::size_t base) {
 // Rotating an 8-bit word y times repeats every 8 steps, so only y mod 8
 // steps are taken.
 void Rotate(ValueStack& stack, std::size_t base, bool left) {
-    double x, y;
+    double x = 0.0;
+    double y = 0.0;
     if (!TakeWords(stack, base, IsExact64, x, y)) {
         return;
     }

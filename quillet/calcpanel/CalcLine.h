@@ -68,8 +68,6 @@ class CalcLine : public platform::Window {
   public:
     CalcLine(const CalcLine&) = delete;
     CalcLine& operator=(const CalcLine&) = delete;
-
-  public:
     // Lines are selected by the pen.
     enum Line : int32_t { ExpressionLine = 0, ResultLine = 1 };
 

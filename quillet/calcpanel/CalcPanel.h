@@ -33,8 +33,6 @@ class CalcPanel : public KeyPanel {
   public:
     CalcPanel(const CalcPanel&) = delete;
     CalcPanel& operator=(const CalcPanel&) = delete;
-
-  public:
     // The function sets of keys 33 to 44.
     static constexpr uint8_t kTrigonometrySet = 0;
     static constexpr uint8_t kArithmeticSet = 1;

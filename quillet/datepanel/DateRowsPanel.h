@@ -23,8 +23,6 @@ class DateRowsPanel : public KeyPanel {
   public:
     DateRowsPanel(const DateRowsPanel&) = delete;
     DateRowsPanel& operator=(const DateRowsPanel&) = delete;
-
-  public:
     static constexpr int32_t kRowCount = 3;
     // The keys both panels have in the same places.
     static constexpr int32_t kFullScreenKeyboardKey = 0;

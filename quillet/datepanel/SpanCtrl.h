@@ -19,8 +19,6 @@ class SpanCtrl : public DateTimeCtrl {
   public:
     SpanCtrl(const SpanCtrl&) = delete;
     SpanCtrl& operator=(const SpanCtrl&) = delete;
-
-  public:
     static constexpr int32_t kFieldCount = 8;
 
     SpanCtrl();

@@ -1,7 +1,6 @@
 #include "quillet/host/ClassRegistration.h"
 
 #include <iostream>
-#include <ranges>
 #include <vector>
 
 namespace quillet {
@@ -39,8 +38,8 @@ class OpenKeys {
   public:
     explicit OpenKeys(Registry& registry) : registry_(registry) {}
     ~OpenKeys() {
-        for (RegistryKey key : std::ranges::reverse_view(keys_)) {
-            registry_.CloseKey(key);
+        for (auto key = keys_.rbegin(); key != keys_.rend(); ++key) {
+            registry_.CloseKey(*key);
         }
     }
     OpenKeys(const OpenKeys&) = delete;

@@ -38,8 +38,6 @@ class FunctionHost : public platform::Window, public FunctionPanelHost {
   public:
     FunctionHost(const FunctionHost&) = delete;
     FunctionHost& operator=(const FunctionHost&) = delete;
-
-  public:
     static constexpr uint32_t kPanelId = 0x1111;
 
     FunctionHost();

@@ -31,8 +31,6 @@ class TipPanel : public KeyPanel {
   public:
     TipPanel(const TipPanel&) = delete;
     TipPanel& operator=(const TipPanel&) = delete;
-
-  public:
     static constexpr uint32_t kFieldId = 1001;
     enum : int32_t { People = 0, Tip = 1, Bill = 2 };
 
@@ -60,8 +58,8 @@ class TipPanel : public KeyPanel {
   private:
     // The one const_cast: the changing accessor is the const one's result.
     CalcEdit& Input(int32_t which) {
-        return const_cast<CalcEdit&>(
-            std::as_const(*this).input(which)); // NOLINT(cppcoreguidelines-pro-type-const-cast)
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast)
+        return const_cast<CalcEdit&>(std::as_const(*this).input(which));
     }
     CalcEdit& Active() { return Input(activeInput_); }
     bool CreateFields();

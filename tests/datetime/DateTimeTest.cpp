@@ -164,7 +164,7 @@ TEST(DateTimeSteps, AddAndSubtract) {
     enum class Unit { Days, Hours, Minutes, Seconds };
     struct Case {
         Fields start;
-        Unit unit;
+        Unit unit{};
         std::int32_t count{};
         Fields end;
     };

@@ -14,7 +14,7 @@ TEST(StrokeGesture, ClassesByDirectionAndDistanceBeyondTheEdge) {
     struct Case {
         platform::Point up;
         int32_t sensitivity{};
-        StrokeDirection expected;
+        StrokeDirection expected{};
     };
     const Case cases[] = {
         {{116, 88}, 2, StrokeDirection::Up},     // top - y = 12

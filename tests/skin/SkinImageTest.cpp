@@ -5,6 +5,7 @@
 #include "skin/LoadedSkins.h"
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
