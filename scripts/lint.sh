@@ -10,9 +10,9 @@
 # clang-tidy reads the sources in the unity build's batches: a source alone
 # costs 10 to 30 seconds, nearly all of it spent matching the standard and
 # test library headers, which a batch of eight sources parses once. The
-# batches come from a build configured for clang in build-tidy/ (configured
-# only, nothing is built there). The fuzz targets are built only in the fuzz
-# build, so they are format-checked.
+# batches come from a build configured for clang in build-tidy/, and the
+# fuzz targets' from a fuzz build in build-tidy-fuzz/ (configured only,
+# nothing is built there).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -53,20 +53,36 @@ if [ "$format" = 1 ]; then
 fi
 
 if [ "$tidy" = 1 ]; then
-  # Configured with clang so that the compile commands hold no option that
-  # only GCC knows; the unity build lists its batches as unity_*.cxx files.
-  cmake -S . -B build-tidy -G Ninja -DCMAKE_UNITY_BUILD=ON \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
   sources=()
+  fuzz_sources=()
   for file in "${files[@]}"; do
     case "$file" in
-      fuzz/*) ;;
+      fuzz/*.cpp) fuzz_sources+=("$PWD/$file") ;;
       *.cpp) sources+=("$PWD/$file") ;;
     esac
   done
-  # The translation units to check: the sources to check that stand alone
-  # and the batches that include one of them.
-  mapfile -t units < <(python3 - "$PWD/build-tidy/compile_commands.json" "${sources[@]}" <<'PYTHON'
+  # Findings in the project's own headers and in the sources a batch
+  # includes are reported; the line filter keeps only findings in .cpp and
+  # .h files (it matches names by their ending), which leaves out the
+  # generated batch files themselves, whose #include of sources is their
+  # purpose.
+  area_pattern=$(IFS='|'; printf '%s' "${areas[*]}")
+  header_filter="^$PWD/($area_pattern)/"
+  line_filter='[{"name":".cpp"},{"name":".h"}]'
+  # run-clang-tidy has no option for it: a wrapper makes every finding an
+  # error, so that a file with findings fails the run.
+  wrapper=$(mktemp)
+  trap 'rm -f "$wrapper"' EXIT
+  printf '#!/bin/sh\nexec clang-tidy-14 --warnings-as-errors="*" "$@"\n' >"$wrapper"
+  chmod +x "$wrapper"
+
+  # tidy BUILD SOURCE...: checks the translation units of BUILD's compile
+  # commands that are one of the sources or a batch that includes one.
+  tidy() {
+    local build=$1
+    shift
+    local units patterns unit
+    mapfile -t units < <(python3 - "$PWD/$build/compile_commands.json" "$@" <<'PYTHON'
 import json, sys
 wanted = set(sys.argv[2:])
 for entry in json.load(open(sys.argv[1])):
@@ -79,31 +95,31 @@ for entry in json.load(open(sys.argv[1])):
     elif unit in wanted:
         print(unit)
 PYTHON
-  )
-  if [ ${#units[@]} -gt 0 ]; then
-    echo "lint: clang-tidy over ${#units[@]} translation units"
+    )
+    [ ${#units[@]} -gt 0 ] || return 0
+    echo "lint: clang-tidy over ${#units[@]} translation units of $build"
     # run-clang-tidy takes regular expressions; anchor each path.
     patterns=()
     for unit in "${units[@]}"; do
       patterns+=("^$(printf '%s' "$unit" | sed 's/[][\.*^$+?(){}|]/\\&/g')\$")
     done
-    # Findings in the project's own headers and in the sources a batch
-    # includes are reported; the line filter keeps only findings in .cpp and
-    # .h files (it matches names by their ending), which leaves out the
-    # generated batch files themselves, whose #include of sources is their
-    # purpose.
-    area_pattern=$(IFS='|'; printf '%s' "${areas[*]}")
-    header_filter="^$PWD/($area_pattern)/"
-    line_filter='[{"name":".cpp"},{"name":".h"}]'
-    # run-clang-tidy has no option for it: a wrapper makes every finding an
-    # error, so that a file with findings fails the run.
-    wrapper=$(mktemp)
-    trap 'rm -f "$wrapper"' EXIT
-    printf '#!/bin/sh\nexec clang-tidy-14 --warnings-as-errors="*" "$@"\n' >"$wrapper"
-    chmod +x "$wrapper"
-    run-clang-tidy-14 -p build-tidy -quiet -j "$jobs" -clang-tidy-binary "$wrapper" \
+    run-clang-tidy-14 -p "$build" -quiet -j "$jobs" -clang-tidy-binary "$wrapper" \
       -header-filter "$header_filter" -line-filter "$line_filter" \
       "${patterns[@]}" || status=1
+  }
+
+  # Configured with clang so that the compile commands hold no option that
+  # only GCC knows; the unity build lists its batches as unity_*.cxx files.
+  # The fuzz targets exist only in a fuzz build, configured beside it.
+  if [ ${#sources[@]} -gt 0 ]; then
+    cmake -S . -B build-tidy -G Ninja -DCMAKE_UNITY_BUILD=ON \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+    tidy build-tidy "${sources[@]}"
+  fi
+  if [ ${#fuzz_sources[@]} -gt 0 ]; then
+    cmake -S . -B build-tidy-fuzz -G Ninja -DCMAKE_UNITY_BUILD=ON -DQUILLET_FUZZ=ON -DQUILLET_BENCH=OFF \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+    tidy build-tidy-fuzz "${fuzz_sources[@]}"
   fi
 fi
 exit $status
