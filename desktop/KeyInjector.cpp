@@ -7,7 +7,10 @@
 namespace desktop {
 
 KeyInjector::KeyInjector(_XDisplay* display) : display_(display) {
-    int event = 0, error = 0, major = 0, minor = 0;
+    int event = 0;
+    int error = 0;
+    int major = 0;
+    int minor = 0;
     available_ = display_ != nullptr && XTestQueryExtension(display_, &event, &error, &major, &minor);
     if (available_) {
         XDisplayKeycodes(display_, &minCode_, &maxCode_);

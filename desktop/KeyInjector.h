@@ -44,7 +44,7 @@ class KeyInjector {
         bool shift;
     };
     struct Binding {
-        KeyCode code;
+        KeyCode code{};
         std::chrono::steady_clock::time_point when;
     };
 

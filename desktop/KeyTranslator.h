@@ -36,8 +36,8 @@ struct KeyStroke {
         Strike,  // press and release `symbol`, with Shift when `shift`
         Type,    // type the character `symbol` names, with whatever level it needs
     };
-    Kind kind;
-    uint32_t symbol;
+    Kind kind{};
+    uint32_t symbol{};
     bool shift = false;
 
     friend bool operator==(const KeyStroke&, const KeyStroke&) = default;

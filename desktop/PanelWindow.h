@@ -55,6 +55,8 @@ class PanelWindow {
     // Opens the window on `display`; nullopt with `error` when it cannot.
     static std::optional<PanelWindow> Open(XDisplay* display, int32_t panelWidth, int32_t panelHeight,
                                            double scale, Edge edge, Role role, std::string& error);
+    PanelWindow(const PanelWindow&) = delete;
+    PanelWindow& operator=(const PanelWindow&) = delete;
     PanelWindow(PanelWindow&& other) noexcept;
     PanelWindow& operator=(PanelWindow&&) = delete;
     ~PanelWindow();

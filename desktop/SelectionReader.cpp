@@ -62,7 +62,8 @@ std::string ReadPrimarySelection(Display* display, unsigned long requestor,
     }
     Atom type = None;
     int format = 0;
-    unsigned long count = 0, remaining = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
     unsigned char* data = nullptr;
     std::string text;
     if (XGetWindowProperty(display, requestor, property, 0, 1 << 20, True, AnyPropertyType, &type, &format,

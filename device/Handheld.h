@@ -39,6 +39,8 @@ struct StartResult {
 
 class Handheld {
   public:
+    Handheld(const Handheld&) = delete;
+    Handheld& operator=(const Handheld&) = delete;
     explicit Handheld(const HandheldOptions& options);
     ~Handheld();
 

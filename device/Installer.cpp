@@ -59,7 +59,7 @@ std::string Installer::SetupLibraryPath(const PackageList& list) {
     if (slash != std::string::npos) {
         name = name.substr(slash + 1);
     }
-    return "\\Windows\\AppMgr\\" + (name.empty() ? std::string("package") : name) + ".dll";
+    return R"(\Windows\AppMgr\)" + (name.empty() ? std::string("package") : name) + ".dll";
 }
 
 bool Installer::Load(PackageList& list, std::string& error) const {
@@ -87,7 +87,7 @@ class InstallRecord {
     // Creates the folder and its missing parents, noting those it made.
     bool MakeFolder(const platform::Text& folder) {
         // The root (a file such as "\autotext.txt" has no parent) always exists.
-        if (folder.empty() || known_.count(folder)) {
+        if (folder.empty() || known_.contains(folder)) {
             return true;
         }
         std::vector<platform::Text> missing;

@@ -26,6 +26,9 @@ namespace {
 // before, as key clicks should.
 class SdlAudio {
   public:
+    SdlAudio() = default;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
     ~SdlAudio() {
         if (device_) {
             SDL_CloseAudioDevice(device_);

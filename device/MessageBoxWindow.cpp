@@ -7,6 +7,7 @@
 #include "platform/WindowManager.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace device {
 
@@ -19,7 +20,7 @@ constexpr platform::Color kPressed = platform::Rgb(180, 200, 240);
 
 } // namespace
 
-MessageBoxWindow::MessageBoxWindow(const platform::MessageBoxRecord& box) : box_(box) {}
+MessageBoxWindow::MessageBoxWindow(platform::MessageBoxRecord box) : box_(std::move(box)) {}
 
 bool MessageBoxWindow::Open(int32_t screenWidth, int32_t screenHeight, int32_t dpi) {
     unit_ = dpi >= 192 ? 2 : 1;
@@ -52,7 +53,8 @@ bool MessageBoxWindow::Open(int32_t screenWidth, int32_t screenHeight, int32_t d
     int32_t height = captionHeight + calculated.Height() + 24 * unit_ + buttonHeight;
     int32_t buttonWidth = 60 * unit_;
     int32_t gap = 8 * unit_;
-    int32_t total = static_cast<int32_t>(buttons_.size()) * buttonWidth + (buttons_.size() - 1) * gap;
+    const auto count = static_cast<int32_t>(buttons_.size());
+    int32_t total = count * buttonWidth + (count - 1) * gap;
     int32_t x = (width - total) / 2;
     for (Button& button : buttons_) {
         button.rect = {x, height - buttonHeight - 8 * unit_, x + buttonWidth, height - 8 * unit_};

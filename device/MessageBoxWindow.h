@@ -14,7 +14,7 @@ namespace device {
 
 class MessageBoxWindow final : public platform::Window {
   public:
-    explicit MessageBoxWindow(const platform::MessageBoxRecord& box);
+    explicit MessageBoxWindow(platform::MessageBoxRecord box);
 
     // Shows the box centred on a screen of the given size.
     bool Open(int32_t screenWidth, int32_t screenHeight, int32_t dpi);

@@ -283,7 +283,8 @@ void ScriptRunner::Print(const std::string& what) {
         std::function<void(platform::WindowHandle, int)> list = [&](platform::WindowHandle window,
                                                                     int depth) {
             platform::Rect r = windows.GetWindowRect(window);
-            out_ << std::string(depth * 2, ' ') << platform::ToUtf8(windows.GetClassName(window)) << " \""
+            out_ << std::string(static_cast<size_t>(depth) * 2, ' ')
+                 << platform::ToUtf8(windows.GetClassName(window)) << " \""
                  << platform::ToUtf8(windows.GetWindowName(window)) << "\" id=" << windows.GetId(window)
                  << " (" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")"
                  << (windows.IsVisible(window) ? "" : " hidden") << "\n";

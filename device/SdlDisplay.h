@@ -15,6 +15,8 @@ namespace device {
 
 class SdlDisplay final : public Display {
   public:
+    SdlDisplay(const SdlDisplay&) = delete;
+    SdlDisplay& operator=(const SdlDisplay&) = delete;
     // nullptr (with `error` set) when no display can be opened. The window
     // shows with the first Present.
     static std::unique_ptr<SdlDisplay> Open(int width, int height, int scale, std::string& error);

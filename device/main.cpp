@@ -40,8 +40,10 @@ void Usage(std::FILE* to) {
 bool ParseScreen(const std::string& text, int32_t& width, int32_t& height) {
     static const std::pair<int, int> kScreens[] = {{240, 320}, {480, 640}, {320, 240},
                                                    {640, 480}, {240, 240}, {480, 480}};
-    int w = 0, h = 0;
-    char x = 0, extra = 0;
+    int w = 0;
+    int h = 0;
+    char x = 0;
+    char extra = 0;
     if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) {
         return false;
     }

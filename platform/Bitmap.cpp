@@ -1,5 +1,7 @@
 #include "platform/Bitmap.h"
 
+#include <cstddef>
+
 namespace platform {
 
 Bitmap::Bitmap(int32_t width, int32_t height) {
@@ -16,7 +18,7 @@ Color Bitmap::GetPixel(int32_t x, int32_t y) const {
     if (!Contains(x, y)) {
         return 0;
     }
-    const uint8_t* p = RowFromTop(y) + x * 3;
+    const uint8_t* p = RowFromTop(y) + static_cast<ptrdiff_t>(x) * 3;
     return Rgb(p[2], p[1], p[0]);
 }
 
@@ -24,7 +26,7 @@ void Bitmap::SetPixel(int32_t x, int32_t y, Color color) {
     if (!Contains(x, y)) {
         return;
     }
-    uint8_t* p = RowFromTop(y) + x * 3;
+    uint8_t* p = RowFromTop(y) + static_cast<ptrdiff_t>(x) * 3;
     p[0] = BlueOf(color);
     p[1] = GreenOf(color);
     p[2] = RedOf(color);
@@ -34,7 +36,7 @@ void Bitmap::Fill(Color color) {
     for (int32_t y = 0; y < height_; ++y) {
         uint8_t* row = RowFromTop(y);
         for (int32_t x = 0; x < width_; ++x) {
-            row[x * 3] = BlueOf(color);
+            row[static_cast<ptrdiff_t>(x) * 3] = BlueOf(color);
             row[x * 3 + 1] = GreenOf(color);
             row[x * 3 + 2] = RedOf(color);
         }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -17,7 +18,7 @@ namespace {
 // The quarter turn that maps a line's text space (u along the text, v down
 // the cell) to target pixels, with the cell's top left corner at origin.
 struct QuarterTurn {
-    int32_t rotation;
+    int32_t rotation{};
     Point origin;
 
     Rect ToTarget(const Rect& r) const {
@@ -61,10 +62,10 @@ struct QuarterTurn {
 };
 
 uint8_t* PixelAt(Bitmap& bitmap, int32_t x, int32_t y) {
-    return bitmap.RowFromTop(y) + x * 3;
+    return bitmap.RowFromTop(y) + static_cast<ptrdiff_t>(x) * 3;
 }
 const uint8_t* PixelAt(const Bitmap& bitmap, int32_t x, int32_t y) {
-    return bitmap.RowFromTop(y) + x * 3;
+    return bitmap.RowFromTop(y) + static_cast<ptrdiff_t>(x) * 3;
 }
 
 uint8_t Blend(uint8_t foreground, uint8_t background, uint32_t coverage) {
@@ -258,7 +259,7 @@ void DrawingContext::FillTargetRect(const Rect& rect, Color color) {
     ForEachVisiblePart(rect, [&](const Rect& part) {
         uint8_t* first = PixelAt(target_, part.left, part.top);
         for (int32_t x = 0; x < part.Width(); ++x) {
-            first[x * 3] = BlueOf(color);
+            first[static_cast<ptrdiff_t>(x) * 3] = BlueOf(color);
             first[x * 3 + 1] = GreenOf(color);
             first[x * 3 + 2] = RedOf(color);
         }
@@ -639,7 +640,7 @@ bool DrawingContext::Stretch(const Rect& destination, const Bitmap& source, cons
                 if (sourceX < 0) {
                     continue;
                 }
-                const uint8_t* in = sourceRow + sourceX * 3;
+                const uint8_t* in = sourceRow + static_cast<ptrdiff_t>(sourceX) * 3;
                 if (key) {
                     if (in[0] != keyBytes[0] || in[1] != keyBytes[1] || in[2] != keyBytes[2]) {
                         out[0] = in[0];

@@ -21,7 +21,7 @@ constexpr Color kSelectionColor = Rgb(0, 0, 156);
 constexpr int32_t kMargin = 1;
 
 TextView ZeroTerminated(LParam pointer, size_t limit) {
-    const char16_t* text = reinterpret_cast<const char16_t*>(pointer);
+    const auto* text = reinterpret_cast<const char16_t*>(pointer);
     if (!text) {
         return {};
     }
@@ -138,7 +138,7 @@ LResult EditControl::Procedure(WindowHandle window, uint32_t message, WParam wPa
     }
     WindowManager& windows = device->windows();
     if (message == msg::Create) {
-        const CreateInfo* info = reinterpret_cast<const CreateInfo*>(lParam);
+        const auto* info = reinterpret_cast<const CreateInfo*>(lParam);
         auto* control = new EditControl(window, (windows.GetStyle(window) & style::EditMultiLine) != 0);
         windows.SetUserData(window, control);
         if (info && !info->windowName.empty() && info->windowName.size() <= kMaximumLength) {
@@ -177,7 +177,7 @@ LResult EditControl::Handle(uint32_t message, WParam wParam, LParam lParam) {
     case msg::GetTextLength:
         return static_cast<LResult>(text_.size());
     case msg::GetText: {
-        char16_t* buffer = reinterpret_cast<char16_t*>(lParam);
+        auto* buffer = reinterpret_cast<char16_t*>(lParam);
         if (!buffer || wParam == 0) {
             return 0;
         }

@@ -22,7 +22,7 @@ bool EventLoop::PostMessage(WindowHandle window, uint32_t message, WParam wParam
     if (!device_.windows().Exists(window)) {
         return false;
     }
-    queue_.push_back(PostedMessage{window, message, wParam, lParam});
+    queue_.emplace_back(PostedMessage{window, message, wParam, lParam});
     return true;
 }
 
@@ -30,7 +30,7 @@ bool EventLoop::PostTask(std::function<void()> task) {
     if (!task) {
         return false;
     }
-    queue_.push_back(std::move(task));
+    queue_.emplace_back(std::move(task));
     return true;
 }
 
@@ -42,7 +42,7 @@ void EventLoop::Inject(InputEvent event) {
             return;
         }
     }
-    queue_.push_back(event);
+    queue_.emplace_back(event);
 }
 
 void EventLoop::InjectPenDown(Point point) {
@@ -182,7 +182,7 @@ void EventLoop::KillTimersOf(WindowHandle window) {
 }
 
 bool EventLoop::HasTimer(WindowHandle window, uint32_t id) const {
-    return timers_.count({window, id}) > 0;
+    return timers_.contains({window, id});
 }
 
 } // namespace platform

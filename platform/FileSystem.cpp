@@ -84,12 +84,12 @@ std::optional<std::vector<Text>> SplitDevicePath(TextView path, bool wildcardsIn
 }
 
 bool IsLink(const fs::path& path) {
-    struct stat info;
+    struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
 std::optional<struct stat> StatNoFollow(const fs::path& path) {
-    struct stat info;
+    struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
         return std::nullopt;
     }

@@ -25,6 +25,9 @@ struct FontCatalog::Library {
 };
 
 struct Font::Face {
+    Face() = default;
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
     std::shared_ptr<FontCatalog::Library> library;
     std::shared_ptr<const FontFile> file;
     FT_StreamRec stream{};

@@ -28,7 +28,7 @@ struct HostFileBytes {
 };
 
 struct HostFileOptions {
-    uint64_t maxBytes;
+    uint64_t maxBytes{};
     // Links are refused when false (device files); host files given by the
     // user (scripts, package lists) may be links.
     bool followLinks = true;

@@ -50,7 +50,7 @@ void ModuleLoader::RegisterBuiltIn(TextView devicePath, SymbolTable symbols) {
 }
 
 bool ModuleLoader::IsBuiltIn(TextView devicePath) const {
-    return builtIns_.count(BuiltInKey(devicePath)) > 0;
+    return builtIns_.contains(BuiltInKey(devicePath));
 }
 
 ModuleHandle ModuleLoader::Load(TextView devicePath) {
@@ -75,7 +75,7 @@ ModuleHandle ModuleLoader::Load(TextView devicePath) {
             symbols = &builtIn->second;
         } else {
             host = device_.files().HostPath(candidate);
-            struct stat info;
+            struct stat info {};
             if (!host || ::lstat(host->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
                 continue;
             }
@@ -97,7 +97,7 @@ ModuleHandle ModuleLoader::Load(TextView devicePath) {
                 return 0;
             }
         }
-        while (nextHandle_ == 0 || modules_.count(nextHandle_)) {
+        while (nextHandle_ == 0 || modules_.contains(nextHandle_)) {
             ++nextHandle_;
         }
         ModuleHandle handle = nextHandle_++;

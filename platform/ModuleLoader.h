@@ -36,14 +36,14 @@ class ModuleLoader {
     // 0 on failure; ErrorText() then says why.
     ModuleHandle Load(TextView devicePath);
     // nullptr for an unknown handle or a missing symbol.
-    void* Symbol(ModuleHandle module, std::string_view name);
+    void* Symbol(ModuleHandle handle, std::string_view name);
     // False for an unknown handle.
-    bool Free(ModuleHandle module);
+    bool Free(ModuleHandle handle);
 
     // The load count of a handle; 0 when it is not loaded.
-    int32_t LoadCount(ModuleHandle module) const;
+    int32_t LoadCount(ModuleHandle handle) const;
     // The device path that a handle was loaded from.
-    Text PathOf(ModuleHandle module) const;
+    Text PathOf(ModuleHandle handle) const;
 
     // A module found under `devicePath` (any case, either slash) without a
     // file. Registering a path again replaces its table.

@@ -115,7 +115,7 @@ std::shared_ptr<Registry::Node> Registry::Resolve(RegistryKey key) const {
 }
 
 RegistryKey Registry::NewHandle(std::shared_ptr<Node> node) {
-    while (nextHandle_ == 0 || nextHandle_ >= kFirstRoot || handles_.count(nextHandle_)) {
+    while (nextHandle_ == 0 || nextHandle_ >= kFirstRoot || handles_.contains(nextHandle_)) {
         nextHandle_ = nextHandle_ >= kFirstRoot ? 1 : nextHandle_ + 1;
     }
     RegistryKey key = nextHandle_++;
@@ -248,7 +248,7 @@ RegistryResult Registry::QueryValue(RegistryKey key, TextView name, uint32_t* ty
     if (type) {
         *type = value->type;
     }
-    uint32_t needed = static_cast<uint32_t>(value->data.size());
+    auto needed = static_cast<uint32_t>(value->data.size());
     if (!data) {
         *size = needed;
         return RegistryResult::Success;

@@ -42,7 +42,7 @@ std::vector<uint8_t> RegistryTextBytes(TextView text) {
 Text RegistryTextOfBytes(const uint8_t* bytes, size_t size) {
     Text text;
     for (size_t i = 0; i + 1 < size; i += 2) {
-        char16_t c = static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
+        auto c = static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
         if (c == 0) {
             break;
         }

@@ -30,6 +30,9 @@ Text RegistryTextOfBytes(const uint8_t* bytes, size_t size);
 std::optional<std::vector<uint8_t>> NormaliseRegistryValue(uint32_t type, const uint8_t* data, size_t size);
 
 struct Registry::Node {
+    Node() = default;
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
     struct Value {
         Text name;
         uint32_t type;

@@ -35,7 +35,7 @@ Text FromUtf8(std::string_view utf8) {
     out.reserve(utf8.size());
     size_t i = 0;
     while (i < utf8.size()) {
-        unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        auto lead = static_cast<unsigned char>(utf8[i]);
         int extra = lead < 0x80             ? 0
                     : (lead & 0xE0) == 0xC0 ? 1
                     : (lead & 0xF0) == 0xE0 ? 2
@@ -44,7 +44,7 @@ Text FromUtf8(std::string_view utf8) {
         bool valid = extra >= 0 && i + extra < utf8.size();
         char32_t cp = valid ? (extra == 0 ? lead : lead & (0x3F >> extra)) : 0;
         for (int k = 1; valid && k <= extra; ++k) {
-            unsigned char next = static_cast<unsigned char>(utf8[i + k]);
+            auto next = static_cast<unsigned char>(utf8[i + k]);
             valid = (next & 0xC0) == 0x80;
             cp = (cp << 6) | (next & 0x3F);
         }
@@ -94,7 +94,7 @@ Text FromCodePage(std::string_view bytes) {
     Text out;
     out.reserve(bytes.size());
     for (char byte : bytes) {
-        unsigned char b = static_cast<unsigned char>(byte);
+        auto b = static_cast<unsigned char>(byte);
         if (b >= 0x80 && b < 0xA0) {
             char16_t c = kCp1252High[b - 0x80];
             out.push_back(c ? c : kReplacement);

@@ -76,7 +76,7 @@ LResult Window::Procedure(WindowHandle window, uint32_t message, WParam wParam, 
     if (!device) {
         return 0;
     }
-    Window* object = static_cast<Window*>(device->windows().GetUserData(window));
+    auto* object = static_cast<Window*>(device->windows().GetUserData(window));
     if (!object) {
         return DefaultWindowProc(window, message, wParam, lParam);
     }
@@ -115,7 +115,7 @@ LResult Window::WindowProcedure(uint32_t message, WParam wParam, LParam lParam) 
         return 0;
     }
     case msg::EraseBackground: {
-        DrawingContext* context = reinterpret_cast<DrawingContext*>(wParam);
+        auto* context = reinterpret_cast<DrawingContext*>(wParam);
         if (context && OnEraseBackground(*context)) {
             return 1;
         }

@@ -25,7 +25,7 @@ Text FoldedCopy(TextView text) {
 }
 
 TextView ZeroTerminated(LParam pointer) {
-    const char16_t* text = reinterpret_cast<const char16_t*>(pointer);
+    const auto* text = reinterpret_cast<const char16_t*>(pointer);
     if (!text) {
         return {};
     }
@@ -46,7 +46,7 @@ LResult DefaultWindowProc(WindowHandle window, uint32_t message, WParam wParam, 
     WindowManager& windows = device->windows();
     switch (message) {
     case msg::EraseBackground: {
-        DrawingContext* context = reinterpret_cast<DrawingContext*>(wParam);
+        auto* context = reinterpret_cast<DrawingContext*>(wParam);
         std::optional<Color> background = windows.GetClassBackground(window);
         if (!context || !background) {
             return 0;
@@ -71,7 +71,7 @@ LResult DefaultWindowProc(WindowHandle window, uint32_t message, WParam wParam, 
     case msg::GetTextLength:
         return static_cast<LResult>(windows.GetWindowName(window).size());
     case msg::GetText: {
-        char16_t* buffer = reinterpret_cast<char16_t*>(lParam);
+        auto* buffer = reinterpret_cast<char16_t*>(lParam);
         if (!buffer || wParam == 0) {
             return 0;
         }

@@ -39,10 +39,14 @@ int32_t Install_Exit(platform::WindowHandle installer, const char16_t* installFo
 int32_t Uninstall_Init(platform::WindowHandle installer, const char16_t* installFolder);
 int32_t Uninstall_Exit(platform::WindowHandle installer);
 
+// Every server library exports these C names, the host's among them
+// (quillet/host/ServerExports.h); a test that includes both sees both.
+// NOLINTBEGIN(readability-redundant-declaration)
 platform::HRESULT DllRegisterServer();
 platform::HRESULT DllGetClassObject(const platform::Guid& classId, const platform::Guid& interfaceId,
                                     void** object);
 platform::HRESULT DllCanUnloadNow();
+// NOLINTEND(readability-redundant-declaration)
 }
 
 using InstallInitEntry = int32_t (*)(platform::WindowHandle, int32_t, int32_t, const char16_t*);

@@ -23,6 +23,8 @@ namespace skin {
 
 class LoadedSkins {
   public:
+    LoadedSkins(const LoadedSkins&) = delete;
+    LoadedSkins& operator=(const LoadedSkins&) = delete;
     static LoadedSkins& Get();
 
     // The table of the skin file at the device path; null when it cannot

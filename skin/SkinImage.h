@@ -25,7 +25,8 @@
 
 namespace skin {
 
-class SkinImage {
+// Moves copy, as the copy operations are all it declares.
+class SkinImage { // NOLINT(cppcoreguidelines-special-member-functions)
   public:
     // Pictures beyond these limits are refused rather than allocated.
     static constexpr int32_t kMaxSide = 8192;

@@ -14,11 +14,11 @@
 namespace tarn {
 
 namespace file_limit {
-constexpr size_t SkinSet = 64 * 1024;
-constexpr size_t KeyMap = 1024 * 1024;
+constexpr size_t SkinSet = size_t{64} * 1024;
+constexpr size_t KeyMap = size_t{1024} * 1024;
 // 262,144 words of 63 characters and their line ends, in UTF-16.
-constexpr size_t WordList = 40 * 1024 * 1024;
-constexpr size_t Autotext = 1024 * 1024;
+constexpr size_t WordList = size_t{40} * 1024 * 1024;
+constexpr size_t Autotext = size_t{1024} * 1024;
 } // namespace file_limit
 
 // The bytes of a regular device file of at most maxBytes; nullopt when it

@@ -57,9 +57,9 @@ class WordStore {
     // lookup that finds nothing reads a few bytes per word.
     struct Block {
         std::vector<char16_t> text;
-        std::array<uint32_t, kBlockSize> offsets;
-        std::array<uint8_t, kBlockSize> lengths;
-        std::array<char16_t, kBlockSize> foldedFirst;
+        std::array<uint32_t, kBlockSize> offsets{};
+        std::array<uint8_t, kBlockSize> lengths{};
+        std::array<char16_t, kBlockSize> foldedFirst{};
         int32_t count = 0;
     };
 

@@ -46,6 +46,8 @@ struct Layout {
 
 class PanelFixture {
   public:
+    PanelFixture(const PanelFixture&) = delete;
+    PanelFixture& operator=(const PanelFixture&) = delete;
     explicit PanelFixture(int32_t scale)
         : device_(scale == 2 ? platform::DeviceConfig{480, 640, 192, {}} : platform::DeviceConfig{}),
           layout_(scale) {

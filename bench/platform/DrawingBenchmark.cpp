@@ -58,7 +58,7 @@ void DrawFace(DrawingContext& context, const Bitmap& face, bool pressed, const R
 }
 
 void PaintAndCopy(benchmark::State& state) {
-    int32_t scale = static_cast<int32_t>(state.range(0));
+    auto scale = static_cast<int32_t>(state.range(0));
     Device device;
     device.MakeCurrent();
     int32_t width = 240 * scale;

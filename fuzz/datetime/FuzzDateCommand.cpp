@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (arguments.size() > 2 && arguments[0] == "lunar") {
         return 0;
     }
-    std::ostringstream out, error;
+    std::ostringstream out;
+    std::ostringstream error;
     quillet::RunDateCommand(arguments, out, error);
     return 0;
 }

@@ -10,8 +10,8 @@ namespace {
 struct CalcKey {
     KeyRecord record;
     // The code in the trigonometric set (keys 33 to 44).
-    int32_t trigonometryCode;
-    bool repeats;
+    int32_t trigonometryCode{};
+    bool repeats{};
 };
 
 constexpr uint8_t L = kLabelGlyph;

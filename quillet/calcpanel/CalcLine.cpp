@@ -248,7 +248,7 @@ void CalcLine::KeyCode(int32_t code) {
     namespace k = calc_code;
     equalMark_ = false;
     if (code >= k::Digit0 && code <= k::Digit0 + 9) {
-        const char16_t digit = static_cast<char16_t>(u'0' + (code - k::Digit0));
+        const auto digit = static_cast<char16_t>(u'0' + (code - k::Digit0));
         Insert(TextView(&digit, 1));
     } else if (code >= k::Sine && code < k::Sine + 10) {
         Insert(kTrigonometry[code - k::Sine]);
@@ -388,7 +388,7 @@ void CalcLine::MeasureTokens(DrawingContext& context) {
     widths_.resize(tokenLengths_.size());
     size_t offset = 0;
     for (size_t i = 0; i < tokenLengths_.size(); ++i) {
-        const size_t length = static_cast<size_t>(tokenLengths_[i] - u'0');
+        const auto length = static_cast<size_t>(tokenLengths_[i] - u'0');
         int32_t width = 0;
         for (size_t c = offset; c < offset + length && c < expression_.size(); ++c) {
             width += WidthOf(context, expression_[c]);

@@ -66,6 +66,8 @@ constexpr int32_t Pi = 60;
 
 class CalcLine : public platform::Window {
   public:
+    CalcLine(const CalcLine&) = delete;
+    CalcLine& operator=(const CalcLine&) = delete;
     // Lines are selected by the pen.
     enum Line : int32_t { ExpressionLine = 0, ResultLine = 1 };
 

@@ -31,6 +31,8 @@ namespace quillet {
 
 class CalcPanel : public KeyPanel {
   public:
+    CalcPanel(const CalcPanel&) = delete;
+    CalcPanel& operator=(const CalcPanel&) = delete;
     // The function sets of keys 33 to 44.
     static constexpr uint8_t kTrigonometrySet = 0;
     static constexpr uint8_t kArithmeticSet = 1;

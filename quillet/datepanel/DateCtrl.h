@@ -18,6 +18,8 @@ namespace quillet {
 
 class DateCtrl : public DateTimeCtrl {
   public:
+    DateCtrl(const DateCtrl&) = delete;
+    DateCtrl& operator=(const DateCtrl&) = delete;
     static constexpr int32_t kFieldCount = 13;
     static constexpr int32_t kYearField = 6;
     static constexpr int32_t kHourField = 8;

@@ -15,6 +15,8 @@ namespace quillet {
 
 class DatePanel : public DateRowsPanel {
   public:
+    DatePanel(const DatePanel&) = delete;
+    DatePanel& operator=(const DatePanel&) = delete;
     // The child identifiers of the rows.
     static constexpr uint32_t kFromId = 1236;
     static constexpr uint32_t kIntervalId = 1237;

@@ -18,7 +18,7 @@ using platform::TextView;
 namespace {
 
 struct RowLabel {
-    int32_t cell;
+    int32_t cell{};
     Rect rect; // in the 240 x 80 design, drawn inclusive of right and bottom
 };
 

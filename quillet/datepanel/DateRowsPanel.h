@@ -21,6 +21,8 @@ namespace quillet {
 
 class DateRowsPanel : public KeyPanel {
   public:
+    DateRowsPanel(const DateRowsPanel&) = delete;
+    DateRowsPanel& operator=(const DateRowsPanel&) = delete;
     static constexpr int32_t kRowCount = 3;
     // The keys both panels have in the same places.
     static constexpr int32_t kFullScreenKeyboardKey = 0;

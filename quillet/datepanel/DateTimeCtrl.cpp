@@ -141,7 +141,7 @@ void DateTimeCtrl::LayOut() {
     const int32_t height = kFieldHeight * DisplayScale();
     int32_t x = 1;
     for (int32_t i = firstShown_; i < count; ++i) {
-        const size_t at = static_cast<size_t>(i);
+        const auto at = static_cast<size_t>(i);
         if (editable_[at] != 0) {
             widths_[at] += share;
         }

@@ -29,6 +29,8 @@ namespace quillet {
 
 class DateTimeCtrl : public platform::Window {
   public:
+    DateTimeCtrl(const DateTimeCtrl&) = delete;
+    DateTimeCtrl& operator=(const DateTimeCtrl&) = delete;
     static constexpr uint32_t kTappedMessage = platform::msg::User + 1;
     static constexpr int32_t kNoField = -1;
     // Alignment of the texts inside their fields.

@@ -17,6 +17,8 @@ namespace quillet {
 
 class SpanCtrl : public DateTimeCtrl {
   public:
+    SpanCtrl(const SpanCtrl&) = delete;
+    SpanCtrl& operator=(const SpanCtrl&) = delete;
     static constexpr int32_t kFieldCount = 8;
 
     SpanCtrl();

@@ -13,6 +13,8 @@ namespace quillet {
 
 class SpanPanel : public DateRowsPanel {
   public:
+    SpanPanel(const SpanPanel&) = delete;
+    SpanPanel& operator=(const SpanPanel&) = delete;
     static constexpr uint32_t kFromId = 1239;
     static constexpr uint32_t kIntervalId = 12310;
     static constexpr uint32_t kToId = 12311;

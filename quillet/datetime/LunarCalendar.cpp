@@ -115,7 +115,7 @@ DateTime LunarCalendar::DateFromLocalJulianDay(double julianDay) {
 }
 
 double LunarCalendar::NewMoon(std::int64_t k) {
-    const double n = static_cast<double>(k);
+    const auto n = static_cast<double>(k);
     const double t = n * (1 / 1236.85);
     const double t2 = t * t;
     const double t3 = t2 * t;

@@ -36,6 +36,8 @@ namespace quillet {
 
 class FunctionHost : public platform::Window, public FunctionPanelHost {
   public:
+    FunctionHost(const FunctionHost&) = delete;
+    FunctionHost& operator=(const FunctionHost&) = delete;
     static constexpr uint32_t kPanelId = 0x1111;
 
     FunctionHost();

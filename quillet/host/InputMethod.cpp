@@ -106,7 +106,7 @@ void InputMethod::ReadInstallFolder() {
                 platform::RegistryResult::Success &&
             type == platform::registry_type::String) {
             std::vector<char16_t> buffer(size / sizeof(char16_t) + 1, u'\0');
-            uint32_t capacity = static_cast<uint32_t>(buffer.size() * sizeof(char16_t));
+            auto capacity = static_cast<uint32_t>(buffer.size() * sizeof(char16_t));
             if (registry.QueryValue(key, u"install_path", nullptr, buffer.data(), &capacity) ==
                 platform::RegistryResult::Success) {
                 folder = Text(buffer.data());

@@ -25,6 +25,8 @@ namespace quillet {
 
 class SipWindow : public platform::Window, public PanelSwitcher {
   public:
+    SipWindow(const SipWindow&) = delete;
+    SipWindow& operator=(const SipWindow&) = delete;
     static constexpr uint32_t kFunctionHostId = 0x1111;
     static constexpr uint32_t kAlphabetId = 0x1112;
     static constexpr uint32_t kNumpadId = 0;

@@ -37,6 +37,8 @@ constexpr uint32_t ShiftType = 0x10;
 
 class AlphabetPanel : public KeyPanel {
   public:
+    AlphabetPanel(const AlphabetPanel&) = delete;
+    AlphabetPanel& operator=(const AlphabetPanel&) = delete;
     static constexpr uint32_t kSendTextMessage = 0x09E0;
 
     AlphabetPanel();

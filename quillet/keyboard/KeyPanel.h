@@ -41,6 +41,8 @@ namespace quillet {
 
 class KeyPanel : public platform::Window {
   public:
+    KeyPanel(const KeyPanel&) = delete;
+    KeyPanel& operator=(const KeyPanel&) = delete;
     static constexpr int32_t kMaxFaces = 8;
     static constexpr int32_t kMaxStrips = 8;
     // A label is formatted into 32 characters, so at most 31 are drawn.

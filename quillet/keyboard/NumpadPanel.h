@@ -18,6 +18,8 @@ namespace quillet {
 
 class NumpadPanel : public KeyPanel {
   public:
+    NumpadPanel(const NumpadPanel&) = delete;
+    NumpadPanel& operator=(const NumpadPanel&) = delete;
     NumpadPanel();
     ~NumpadPanel() override;
 

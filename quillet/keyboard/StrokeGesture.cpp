@@ -18,8 +18,8 @@ StrokeDirection ClassifyStroke(const KeyRecord& key, platform::Point penDown, pl
         std::atan2(static_cast<double>(penUp.y - penDown.y), static_cast<double>(penUp.x - penDown.x));
     constexpr double kQuarter = std::numbers::pi / 4;
 
-    StrokeDirection direction;
-    int32_t beyond;
+    StrokeDirection direction = StrokeDirection::None;
+    int32_t beyond = 0;
     if (angle > -3 * kQuarter && angle < -kQuarter) {
         direction = StrokeDirection::Up;
         beyond = key.top - penUp.y;

@@ -23,6 +23,8 @@ namespace quillet {
 
 class CalcEdit : public platform::Window {
   public:
+    CalcEdit(const CalcEdit&) = delete;
+    CalcEdit& operator=(const CalcEdit&) = delete;
     static constexpr uint32_t kTapMessage = 2525;
     // Single line, vertically centred, right-aligned; and left-aligned.
     static constexpr uint32_t kMainFormat = 38;

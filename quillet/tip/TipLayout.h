@@ -35,7 +35,7 @@ enum class Action : uint8_t {
 
 struct Key {
     KeyRecord record; // record.code is the mode of Action::Switch
-    Action action;
+    Action action{};
 };
 
 std::span<const Key, kKeyCount> Keys();

@@ -77,11 +77,11 @@ bool TipPanel::CreateFields() {
     struct Field {
         CalcEdit& field;
         Rect rect;
-        platform::Color normal;
-        platform::Color focused;
-        int32_t margin;
-        int32_t bandHeight;
-        uint32_t format;
+        platform::Color normal{};
+        platform::Color focused{};
+        int32_t margin{};
+        int32_t bandHeight{};
+        uint32_t format{};
     };
     const Field fields[] = {
         {result_, resultRect, kResultBackground, kResultBackground, scale, resultRect.Height() / 2,

@@ -29,6 +29,8 @@ namespace quillet {
 
 class TipPanel : public KeyPanel {
   public:
+    TipPanel(const TipPanel&) = delete;
+    TipPanel& operator=(const TipPanel&) = delete;
     static constexpr uint32_t kFieldId = 1001;
     enum : int32_t { People = 0, Tip = 1, Bill = 2 };
 
@@ -54,7 +56,11 @@ class TipPanel : public KeyPanel {
     virtual bool CreateField(CalcEdit& field, const platform::Rect& rect);
 
   private:
-    CalcEdit& Input(int32_t which) { return const_cast<CalcEdit&>(std::as_const(*this).input(which)); }
+    // The one const_cast: the changing accessor is the const one's result.
+    CalcEdit& Input(int32_t which) {
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast)
+        return const_cast<CalcEdit&>(std::as_const(*this).input(which));
+    }
     CalcEdit& Active() { return Input(activeInput_); }
     bool CreateFields();
     void Restore();

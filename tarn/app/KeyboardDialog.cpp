@@ -449,8 +449,8 @@ void KeyboardDialog::DrawTapMarker(Point point) {
     context.Ellipse({x - 83 * s, y - 3 * s, x - 77 * s, y + 3 * s});
     context.Ellipse({x + 77 * s, y - 3 * s, x + 83 * s, y + 3 * s});
     context.SetPen({platform::PenStyle::Solid, 1, colour});
-    const int32_t u = static_cast<int32_t>(28.2845 * s);
-    const int32_t v = static_cast<int32_t>(56.569 * s);
+    const auto u = static_cast<int32_t>(28.2845 * s);
+    const auto v = static_cast<int32_t>(56.569 * s);
     for (int32_t sx : {-1, 1}) {
         for (int32_t sy : {-1, 1}) {
             context.MoveTo({x + sx * u, y + sy * u});

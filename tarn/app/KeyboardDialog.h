@@ -27,6 +27,8 @@ namespace tarn {
 
 class KeyboardDialog : public platform::Dialog {
   public:
+    KeyboardDialog(const KeyboardDialog&) = delete;
+    KeyboardDialog& operator=(const KeyboardDialog&) = delete;
     static constexpr uint32_t kShellTimer = 10001;
     static constexpr uint32_t kShellPeriod = 50;
     static constexpr uint32_t kLayoutTimer = 9999;

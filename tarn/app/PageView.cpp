@@ -237,7 +237,7 @@ int32_t PageView::LineStart(int32_t line) const {
 
 int32_t PageView::LineOf(int32_t position) const {
     int32_t start = 0;
-    const int32_t count = static_cast<int32_t>(lineLengths_.size());
+    const auto count = static_cast<int32_t>(lineLengths_.size());
     for (int32_t line = 0; line < count; ++line) {
         if (position < start + lineLengths_[line] || line == count - 1) {
             return line;
@@ -248,7 +248,7 @@ int32_t PageView::LineOf(int32_t position) const {
 }
 
 int32_t PageView::PositionAt(int32_t u, int32_t v) const {
-    const int32_t count = static_cast<int32_t>(lineLengths_.size());
+    const auto count = static_cast<int32_t>(lineLengths_.size());
     const int32_t line = std::clamp(firstLine_ + std::max(0, v) / lineHeight_, 0, std::max(0, count - 1));
     const int32_t start = LineStart(line);
     const int32_t length = count == 0 ? 0 : lineLengths_[line];
@@ -268,7 +268,7 @@ int32_t PageView::PositionAt(int32_t u, int32_t v) const {
 }
 
 void PageView::LayOutScrollBar() {
-    const int32_t lines = static_cast<int32_t>(lineLengths_.size());
+    const auto lines = static_cast<int32_t>(lineLengths_.size());
     scrollBarShown_ = lines > linesPerPage_;
     const int32_t buttonLength = std::min(
         thumb_.bitmap() ? (rotation_ % 2 == 0 ? thumb_.height() : thumb_.width()) / 4 : 20 * setup_.scale,
@@ -289,7 +289,7 @@ void PageView::LayOutScrollBar() {
 }
 
 void PageView::ScrollBy(int32_t lines) {
-    const int32_t count = static_cast<int32_t>(lineLengths_.size());
+    const auto count = static_cast<int32_t>(lineLengths_.size());
     const int32_t maxFirst = std::max(0, count - linesPerPage_);
     firstLine_ = std::clamp(firstLine_ + lines, 0, maxFirst);
     LayOutScrollBar();
@@ -410,7 +410,7 @@ void PageView::OnPenMove(Point point) {
         PlaceCaret();
         Invalidate(false);
     } else if (thumbPressed_) {
-        const int32_t lines = static_cast<int32_t>(lineLengths_.size());
+        const auto lines = static_cast<int32_t>(lineLengths_.size());
         const int32_t room = std::max(1, (track_.v1 - track_.v0) - (thumbFrame_.v1 - thumbFrame_.v0));
         const int32_t offset = std::clamp(v - thumbGrab_ - track_.v0, 0, room);
         const int32_t maxFirst = std::max(0, lines - linesPerPage_);
@@ -587,7 +587,7 @@ void PageView::OnPaint(platform::DrawingContext& context) {
     const Text& t = text();
     const int32_t selectionStart = SelectionStart();
     const int32_t selectionEnd = SelectionEnd();
-    const int32_t count = static_cast<int32_t>(lineLengths_.size());
+    const auto count = static_cast<int32_t>(lineLengths_.size());
     for (int32_t line = firstLine_; line < count && line < firstLine_ + linesPerPage_; ++line) {
         const int32_t start = LineStart(line);
         const int32_t v = (line - firstLine_) * lineHeight_;

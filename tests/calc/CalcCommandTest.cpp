@@ -14,9 +14,10 @@ struct CommandRun {
     std::string errors;
 };
 
-CommandRun RunCommand(std::vector<std::string> arguments, const std::string& input = {}) {
+CommandRun RunCommand(const std::vector<std::string>& arguments, const std::string& input = {}) {
     std::istringstream in(input);
-    std::ostringstream out, err;
+    std::ostringstream out;
+    std::ostringstream err;
     int code = RunCalcCommand(arguments, in, out, err);
     return {code, out.str(), err.str()};
 }

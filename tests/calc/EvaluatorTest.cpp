@@ -10,15 +10,15 @@ namespace quillet::calc {
 namespace {
 
 struct ValueCase {
-    const char* text;
-    double real;
+    const char* text{};
+    double real{};
     double imaginary = 0.0;
     int unit = kDegrees;
 };
 
 struct ErrorCase {
-    const char* text;
-    int error;
+    const char* text{};
+    int error{};
     int unit = kDegrees;
 };
 

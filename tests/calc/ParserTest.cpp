@@ -10,9 +10,9 @@ using platform::FromUtf8;
 using platform::ToUtf8;
 
 struct RewriteCase {
-    const char* input;
-    const char* output; // null: the step fails
-    int error = 0;      // the code a failing step raises
+    const char* input{};
+    const char* output{}; // null: the step fails
+    int error = 0;        // the code a failing step raises
 };
 
 class ParserTest : public CalcTest {};

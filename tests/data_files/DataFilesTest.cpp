@@ -94,7 +94,8 @@ SkinFile ReadSkin(const std::string& text) {
         }
         std::replace(line.begin(), line.end(), '*', ' ');
         std::istringstream fields(line);
-        std::string element, file;
+        std::string element;
+        std::string file;
         int frames = 0;
         if (fields >> element >> file >> frames) {
             skin.pictures.emplace(Upper(element), SkinFile::Entry{file, frames});
@@ -172,8 +173,11 @@ TEST_P(SkinTest, EveryColourElementHasThreeComponents) {
     for (const std::string& element : kColourElements) {
         auto found = skin_.colours.find(Upper(element));
         ASSERT_NE(found, skin_.colours.end()) << element;
-        int red = -1, green = -1, blue = -1;
-        char comma1 = 0, comma2 = 0;
+        int red = -1;
+        int green = -1;
+        int blue = -1;
+        char comma1 = 0;
+        char comma2 = 0;
         std::istringstream value(found->second);
         value >> red >> comma1 >> green >> comma2 >> blue;
         EXPECT_TRUE(comma1 == ',' && comma2 == ',' && red >= 0 && red < 256 && green >= 0 && green < 256 &&
@@ -188,9 +192,9 @@ TEST_P(SkinTest, EveryColourElementHasThreeComponents) {
 TEST_P(SkinTest, FacesFitTheKeysOfTheAlphabetKeypadAndTipPanel) {
     auto check = [&](const std::vector<KeyRow>& keys, const char* panel) {
         std::map<std::string, std::pair<int, int>> heights; // face -> drawn heights min, max
-        for (size_t i = 0; i < keys.size(); ++i) {
-            int drawn = keys[i].bottom - keys[i].top + 1;
-            auto [entry, added] = heights.try_emplace(keys[i].face, drawn, drawn);
+        for (const auto& key : keys) {
+            int drawn = key.bottom - key.top + 1;
+            auto [entry, added] = heights.try_emplace(key.face, drawn, drawn);
             entry->second.first = std::min(entry->second.first, drawn);
             entry->second.second = std::max(entry->second.second, drawn);
         }

@@ -130,7 +130,9 @@ class Checker {
     }
 
     KeyLine ReadKey(const std::string& line) {
-        std::string first, second, rest;
+        std::string first;
+        std::string second;
+        std::string rest;
         FirstTokens(line, first, second, rest);
         KeyLine key;
         if (IsPrefixed(first, "200") || IsPrefixed(second, "200")) {

@@ -36,8 +36,12 @@ class ParentWindow : public platform::Window {
 };
 
 class DateTestDevice : public ::testing::Test {
+  public:
+    DateTestDevice(const DateTestDevice&) = delete;
+    DateTestDevice& operator=(const DateTestDevice&) = delete;
+
   protected:
-    explicit DateTestDevice(platform::DeviceConfig config = {}) : device_(config) {
+    explicit DateTestDevice(const platform::DeviceConfig& config = {}) : device_(config) {
         device_.MakeCurrent();
         ResetModuleState();
         skin::Module().SetScreen(config.screenHeight, config.dpi);

@@ -33,7 +33,7 @@ class RecordingHost : public FunctionPanelHost {
 
 class PanelTestDevice : public DateTestDevice {
   protected:
-    explicit PanelTestDevice(platform::DeviceConfig config = {}) : DateTestDevice(config) {
+    explicit PanelTestDevice(const platform::DeviceConfig& config = {}) : DateTestDevice(config) {
         namespace fs = std::filesystem;
         const fs::path skins = device_.root() / "Q" / "SIP" / "Skins";
         fs::create_directories(skins);

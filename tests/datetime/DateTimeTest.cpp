@@ -28,8 +28,8 @@ void ExpectFields(const DateTime& date, const Fields& expected) {
 TEST(DateTimeWeekday, KnownDates) {
     struct Case {
         Fields date;
-        std::int32_t mondayFirst;
-        std::int32_t sundayFirst;
+        std::int32_t mondayFirst{};
+        std::int32_t sundayFirst{};
     };
     const Case cases[] = {
         {{2004, 2, 29}, 7, 0}, {{2004, 3, 1}, 1, 1},   {{2004, 1, 1}, 4, 4},   {{2000, 1, 1}, 6, 6},
@@ -97,7 +97,7 @@ TEST(DateTimeRanges, NormaliseAnswersWhetherItDiffersFromReset) {
     struct Case {
         Fields input;
         Fields normalised;
-        bool answer;
+        bool answer{};
     };
     const Case cases[] = {
         {{2005, 6, 15, 25, 0, 0}, {2005, 6, 15, 23, 0, 0}, true},
@@ -164,8 +164,8 @@ TEST(DateTimeSteps, AddAndSubtract) {
     enum class Unit { Days, Hours, Minutes, Seconds };
     struct Case {
         Fields start;
-        Unit unit;
-        std::int32_t count;
+        Unit unit{};
+        std::int32_t count{};
         Fields end;
     };
     const Case cases[] = {
@@ -240,7 +240,7 @@ TEST(DateTimeDaysBetween, SignedCalendarDays) {
     struct Case {
         Fields self;
         Fields other;
-        std::int64_t days;
+        std::int64_t days{};
     };
     const Case cases[] = {
         {{2005, 3, 1, 0, 0, 0}, {2005, 2, 28, 23, 59, 59}, 1},
@@ -264,6 +264,9 @@ TEST(DateTimeDaysBetween, SignedCalendarDays) {
 
 TEST(DateTimeClock, TakesNowFromTheSourceWithReset) {
     struct Restore {
+        Restore() = default;
+        Restore(const Restore&) = delete;
+        Restore& operator=(const Restore&) = delete;
         ~Restore() { LocalClock::SetSource(nullptr); }
     } restore;
     LocalClock::SetSource([] { return LocalTime{2005, 3, 5, 8, 7, 0}; });

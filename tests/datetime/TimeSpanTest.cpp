@@ -119,7 +119,7 @@ TEST(TimeSpanArithmetic, ComparesTheTotalWithSeconds) {
 TEST(TimeSpanText, AmountsInUseWithUnitWords) {
     struct Case {
         TimeSpan span;
-        const char16_t* text;
+        const char16_t* text{};
     };
     const Case cases[] = {
         {TimeSpan(1, 2, 0, 5, 0), u"1 day, 2 hours, 0 minute, 5 seconds"},

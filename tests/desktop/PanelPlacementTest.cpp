@@ -7,9 +7,9 @@ namespace {
 
 TEST(PanelPlacementTest, FitsTheScreenOrTakesTheGivenScale) {
     struct Case {
-        int32_t screenWidth, screenHeight, panelWidth, panelHeight;
-        double scale;
-        Edge edge;
+        int32_t screenWidth{}, screenHeight{}, panelWidth{}, panelHeight{};
+        double scale{};
+        Edge edge{};
         PanelPlacement want;
     };
     const Case cases[] = {

@@ -114,7 +114,7 @@ TEST(Installer, ABadPackageLineLeavesNothingBehindAndNamesItsCause) {
          "the installation folder \\bad|folder is not a device path (too long, or holding a "
          "character no file name can hold)"},
         {"folder " + longFolder, "the installation folder's name " + longFolder +
-                                     " is too long to keep the setup library as \\Windows\\AppMgr\\" +
+                                     R"( is too long to keep the setup library as \Windows\AppMgr\)" +
                                      longFolder.substr(1) + ".dll"},
     };
     for (const Case& c : cases) {

@@ -15,6 +15,10 @@ namespace {
 namespace fs = std::filesystem;
 
 class ScreenshotCheckTest : public ::testing::Test {
+  public:
+    ScreenshotCheckTest(const ScreenshotCheckTest&) = delete;
+    ScreenshotCheckTest& operator=(const ScreenshotCheckTest&) = delete;
+
   protected:
     ScreenshotCheckTest() {
         device_.MakeCurrent();

@@ -23,7 +23,8 @@ struct Run {
 Run RunScriptText(Handheld& handheld, const std::string& source) {
     auto parsed = ParseScript(source);
     EXPECT_EQ(parsed.error, "");
-    std::ostringstream out, errors;
+    std::ostringstream out;
+    std::ostringstream errors;
     ScriptRunner runner(handheld, out, errors);
     int code = runner.Run(parsed.commands);
     return {code, out.str(), errors.str()};
@@ -55,7 +56,7 @@ TEST(ScriptRunner, FailuresNameTheirLineAndStopTheRun) {
         {"type x\nexpect text \"y\"\ntype z", "line 2: expected the text \"y\" but Notes holds \"x\"\n"},
         {"run \\windows\\missing.exe", "line 1: cannot start \\windows\\missing.exe\n"},
         {"install", "line 1: the package list /nonexistent/package.list is missing or not a regular file\n"},
-        {"expect log \"SendString \\\"x\\\"\"",
+        {R"(expect log "SendString \"x\"")",
          "line 1: no callback call \"SendString \"x\"\" in the log (0 calls)\n"},
         {"expect box \"Cannot load Quillet!\"",
          "line 1: no message box \"Cannot load Quillet!\" was shown\n"},

@@ -11,12 +11,17 @@
 
 #include <gtest/gtest.h>
 #include <map>
+#include <utility>
 
 namespace quillet::testing {
 
 class HostTestDevice : public ::testing::Test {
+  public:
+    HostTestDevice(const HostTestDevice&) = delete;
+    HostTestDevice& operator=(const HostTestDevice&) = delete;
+
   protected:
-    explicit HostTestDevice(platform::DeviceConfig config = {}) : device_(config) {
+    explicit HostTestDevice(platform::DeviceConfig config = {}) : device_(std::move(config)) {
         device_.MakeCurrent();
         ResetModuleState();
         platform::RegistryKey key = 0;

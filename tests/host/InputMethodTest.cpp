@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace quillet {
 namespace {
@@ -40,8 +41,12 @@ class RecordingCallback final : public platform::IIMCallback {
 };
 
 class InputMethodTest : public testing::HostTestDevice {
+  public:
+    InputMethodTest(const InputMethodTest&) = delete;
+    InputMethodTest& operator=(const InputMethodTest&) = delete;
+
   protected:
-    explicit InputMethodTest(platform::DeviceConfig config = {}) : HostTestDevice(config) {
+    explicit InputMethodTest(platform::DeviceConfig config = {}) : HostTestDevice(std::move(config)) {
         inputMethod_ = new InputMethod();
     }
     ~InputMethodTest() override {

@@ -42,9 +42,9 @@ TEST_F(ServerTest, CreateInstanceResults) {
     platform::IClassFactory* factory = Factory();
     void* sentinel = reinterpret_cast<void*>(0x1234);
     struct Case {
-        bool outer;
+        bool outer{};
         Guid interfaceId;
-        HRESULT expected;
+        HRESULT expected{};
     };
     const Case cases[] = {
         {true, platform::kIInputMethodId, platform::CLASS_E_NOAGGREGATION},

@@ -33,7 +33,7 @@ constexpr Color kTextColor = Rgb(255, 255, 255);
 
 class KeyPanelTest : public ::testing::Test {
   protected:
-    explicit KeyPanelTest(platform::DeviceConfig config = {}) : device_(config) {
+    explicit KeyPanelTest(const platform::DeviceConfig& config = {}) : device_(config) {
         device_.MakeCurrent();
         ResetModuleState();
         State().Preferences.SkinName = u"test";
@@ -95,6 +95,7 @@ std::vector<int32_t> StretchedColumns(int32_t sourceWidth, int32_t width) {
     DrawingContext context(out);
     KeyPanel::StretchFace(context, source, 0, 0, sourceWidth, {0, 0, width, 4});
     std::vector<int32_t> columns;
+    columns.reserve(static_cast<size_t>(width));
     for (int32_t x = 0; x < width; ++x) {
         columns.push_back(platform::RedOf(out.GetPixel(x, 1)));
     }
@@ -220,7 +221,7 @@ TEST_F(KeyPanelTest, HitTestIncludesLeftAndTopOnly) {
     Configure();
     struct Case {
         platform::Point point;
-        int32_t key;
+        int32_t key{};
     };
     const Case cases[] = {
         {{0, 0}, 0},   {{19, 15}, 0}, {{20, 0}, 1},  {{39, 15}, 1},  {{40, 0}, -1},

@@ -67,8 +67,12 @@ inline void ResetKeyTables() {
 }
 
 class SipTestDevice : public ::testing::Test {
+  public:
+    SipTestDevice(const SipTestDevice&) = delete;
+    SipTestDevice& operator=(const SipTestDevice&) = delete;
+
   protected:
-    explicit SipTestDevice(platform::DeviceConfig config = {}) : device_(config) {
+    explicit SipTestDevice(const platform::DeviceConfig& config = {}) : device_(config) {
         device_.MakeCurrent();
         ResetModuleState();
         ResetKeyTables();

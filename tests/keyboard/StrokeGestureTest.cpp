@@ -13,8 +13,8 @@ constexpr platform::Point kDown{116, 108};
 TEST(StrokeGesture, ClassesByDirectionAndDistanceBeyondTheEdge) {
     struct Case {
         platform::Point up;
-        int32_t sensitivity;
-        StrokeDirection expected;
+        int32_t sensitivity{};
+        StrokeDirection expected{};
     };
     const Case cases[] = {
         {{116, 88}, 2, StrokeDirection::Up},     // top - y = 12

@@ -23,7 +23,7 @@ TEST_F(ClockTest, StandsStillUntilTheLoopAdvancesIt) {
 TEST_F(ClockTest, LocalTimeMovesWithTheClockAcrossDayMonthAndYearEnds) {
     struct Case {
         CalendarTime start;
-        uint32_t advance;
+        uint32_t advance{};
         CalendarTime expected;
     };
     const Case cases[] = {

@@ -240,7 +240,8 @@ TEST_F(EditControlTest, AnEditedControlPaintsWhatAFreshOneWithTheSameTextPaints)
             int wrong = 0;
             for (int32_t y = 0; y < 100; ++y) {
                 for (int32_t x = 0; x < 200; ++x) {
-                    wrong += reference.GetPixel(x, y) != shown[static_cast<size_t>(y * 200 + x)];
+                    wrong += reference.GetPixel(x, y) !=
+                             shown[static_cast<size_t>(y) * 200 + static_cast<size_t>(x)];
                 }
             }
             EXPECT_EQ(wrong, 0) << "the line as a whole would look different";
@@ -251,7 +252,8 @@ TEST_F(EditControlTest, AnEditedControlPaintsWhatAFreshOneWithTheSameTextPaints)
         int differing = 0;
         for (int32_t y = 0; y < 100; ++y) {
             for (int32_t x = 0; x < 200; ++x) {
-                differing += screen.GetPixel(x, y) != shown[static_cast<size_t>(y * 200 + x)];
+                differing +=
+                    screen.GetPixel(x, y) != shown[static_cast<size_t>(y) * 200 + static_cast<size_t>(x)];
             }
         }
         EXPECT_EQ(differing, 0);

@@ -12,6 +12,8 @@ int g_destroyed = 0;
 class Counted final : public RefCounted<Counted, IUnknown> {
   public:
     Counted() = default;
+    Counted(const Counted&) = delete;
+    Counted& operator=(const Counted&) = delete;
     HRESULT QueryInterface(const Guid& /*interfaceId*/, void** object) override {
         *object = nullptr;
         return E_NOINTERFACE;
@@ -19,8 +21,6 @@ class Counted final : public RefCounted<Counted, IUnknown> {
 
   private:
     friend RefCounted;
-    Counted(const Counted&) = delete;
-    Counted& operator=(const Counted&) = delete;
     ~Counted() { ++g_destroyed; }
 };
 

@@ -63,6 +63,11 @@ fs::path FreshRoot() {
 }
 
 class RegistryTest : public ::testing::Test {
+  public:
+    RegistryTest() = default;
+    RegistryTest(const RegistryTest&) = delete;
+    RegistryTest& operator=(const RegistryTest&) = delete;
+
   protected:
     fs::path root = FreshRoot();
     std::unique_ptr<Device> device = MakeDevice();

@@ -136,7 +136,7 @@ TEST_F(TextDrawingTest, FormatFlagsPlaceTheLineAsTextOutWould) {
     auto font = Make(u"Tahoma", 13);
     Size extent = font->Extent(text);
     struct Case {
-        uint32_t format;
+        uint32_t format{};
         Point expected;
     };
     using namespace text_format;

@@ -8,6 +8,10 @@ using namespace platform;
 using namespace platform::test_support;
 
 class TimerTest : public DeviceTest {
+  public:
+    TimerTest(const TimerTest&) = delete;
+    TimerTest& operator=(const TimerTest&) = delete;
+
   protected:
     struct Tick {
         uint32_t id;
@@ -16,8 +20,6 @@ class TimerTest : public DeviceTest {
     };
 
     TimerTest() = default;
-    TimerTest(const TimerTest&) = delete;
-    TimerTest& operator=(const TimerTest&) = delete;
     ~TimerTest() override { windows().DestroyAll(); }
 
     void SetUp() override {

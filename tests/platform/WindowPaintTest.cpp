@@ -8,12 +8,16 @@ using namespace platform;
 using namespace platform::test_support;
 
 class WindowPaintTest : public DeviceTest {
+  public:
+    WindowPaintTest(const WindowPaintTest&) = delete;
+    WindowPaintTest& operator=(const WindowPaintTest&) = delete;
+
   protected:
     WindowPaintTest() {
         // Each window paints its whole client area in its own colour.
         recorder.react = [this](WindowHandle window, uint32_t message, WParam,
                                 LParam) -> std::optional<LResult> {
-            if (message == msg::Paint && colours.count(window)) {
+            if (message == msg::Paint && colours.contains(window)) {
                 DrawingContext context = windows().BeginPaint(window);
                 clipBoxes[window] = context.ClipBox();
                 context.FillRect(windows().GetClientRect(window), colours[window]);

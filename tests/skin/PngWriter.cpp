@@ -21,6 +21,7 @@ std::string EncodePng(const PngPicture& picture) {
     png_infop info = png_create_info_struct(png);
     std::vector<png_bytep> rows;
     std::vector<std::vector<uint8_t>> copies = picture.rows;
+    rows.reserve(copies.size());
     for (auto& row : copies) {
         rows.push_back(row.data());
     }

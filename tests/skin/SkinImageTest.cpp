@@ -5,6 +5,7 @@
 #include "skin/LoadedSkins.h"
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ int32_t HeaderNumber(const std::string& png, size_t offset) {
 
 // The bitmap pixel (x, y) from the top as 0xRRGGBB.
 uint32_t PixelAt(const SkinImage& image, int32_t x, int32_t y) {
-    const uint8_t* p = image.bitmap()->RowFromTop(y) + 3 * x;
+    const uint8_t* p = image.bitmap()->RowFromTop(y) + 3 * static_cast<ptrdiff_t>(x);
     return (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
 }
 

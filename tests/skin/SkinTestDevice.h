@@ -16,6 +16,10 @@
 namespace skin::testing {
 
 class SkinTestDevice : public ::testing::Test {
+  public:
+    SkinTestDevice(const SkinTestDevice&) = delete;
+    SkinTestDevice& operator=(const SkinTestDevice&) = delete;
+
   protected:
     SkinTestDevice() {
         device_.MakeCurrent();

@@ -11,7 +11,7 @@ using platform::Point;
 
 TEST(KeyMapTest, TokensDecodeByTheirShape) {
     struct Case {
-        const char16_t* token;
+        const char16_t* token{};
         KeyValue value;
     };
     const Case cases[] = {
@@ -102,7 +102,7 @@ TEST(KeyMapTest, TheRightAndBottomEdgesHitOnlyBetweenTheCorners) {
     map.Parse("\n\n10 10 20 20\na\n20 10 30 20\nb\n");
     struct Case {
         Point point;
-        int32_t key;
+        int32_t key{};
     };
     for (const Case& c : {Case{{10, 10}, 0}, Case{{19, 19}, 0}, Case{{20, 15}, 0}, Case{{15, 20}, 0},
                           Case{{20, 20}, KeyMap::kNoKey}, Case{{20, 10}, 1}, Case{{10, 20}, KeyMap::kNoKey},

@@ -15,6 +15,8 @@ namespace tarn::testing {
 
 class TarnDevice {
   public:
+    TarnDevice(const TarnDevice&) = delete;
+    TarnDevice& operator=(const TarnDevice&) = delete;
     explicit TarnDevice(int32_t width = 240, int32_t height = 320)
         : device_(std::make_unique<platform::Device>(platform::DeviceConfig{width, height, 96, {}})) {
         device_->MakeCurrent();

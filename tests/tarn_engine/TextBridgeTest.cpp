@@ -32,6 +32,10 @@ platform::LResult ProgramProcedure(WindowHandle window, uint32_t message, platfo
 }
 
 class TextBridgeTest : public ::testing::Test {
+  public:
+    TextBridgeTest(const TextBridgeTest&) = delete;
+    TextBridgeTest& operator=(const TextBridgeTest&) = delete;
+
   protected:
     TextBridgeTest() {
         device_.MakeCurrent();

@@ -36,6 +36,10 @@ class Parent : public platform::Window {
 };
 
 class CalcEditTest : public ::testing::Test {
+  public:
+    CalcEditTest(const CalcEditTest&) = delete;
+    CalcEditTest& operator=(const CalcEditTest&) = delete;
+
   protected:
     CalcEditTest() {
         device_.MakeCurrent();

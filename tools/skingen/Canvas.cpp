@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace skingen {
 
@@ -19,7 +20,7 @@ Rgb Canvas::Get(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return {};
     }
-    const uint8_t* p = Row(y) + x * 3;
+    const uint8_t* p = Row(y) + static_cast<ptrdiff_t>(x) * 3;
     return {p[0], p[1], p[2]};
 }
 

@@ -36,10 +36,12 @@ bool InPolygon(const std::vector<Point>& points, Point p) {
 }
 
 bool InCapsule(Point a, Point b, double radius, Point p) {
-    double dx = b.x - a.x, dy = b.y - a.y;
+    double dx = b.x - a.x;
+    double dy = b.y - a.y;
     double length = dx * dx + dy * dy;
     double t = length > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length, 0.0, 1.0) : 0.0;
-    double ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y;
+    double ex = a.x + t * dx - p.x;
+    double ey = a.y + t * dy - p.y;
     return ex * ex + ey * ey <= radius * radius;
 }
 

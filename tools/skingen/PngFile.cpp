@@ -31,7 +31,7 @@ std::string WritePng(const Canvas& canvas, const std::string& path) {
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < canvas.Height(); ++y) {
-        png_write_row(png, const_cast<png_bytep>(canvas.Row(y)));
+        png_write_row(png, canvas.Row(y));
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
