@@ -113,7 +113,7 @@ class InstallRecord {
         // In a folder this installation made, only its own files can be
         // there: a name it has not written is new, and the folder need not
         // be read to find it in another case.
-        const bool known = madeFolders_.count(platform::FoldedCodePoints(ParentOf(target))) > 0;
+        const bool known = madeFolders_.contains(platform::FoldedCodePoints(ParentOf(target)));
         const bool newInFolder = known && namesWritten_.insert(platform::FoldedCodePoints(target)).second;
         bool existed = false;
         if (!files_.ImportHostFile(host, target, &reason, &existed, newInFolder)) {

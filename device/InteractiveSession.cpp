@@ -10,10 +10,10 @@
 #include "platform/Sounds.h"
 
 #include <SDL.h>
+#include <clocale>
 #include <condition_variable>
 #include <cstdio>
 #include <functional>
-#include <locale.h>
 #include <memory>
 #include <mutex>
 #include <thread>

@@ -29,8 +29,8 @@ class MessageBoxWindow final : public platform::Window {
   private:
     struct Button {
         platform::Rect rect;
-        const char16_t* label;
-        int32_t answer;
+        const char16_t* label = nullptr;
+        int32_t answer = 0;
     };
     int ButtonAt(platform::Point point) const;
 

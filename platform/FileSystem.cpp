@@ -116,10 +116,10 @@ std::optional<bool> AsciiEqualsIgnoringCase(std::string_view a, std::string_view
     bool ascii = true;
     bool equal = a.size() == b.size();
     for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]);
+        const auto x = static_cast<unsigned char>(a[i]);
         ascii = ascii && x < 0x80;
         if (equal && i < b.size()) {
-            unsigned char y = static_cast<unsigned char>(b[i]);
+            const auto y = static_cast<unsigned char>(b[i]);
             ascii = ascii && y < 0x80;
             equal = AsciiLower(x) == AsciiLower(y);
         }
@@ -734,9 +734,12 @@ bool FileSystem::ImportHostFile(const std::filesystem::path& host, TextView devi
         return fail(errno == EACCES || errno == EPERM ? HostFileError::Unreadable : HostFileError::Missing);
     }
     struct SourceCloser {
-        int fd;
+        explicit SourceCloser(int descriptor) : fd(descriptor) {}
+        SourceCloser(const SourceCloser&) = delete;
+        SourceCloser& operator=(const SourceCloser&) = delete;
         ~SourceCloser() { ::close(fd); }
-    } closer{source};
+        int fd;
+    } closer(source);
     struct stat info {};
     if (::fstat(source, &info) != 0 || !S_ISREG(info.st_mode)) {
         return fail(HostFileError::Missing);

@@ -50,14 +50,15 @@ std::shared_ptr<Font::Face> Font::Face::Open(std::shared_ptr<FontCatalog::Librar
     face->library = std::move(library);
     face->file = std::move(file);
     face->stream.size = static_cast<unsigned long>(face->file->size());
-    face->stream.descriptor.pointer = const_cast<FontFile*>(face->file.get());
+    // The stream reaches the file through its face, which outlives it.
+    face->stream.descriptor.pointer = face.get();
     // A read of no bytes is a seek: zero when the offset is within the file.
     face->stream.read = [](FT_Stream stream, unsigned long offset, unsigned char* buffer,
                            unsigned long count) -> unsigned long {
         if (count == 0) {
             return offset <= stream->size ? 0 : 1;
         }
-        return static_cast<const FontFile*>(stream->descriptor.pointer)->Read(offset, buffer, count);
+        return static_cast<const Face*>(stream->descriptor.pointer)->file->Read(offset, buffer, count);
     };
     FT_Open_Args arguments{};
     arguments.flags = FT_OPEN_STREAM;

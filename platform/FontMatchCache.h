@@ -29,7 +29,10 @@ class FontMatchCache {
         bool italic = false;
         bool anyFamily = false;
 
-        friend auto operator<=>(const Query&, const Query&) = default;
+        friend bool operator<(const Query& a, const Query& b) {
+            return std::tie(a.family, a.weight, a.italic, a.anyFamily) <
+                   std::tie(b.family, b.weight, b.italic, b.anyFamily);
+        }
     };
     struct Match {
         std::filesystem::path file;

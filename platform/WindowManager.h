@@ -229,6 +229,8 @@ class WindowManager {
         }
         return FindInTable(window);
     }
+    // The records are this object's own; the const look-up serves both.
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast)
     Record* Find(WindowHandle window) { return const_cast<Record*>(std::as_const(*this).Find(window)); }
     const Record* FindInTable(WindowHandle window) const;
     // Drops the remembered look-up of a handle whose record goes or comes.

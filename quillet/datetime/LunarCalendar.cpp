@@ -157,7 +157,7 @@ std::optional<std::int64_t> LunarCalendar::NewMoonLocalDayNumber(std::int64_t k)
     if (k < -kNearNewMoons || k > kNearNewMoons) {
         return std::nullopt;
     }
-    const double n = static_cast<double>(k);
+    const auto n = static_cast<double>(k);
     const double t = n * (1 / 1236.85);
     const double t2 = t * t;
     const double t3 = t2 * t;
@@ -510,7 +510,7 @@ std::optional<DateTime> LunarCalendar::FindSolar(const LunarDate& lunar) {
     if (settings.yearTableCaching) {
         const YearTableCache::Year& cached =
             YearTableCache::ForThisThread().Find(year, settings.timeZone, &LunarCalendar::LunarYearTable);
-        const int index =
+        const std::int8_t index =
             cached
                 .firstMonth[static_cast<std::size_t>(lunar.Leap())][static_cast<std::size_t>(lunar.Month())];
         if (index < 0) {
