@@ -12,13 +12,42 @@ cmake -S . -B build-fuzz -G Ninja -DQUILLET_FUZZ=ON -DQUILLET_BENCH=OFF -DCMAKE_
 targets=$(ninja -C build-fuzz -t targets all | sed -n 's/^\(fuzz_[A-Za-z0-9_]*\): phony$/\1/p' | sort -u)
 # shellcheck disable=SC2086
 cmake --build build-fuzz -j "$(nproc)" --target $targets
+# The targets run side by side, one a core (each fuzzer is one process on
+# one core); each one's last lines are shown once all have ended.
+jobs=$(nproc)
+logs=build-fuzz/logs
+rm -rf "$logs"
+mkdir -p "$logs"
+names=()
 for target in build-fuzz/bin/fuzz_*; do
   [ -x "$target" ] || continue
   name=$(basename "$target")
+  names+=("$name")
   corpus="fuzz/corpus/${name#fuzz_}"
   mkdir -p "build-fuzz/corpus/$name"
   seeds=()
   [ -d "$corpus" ] && seeds=("$corpus")
-  echo "fuzz: $name for ${seconds}s"
-  "$target" -max_total_time="$seconds" -rss_limit_mb=2048 "build-fuzz/corpus/$name" "${seeds[@]}" 2>&1 | tail -n 2
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
+    wait -n || true
+  done
+  (
+    status=0
+    "$target" -max_total_time="$seconds" -rss_limit_mb=2048 "build-fuzz/corpus/$name" "${seeds[@]}" \
+      >"$logs/$name.log" 2>&1 || status=$?
+    echo "$status" >"$logs/$name.status"
+  ) &
 done
+wait
+failed=0
+for name in "${names[@]}"; do
+  status=$(cat "$logs/$name.status" 2>/dev/null || echo 1)
+  echo "fuzz: $name for ${seconds}s"
+  if [ "$status" = 0 ]; then
+    tail -n 2 "$logs/$name.log"
+  else
+    tail -n 40 "$logs/$name.log"
+    echo "fuzz: $name FAILED (exit status $status)"
+    failed=1
+  fi
+done
+exit $failed
