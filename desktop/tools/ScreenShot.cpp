@@ -7,7 +7,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
+    if (argc != 2 || argv[1][0] == '-') {
         std::fprintf(stderr, "usage: quillet-desktop-shot FILE.png\n");
         return 2;
     }
