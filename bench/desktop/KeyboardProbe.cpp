@@ -9,6 +9,8 @@
 //                press) the median over TAPS taps at the fraction FX, FY of
 //                the keyboard's window, until the key event reaches a
 //                focused window of the probe's own.
+#include "desktop/tools/WindowSearch.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -69,25 +71,14 @@ bool ClassIs(Display* display, Window window, const char* name) {
     return same;
 }
 
-Window Find(Display* display, Window from, long pid, const char* name) {
-    XWindowAttributes attributes{};
-    if (from != DefaultRootWindow(display) && XGetWindowAttributes(display, from, &attributes) &&
-        attributes.map_state == IsViewable && attributes.width > 50 &&
-        (PidOf(display, from) == pid || ClassIs(display, from, name))) {
-        return from;
-    }
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (XQueryTree(display, from, &root, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count && !found; ++i) {
-            found = Find(display, children[i], pid, name);
-        }
-        XFree(children);
-    }
-    return found;
+Window Find(Display* display, long pid, const char* name) {
+    const Window top = DefaultRootWindow(display);
+    return desktop::FindWindowWhere(display, top, [&](Window window) {
+        XWindowAttributes attributes{};
+        return window != top && XGetWindowAttributes(display, window, &attributes) &&
+               attributes.map_state == IsViewable && attributes.width > 50 &&
+               (PidOf(display, window) == pid || ClassIs(display, window, name));
+    });
 }
 
 long ResidentKb(long pid) {
@@ -150,7 +141,7 @@ int main(int argc, char** argv) {
     }
     Window keyboard = 0;
     while (!keyboard && Clock::now() - start < std::chrono::seconds(20)) {
-        keyboard = Find(display, DefaultRootWindow(display), pid, title);
+        keyboard = Find(display, pid, title);
         if (!keyboard) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

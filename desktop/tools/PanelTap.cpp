@@ -7,6 +7,8 @@
 // WM_CLASS (on a display without a window manager).
 // --cover taps the full-screen keyboard's cover window instead, at points
 // in the device screen's pixels (240 x 320, or 480 x 640 with --vga).
+#include "desktop/tools/WindowSearch.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -41,28 +43,17 @@ bool Fits(Display* display, Window window, Wanted wanted) {
 }
 
 Window FindClass(Display* display, Window from, const char* name, Wanted wanted) {
-    XClassHint hint{};
-    if (XGetClassHint(display, from, &hint)) {
-        const bool found = (hint.res_class && std::strcmp(hint.res_class, name) == 0) ||
+    return desktop::FindWindowWhere(display, from, [&](Window window) {
+        XClassHint hint{};
+        if (!XGetClassHint(display, window, &hint)) {
+            return false;
+        }
+        const bool named = (hint.res_class && std::strcmp(hint.res_class, name) == 0) ||
                            (hint.res_name && std::strcmp(hint.res_name, name) == 0);
         XFree(hint.res_name);
         XFree(hint.res_class);
-        if (found && Fits(display, from, wanted)) {
-            return from;
-        }
-    }
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (XQueryTree(display, from, &root, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count && !found; ++i) {
-            found = FindClass(display, children[i], name, wanted);
-        }
-        XFree(children);
-    }
-    return found;
+        return named && Fits(display, window, wanted);
+    });
 }
 
 } // namespace
