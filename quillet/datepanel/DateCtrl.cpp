@@ -75,19 +75,7 @@ bool DateCtrl::CreateRow(const platform::Rect& rect, platform::WindowHandle pare
                                                                      -1, 2,  -1, 2,  -1, 2};
     static constexpr std::array<const char16_t*, kFieldCount> kPlaceholders = {
         u"DoW", u"-", u"mm", u"/", u"dd", u"/", u"yyyy", u"-", u"hh", u":", u"mm", u":", u"ss"};
-    SetBorderColor(border);
-    SetBorderWidth(scale);
-    SetFont(u"Tahoma", 13 * scale);
-    SetWidths(widths);
-    SetEditable(kEditable);
-    SetCapacities(kCapacities);
-    SetAlignment(kCentred);
-    SetPadOnLeave(true);
-    SetFirstFieldStep(0);
-    for (int32_t i = 0; i < kFieldCount; ++i) {
-        SetFieldText(i, kPlaceholders[static_cast<size_t>(i)]);
-    }
-    ResetSelection();
+    SetDesign({widths, kEditable, kCapacities, kPlaceholders, kCentred, true, 0}, scale, border);
     gregorian_ = true;
     date_ = DateTime();
     lunar_ = LunarDate();

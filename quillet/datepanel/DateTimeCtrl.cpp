@@ -98,6 +98,22 @@ void DateTimeCtrl::SetFieldText(int32_t index, TextView text) {
     }
 }
 
+void DateTimeCtrl::SetDesign(const RowDesign& design, int32_t scale, platform::Color border) {
+    SetBorderColor(border);
+    SetBorderWidth(scale);
+    SetFont(u"Tahoma", 13 * scale);
+    SetWidths(design.widths);
+    SetEditable(design.editable);
+    SetCapacities(design.capacities);
+    SetAlignment(design.alignment);
+    SetPadOnLeave(design.padOnLeave);
+    SetFirstFieldStep(design.firstFieldStep);
+    for (size_t i = 0; i < design.texts.size(); ++i) {
+        SetFieldText(static_cast<int32_t>(i), design.texts[i]);
+    }
+    ResetSelection();
+}
+
 const Text& DateTimeCtrl::FieldText(int32_t index) const {
     static const Text kNone;
     return IsField(index) ? texts_[static_cast<size_t>(index)] : kNone;

@@ -63,6 +63,21 @@ class DateTimeCtrl : public platform::Window {
     void SetFirstFieldStep(int32_t step) { firstFieldStep_ = step; }
     // Sets the field's text without redrawing; an index out of range does nothing.
     void SetFieldText(int32_t index, platform::TextView text);
+
+    // A row's fields and how they behave, as a date or span row gives them.
+    struct RowDesign {
+        std::span<const int32_t> widths;
+        std::span<const uint8_t> editable;
+        std::span<const int32_t> capacities;
+        std::span<const char16_t* const> texts;
+        int32_t alignment = kCentred;
+        bool padOnLeave = false;
+        int32_t firstFieldStep = 0;
+    };
+    // The row's border (`scale` pixels wide), its 13-pixel font at that
+    // scale and its fields, the selection reset: what a row sets up before
+    // its window is made.
+    void SetDesign(const RowDesign& design, int32_t scale, platform::Color border);
     const platform::Text& FieldText(int32_t index) const;
 
     // Shows or hides the highlight and selection; the next digit starts the

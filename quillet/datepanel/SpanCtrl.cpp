@@ -33,19 +33,7 @@ bool SpanCtrl::CreateRow(const platform::Rect& rect, platform::WindowHandle pare
     static constexpr std::array<int32_t, kFieldCount> kCapacities = {5, 5, 5, 5, 5, 5, 5, 5};
     static constexpr std::array<const char16_t*, kFieldCount> kTexts = {u"0", u"d", u"0", u"h",
                                                                         u"0", u"m", u"0", u"s"};
-    SetBorderColor(border);
-    SetBorderWidth(scale);
-    SetFont(u"Tahoma", 13 * scale);
-    SetWidths(widths);
-    SetEditable(kEditable);
-    SetCapacities(kCapacities);
-    SetAlignment(kRightAligned);
-    SetPadOnLeave(false);
-    SetFirstFieldStep(2);
-    for (int32_t i = 0; i < kFieldCount; ++i) {
-        SetFieldText(i, kTexts[static_cast<size_t>(i)]);
-    }
-    ResetSelection();
+    SetDesign({widths, kEditable, kCapacities, kTexts, kRightAligned, false, 2}, scale, border);
     span_ = TimeSpan();
     return CreateControl(rect, parent, id);
 }
