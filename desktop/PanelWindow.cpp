@@ -218,15 +218,50 @@ void PanelWindow::SetShown(bool shown) {
     XFlush(display_);
 }
 
+platform::Rect ChangedPixels(const platform::Bitmap& source, platform::Point origin,
+                             const platform::Bitmap& shown, const platform::Rect& dirty) {
+    const platform::Rect area =
+        dirty.Intersect({0, 0, shown.Width(), shown.Height()})
+            .Intersect({-origin.x, -origin.y, source.Width() - origin.x, source.Height() - origin.y});
+    if (area.IsEmpty()) {
+        return {};
+    }
+    platform::Rect found{};
+    const size_t width = static_cast<size_t>(area.Width()) * 3;
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+        const uint8_t* now = source.RowFromTop(origin.y + y) + static_cast<size_t>(origin.x + area.left) * 3;
+        const uint8_t* before = shown.RowFromTop(y) + static_cast<size_t>(area.left) * 3;
+        if (std::memcmp(now, before, width) == 0) {
+            continue;
+        }
+        size_t first = 0;
+        while (std::memcmp(now + first, before + first, 3) == 0) {
+            first += 3;
+        }
+        size_t last = width - 3;
+        while (std::memcmp(now + last, before + last, 3) == 0) {
+            last -= 3;
+        }
+        const platform::Rect row{area.left + static_cast<int32_t>(first / 3), y,
+                                 area.left + static_cast<int32_t>(last / 3) + 1, y + 1};
+        found = found.Union(row);
+    }
+    return found;
+}
+
 void PanelWindow::Present(const platform::Bitmap& source, const platform::Rect& area,
                           const platform::Rect* changed) {
     // Keep a copy of the panel's part of the source for exposures.
-    if (picture_.Width() != panelWidth_ || picture_.Height() != panelHeight_) {
+    const bool fresh = picture_.Width() != panelWidth_ || picture_.Height() != panelHeight_;
+    if (fresh) {
         picture_ = platform::Bitmap(panelWidth_, panelHeight_);
     }
     platform::Rect dirty{0, 0, panelWidth_, panelHeight_};
-    if (changed != nullptr) {
-        dirty = changed->Offset(-area.left, -area.top).Intersect(dirty);
+    if (changed != nullptr && !fresh) {
+        // Parts outside the source stay black, so only what lies in it and
+        // differs from the picture shown needs sending.
+        dirty = ChangedPixels(source, {area.left, area.top}, picture_,
+                              changed->Offset(-area.left, -area.top).Intersect(dirty));
         if (dirty.IsEmpty()) {
             return;
         }

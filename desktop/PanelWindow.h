@@ -50,6 +50,13 @@ PanelPlacement PlacePanel(int32_t screenWidth, int32_t screenHeight, int32_t pan
 // large as fits with its proportions kept, centred.
 PanelPlacement PlaceCover(int32_t screenWidth, int32_t screenHeight, int32_t width, int32_t height);
 
+// The part of `dirty` (in panel pixels) where `source`, read with the panel
+// at `origin`, differs from `shown`, the panel picture on the screen: the
+// bounding box of the pixels that changed, empty when none did. Drawing
+// code marks whole windows as drawn; only what changed is worth sending.
+platform::Rect ChangedPixels(const platform::Bitmap& source, platform::Point origin,
+                             const platform::Bitmap& shown, const platform::Rect& dirty);
+
 class PanelWindow {
   public:
     // Opens the window on `display`; nullopt with `error` when it cannot.
