@@ -10,7 +10,6 @@
 #include "quillet/datetime/LunarArithmetic.h"
 #include "quillet/datetime/YearTable.h"
 
-#include <bit>
 #include <cstdint>
 #include <optional>
 
@@ -44,8 +43,7 @@ struct CompactYearTable {
     int Count() const { return count; }
 
     std::int32_t FirstDay(int index) const {
-        const std::uint32_t before = longMonths & ((1U << index) - 1);
-        return firstDay + 29 * index + std::popcount(before);
+        return firstDay + 29 * index + CountBits(longMonths & ((1U << index) - 1));
     }
 
     // The local midnight that starts month index, as LocalJulianDay gives
@@ -61,6 +59,35 @@ struct CompactYearTable {
             return Month{lunar::ModOne(index + 10, 12), index == leapIndex ? 1 : 0};
         }
         return Month{lunar::ModOne(index + 11, 12), 0};
+    }
+
+    // The set bits of a 16-bit value. Written out, since std::popcount is a
+    // library call where the build does not assume the machine's own count.
+    static constexpr int CountBits(std::uint32_t bits) {
+        bits = bits - ((bits >> 1) & 0x5555U);
+        bits = (bits & 0x3333U) + ((bits >> 2) & 0x3333U);
+        bits = (bits + (bits >> 4)) & 0x0f0fU;
+        return static_cast<int>((bits + (bits >> 8)) & 0x1fU);
+    }
+
+    // The last month whose first day is not after the day (a day number),
+    // month 0 when none is: the month lunar::MonthHolding finds for the
+    // day's local midnight, as the midnights are the day numbers less one
+    // constant, rounded (which keeps their order, the days being far more
+    // than a rounding step apart). A month is 29 or 30 days long, so the
+    // month that the longest months would give is that one or the one
+    // before it.
+    int MonthHoldingDay(std::int64_t day) const {
+        const std::int64_t sinceFirst = day - firstDay;
+        if (sinceFirst < 0) {
+            return 0;
+        }
+        const int last = count - 1;
+        int index = sinceFirst >= 30 * last ? last : static_cast<int>(sinceFirst / 30);
+        if (index < last && FirstDay(index + 1) <= day) {
+            ++index;
+        }
+        return index;
     }
 
     // The first month with the number and leap flag, -1 when there is none.

@@ -409,31 +409,14 @@ void FillDays(std::int32_t year, std::int32_t timeZone, YearTableCache::Days& da
     }
 }
 
-// A built-in table read the way a LazyYearTable is read.
-class BuiltInMonths {
-  public:
-    BuiltInMonths(const CompactYearTable& table, std::int32_t timeZone) : table_(table), timeZone_(timeZone) {}
-
-    double Midnight(int index) const { return table_.Midnight(index, timeZone_); }
-    CompactYearTable::Month MonthOf(int index) const { return table_.MonthOf(index); }
-    int MonthHolding(double x, bool ordered) const {
-        return lunar::MonthHolding(x, table_.Count(), ordered, [this](int index) { return Midnight(index); });
-    }
-
-  private:
-    const CompactYearTable& table_;
-    std::int32_t timeZone_;
-};
-
-// The lunar date of a date whose local midnight is day, from the months of
-// the year table of countedYear, which holds it.
-template <typename Months>
-LunarDate LunarDateIn(Months& months, std::int32_t countedYear, bool ordered, const DateTime& date,
+// The lunar date of a date whose local midnight is day, in month index of
+// the year table of countedYear, the month that holds it; midnight is the
+// local midnight that starts the month.
+template <typename Month>
+LunarDate LunarDateIn(const Month& month, double midnight, std::int32_t countedYear, const DateTime& date,
                       double julianDay, double day) {
-    const int index = months.MonthHolding(day, ordered);
-    const double elapsed = Truncate(day - months.Midnight(index));
+    const double elapsed = Truncate(day - midnight);
     const std::int32_t lunarDay = ToInt32(Floor(elapsed) + 1);
-    const auto month = months.MonthOf(index);
     const std::int32_t lunarYear = month.number >= 11 ? YearBefore(countedYear) : countedYear;
     return LunarDate(lunarYear, month.number, lunarDay, SundayFirstWeekday(date, julianDay), date.Hour(),
                      date.Minute(), date.Second(), month.leap);
@@ -454,8 +437,8 @@ LunarDate SolarToLunarAstronomically(const DateTime& date, std::int32_t timeZone
         return year == date.Year() ? month11 : LunarCalendar::LunarMonth11(year);
     };
     LazyYearTable table(month11Of(YearBefore(countedYear)), month11Of(countedYear));
-    return LunarDateIn(table, countedYear, LazyYearTable::IsOrdered(countedYear, timeZone), date, julianDay,
-                       day);
+    const int index = table.MonthHolding(day, LazyYearTable::IsOrdered(countedYear, timeZone));
+    return LunarDateIn(table.MonthOf(index), table.Midnight(index), countedYear, date, julianDay, day);
 }
 
 // The conversion without the cache: from the built-in year tables where
@@ -464,19 +447,21 @@ LunarDate SolarToLunarAstronomically(const DateTime& date, std::int32_t timeZone
     const double julianDay = JulianDayOf(date.Day(), date.Month(), date.Year());
     const double day = julianDay - timeZone * kPerHour;
     // The date's year table ends with month 11 of its year; from that month
-    // on the next year's table holds the date.
+    // on the next year's table holds the date. The months of a built-in
+    // table are compared by day numbers, in the order of their midnights.
     const CompactYearTable* builtIn = BuiltInTable(date.Year(), timeZone);
     std::int32_t countedYear = date.Year();
-    if (builtIn != nullptr && day >= builtIn->Midnight(builtIn->Count() - 1, timeZone)) {
+    const auto dayNumber = static_cast<std::int64_t>(julianDay + 0.5);
+    if (builtIn != nullptr && dayNumber >= builtIn->FirstDay(builtIn->Count() - 1)) {
         countedYear = YearAfter(countedYear);
         builtIn = BuiltInTable(countedYear, timeZone);
     }
     if (builtIn == nullptr) {
         return SolarToLunarAstronomically(date, timeZone, julianDay, day);
     }
-    // A built-in table starts each month after the one before.
-    BuiltInMonths months(*builtIn, timeZone);
-    return LunarDateIn(months, countedYear, true, date, julianDay, day);
+    const int index = builtIn->MonthHoldingDay(dayNumber);
+    return LunarDateIn(builtIn->MonthOf(index), builtIn->Midnight(index, timeZone), countedYear, date,
+                       julianDay, day);
 }
 
 } // namespace
