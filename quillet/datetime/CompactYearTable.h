@@ -100,6 +100,8 @@ struct CompactYearTable {
         }
         return -1;
     }
+
+    bool operator==(const CompactYearTable& other) const = default;
 };
 
 } // namespace quillet
