@@ -446,18 +446,22 @@ LunarDate SolarToLunarAstronomically(const DateTime& date, std::int32_t timeZone
 [[gnu::noinline]] LunarDate SolarToLunarAfresh(const DateTime& date, std::int32_t timeZone) {
     const double julianDay = JulianDayOf(date.Day(), date.Month(), date.Year());
     const double day = julianDay - timeZone * kPerHour;
-    // The date's year table ends with month 11 of its year; from that month
-    // on the next year's table holds the date. The months of a built-in
-    // table are compared by day numbers, in the order of their midnights.
     const CompactYearTable* builtIn = BuiltInTable(date.Year(), timeZone);
-    std::int32_t countedYear = date.Year();
-    const auto dayNumber = static_cast<std::int64_t>(julianDay + 0.5);
-    if (builtIn != nullptr && dayNumber >= builtIn->FirstDay(builtIn->Count() - 1)) {
-        countedYear = YearAfter(countedYear);
-        builtIn = BuiltInTable(countedYear, timeZone);
-    }
     if (builtIn == nullptr) {
         return SolarToLunarAstronomically(date, timeZone, julianDay, day);
+    }
+    // The date's year table ends with month 11 of its year; from that month
+    // on the next year's table holds the date. The months of a built-in
+    // table are compared by day numbers, which are in the order of their
+    // midnights; julianDay + 0.5 is a whole number, exact in a double.
+    const auto dayNumber = static_cast<std::int64_t>(julianDay + 0.5);
+    std::int32_t countedYear = date.Year();
+    if (dayNumber >= builtIn->FirstDay(builtIn->Count() - 1)) {
+        countedYear = YearAfter(countedYear);
+        builtIn = BuiltInTable(countedYear, timeZone);
+        if (builtIn == nullptr) {
+            return SolarToLunarAstronomically(date, timeZone, julianDay, day);
+        }
     }
     const int index = builtIn->MonthHoldingDay(dayNumber);
     return LunarDateIn(builtIn->MonthOf(index), builtIn->Midnight(index, timeZone), countedYear, date,

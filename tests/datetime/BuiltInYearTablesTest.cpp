@@ -125,6 +125,14 @@ TEST_F(BuiltInYearTablesTest, ConversionsAreThoseOfTheComputedTables) {
          date.Year() <= builtInYearTables.LastYear(); date.NextDay()) {
         dates.push_back(date);
     }
+    // Dates held out of range fall before or after the months of the table.
+    for (std::int32_t year : {builtInYearTables.firstYear, 2005, builtInYearTables.LastYear()}) {
+        dates.push_back(DateTime::Unchecked(year, 2, 31, 25, 61, 61));
+        dates.push_back(DateTime::Unchecked(year, 12, 60, 0, 0, 0));
+        dates.push_back(DateTime::Unchecked(year, 0, 1, 0, 0, 0));
+        dates.push_back(DateTime::Unchecked(year, 14, 3, 0, 0, 0));
+        dates.push_back(DateTime::Unchecked(year, 6, -400, 0, 0, 0));
+    }
     auto toLunar = [](const DateTime& date) { return LunarCalendar::SolarToLunar(date); };
     const std::vector<LunarDate> expected = ConvertAll(dates, false, false, toLunar);
     for (const bool caching : {false, true}) {
