@@ -18,7 +18,7 @@ std::optional<CompactYearTable> CompactYearTable::From(const YearTable& table, s
     }
     CompactYearTable compact;
     compact.firstDay = static_cast<std::int32_t>(first);
-    compact.count = static_cast<std::int8_t>(table.count);
+    compact.count = static_cast<std::uint8_t>(table.count);
     for (int i = 0; i + 1 < table.count; ++i) {
         const std::int64_t length = dayNumber(i + 1) - dayNumber(i);
         if (length == 30) {

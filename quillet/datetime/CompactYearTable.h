@@ -27,7 +27,7 @@ struct CompactYearTable {
     // Bit i set: month i lasts 30 days, else 29.
     std::uint16_t longMonths = 0;
     // 13, or 14 with a leap month.
-    std::int8_t count = 0;
+    std::uint8_t count = 0;
     // The leap month's index, -1 when there is none.
     std::int8_t leapIndex = -1;
 
@@ -83,7 +83,7 @@ struct CompactYearTable {
             return 0;
         }
         const int last = count - 1;
-        int index = sinceFirst >= 30 * last ? last : static_cast<int>(sinceFirst / 30);
+        int index = sinceFirst >= std::int64_t{30} * last ? last : static_cast<int>(sinceFirst / 30);
         if (index < last && FirstDay(index + 1) <= day) {
             ++index;
         }

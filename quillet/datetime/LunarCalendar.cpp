@@ -453,8 +453,8 @@ LunarDate SolarToLunarAstronomically(const DateTime& date, std::int32_t timeZone
     // The date's year table ends with month 11 of its year; from that month
     // on the next year's table holds the date. The months of a built-in
     // table are compared by day numbers, which are in the order of their
-    // midnights; julianDay + 0.5 is a whole number, exact in a double.
-    const auto dayNumber = static_cast<std::int64_t>(julianDay + 0.5);
+    // midnights.
+    const std::int64_t dayNumber = Floor(julianDay + 0.5);
     std::int32_t countedYear = date.Year();
     if (dayNumber >= builtIn->FirstDay(builtIn->Count() - 1)) {
         countedYear = YearAfter(countedYear);

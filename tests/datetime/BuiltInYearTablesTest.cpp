@@ -108,6 +108,7 @@ auto ConvertAll(const std::vector<From>& dates, bool builtIn, bool caching, Conv
     LunarCalendar::SetBuiltInYearTables(builtIn);
     LunarCalendar::SetYearTableCaching(caching);
     std::vector<decltype(convert(dates[0]))> converted;
+    converted.reserve(dates.size());
     for (const From& date : dates) {
         converted.push_back(convert(date));
     }
