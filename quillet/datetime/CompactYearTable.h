@@ -24,7 +24,8 @@ struct CompactYearTable {
     // Day number (INT of the Julian day plus 0.5) of the first month's first
     // day, between lunar::kRoundTripFirstDay and kRoundTripLastDay.
     std::int32_t firstDay = 0;
-    // Bit i set: month i lasts 30 days, else 29.
+    // Bit i set: month i lasts 30 days, else 29 (up to the month before the
+    // last, which ends the table).
     std::uint16_t longMonths = 0;
     // 13, or 14 with a leap month.
     std::uint8_t count = 0;
@@ -42,6 +43,7 @@ struct CompactYearTable {
 
     int Count() const { return count; }
 
+    // The day number of month index's first day.
     std::int32_t FirstDay(int index) const {
         return firstDay + 29 * index + CountBits(longMonths & ((1U << index) - 1));
     }
