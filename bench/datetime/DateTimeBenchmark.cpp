@@ -1,7 +1,11 @@
 // Lunar conversions in both directions over the days of 1900-2100, with and
-// without the year table cache, and date arithmetic over a century.
+// without the year table cache and with and without the built-in year tables
+// (without both, every conversion computes new moons and the sun's
+// longitude), and date arithmetic over a century.
+#include "quillet/datetime/DateSettings.h"
 #include "quillet/datetime/DateTime.h"
 #include "quillet/datetime/LunarCalendar.h"
+#include "quillet/datetime/YearTableCache.h"
 
 #include <benchmark/benchmark.h>
 #include <vector>
@@ -28,6 +32,24 @@ const std::vector<DateTime>& Days() {
     return days;
 }
 
+// The cache and built-in table switches for one benchmark, from its
+// arguments "cached" and "builtin"; the defaults again after it.
+class LunarSettings {
+  public:
+    explicit LunarSettings(const benchmark::State& state) {
+        LunarCalendar::SetYearTableCaching(state.range(0) != 0);
+        LunarCalendar::SetBuiltInYearTables(state.range(1) != 0);
+    }
+    LunarSettings(const LunarSettings&) = delete;
+    LunarSettings& operator=(const LunarSettings&) = delete;
+    ~LunarSettings() { ResetDateSettings(); }
+};
+
+// With the cache; without it, reading the built-in tables; without either.
+void LunarWays(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgNames({"cached", "builtin"})->Args({1, 1})->Args({0, 1})->Args({0, 0});
+}
+
 const std::vector<LunarDate>& LunarDays() {
     static const std::vector<LunarDate> lunar = [] {
         std::vector<LunarDate> all;
@@ -40,30 +62,28 @@ const std::vector<LunarDate>& LunarDays() {
 }
 
 void SolarToLunar(benchmark::State& state) {
-    LunarCalendar::SetYearTableCaching(state.range(0) != 0);
+    const LunarSettings settings(state);
     const auto& days = Days();
     std::size_t index = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(LunarCalendar::SolarToLunar(days[index]));
         index = index + 1 == days.size() ? 0 : index + 1;
     }
-    LunarCalendar::SetYearTableCaching(true);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(SolarToLunar)->ArgName("cached")->Arg(1)->Arg(0);
+BENCHMARK(SolarToLunar)->Apply(LunarWays);
 
 void LunarToSolar(benchmark::State& state) {
-    LunarCalendar::SetYearTableCaching(state.range(0) != 0);
+    const LunarSettings settings(state);
     const auto& lunar = LunarDays();
     std::size_t index = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(LunarCalendar::FindSolar(lunar[index]));
         index = index + 1 == lunar.size() ? 0 : index + 1;
     }
-    LunarCalendar::SetYearTableCaching(true);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(LunarToSolar)->ArgName("cached")->Arg(1)->Arg(0);
+BENCHMARK(LunarToSolar)->Apply(LunarWays);
 
 // Every day from the first of the lunar range to the last, in order, made
 // before the timing starts.
@@ -79,9 +99,9 @@ const std::vector<DateTime>& RangeInOrder() {
 }
 
 // The conversion of every day of the range, with the year table cache on
-// (warm after the first pass) and off.
+// (warm after the first pass) and off, reading the built-in tables or not.
 void WholeLunarRange(benchmark::State& state) {
-    LunarCalendar::SetYearTableCaching(state.range(0) != 0);
+    const LunarSettings settings(state);
     const auto& days = RangeInOrder();
     for (auto _ : state) {
         int leapDays = 0;
@@ -90,10 +110,9 @@ void WholeLunarRange(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(leapDays);
     }
-    LunarCalendar::SetYearTableCaching(true);
     state.counters["days"] = static_cast<double>(days.size());
 }
-BENCHMARK(WholeLunarRange)->ArgName("cached")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(WholeLunarRange)->Apply(LunarWays)->Unit(benchmark::kMillisecond);
 
 // The conversion back of every lunar date of the range, in order.
 void WholeLunarRangeBack(benchmark::State& state) {
@@ -104,7 +123,7 @@ void WholeLunarRangeBack(benchmark::State& state) {
         }
         return all;
     }();
-    LunarCalendar::SetYearTableCaching(state.range(0) != 0);
+    const LunarSettings settings(state);
     for (auto _ : state) {
         int found = 0;
         for (const LunarDate& date : lunar) {
@@ -112,29 +131,27 @@ void WholeLunarRangeBack(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(found);
     }
-    LunarCalendar::SetYearTableCaching(true);
     state.counters["days"] = static_cast<double>(lunar.size());
 }
-BENCHMARK(WholeLunarRangeBack)->ArgName("cached")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(WholeLunarRangeBack)->Apply(LunarWays)->Unit(benchmark::kMillisecond);
 
-// The whole range with the cache filled afresh on each pass: the passes
-// alternate between two time zones, which the cache keeps apart.
+// The whole range with the cache emptied before each pass, its tables read
+// from the built-in ones or computed.
 void WholeLunarRangeColdCache(benchmark::State& state) {
+    LunarCalendar::SetBuiltInYearTables(state.range(0) != 0);
     const auto& days = RangeInOrder();
-    std::int32_t zone = 7;
     for (auto _ : state) {
-        zone = zone == 7 ? 8 : 7;
-        LunarCalendar::SetTimeZone(zone);
+        YearTableCache::ForThisThread().Clear();
         int leapDays = 0;
         for (const DateTime& date : days) {
             leapDays += LunarCalendar::SolarToLunar(date).Leap();
         }
         benchmark::DoNotOptimize(leapDays);
     }
-    LunarCalendar::SetTimeZone(7);
+    ResetDateSettings();
     state.counters["days"] = static_cast<double>(days.size());
 }
-BENCHMARK(WholeLunarRangeColdCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(WholeLunarRangeColdCache)->ArgName("builtin")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void AddAndSubtractACentury(benchmark::State& state) {
     constexpr std::int32_t kQuarterCenturySeconds = 25 * 365 * 86400;

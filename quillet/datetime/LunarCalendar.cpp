@@ -1,5 +1,6 @@
 #include "quillet/datetime/LunarCalendar.h"
 
+#include "quillet/datetime/BuiltInYearTables.h"
 #include "quillet/datetime/DateSettings.h"
 #include "quillet/datetime/LazyYearTable.h"
 #include "quillet/datetime/LunarArithmetic.h"
@@ -60,6 +61,12 @@ std::int32_t SundayFirstWeekday(const DateTime& date, double julianDay) {
         return static_cast<std::int32_t>(static_cast<std::int64_t>(julianDay + 1.5) % 7);
     }
     return date.Weekday(true);
+}
+
+// The built-in table of the year in the time zone, when the built-in tables
+// are read and hold it.
+const CompactYearTable* BuiltInTable(std::int32_t year, std::int32_t timeZone) {
+    return Dates().builtInYearTables ? builtInYearTables.Find(year, timeZone) : nullptr;
 }
 
 } // namespace
@@ -336,6 +343,15 @@ YearTable LunarCalendar::LunarYearTable(std::int32_t year) {
 
 namespace {
 
+// The table of the year in the current time zone for the cache: the
+// built-in one where there is one, which is the computed one (a test checks
+// each), else the computed one.
+YearTable YearTableToCache(std::int32_t year) {
+    const std::int32_t timeZone = Dates().timeZone;
+    const CompactYearTable* builtIn = BuiltInTable(year, timeZone);
+    return builtIn != nullptr ? builtIn->Expand(timeZone) : LunarCalendar::LunarYearTable(year);
+}
+
 // The conversion through the cached year tables. Out of line, like the
 // conversion without the cache, so that the look-up of a cached day needs
 // no stack frame of theirs.
@@ -344,10 +360,10 @@ namespace {
     const double julianDay = JulianDayOf(date.Day(), date.Month(), date.Year());
     const double day = julianDay - timeZone * kPerHour;
     std::int32_t countedYear = date.Year();
-    const YearTableCache::Year* year = &cache.Find(countedYear, timeZone, &LunarCalendar::LunarYearTable);
+    const YearTableCache::Year* year = &cache.Find(countedYear, timeZone, &YearTableToCache);
     if (day >= year->table.Last().localMidnight) {
         countedYear = YearAfter(countedYear);
-        year = &cache.Find(countedYear, timeZone, &LunarCalendar::LunarYearTable);
+        year = &cache.Find(countedYear, timeZone, &YearTableToCache);
     }
     const YearTable& table = year->table;
     const int index = lunar::MonthHolding(day, table.count, year->ordered,
@@ -393,10 +409,22 @@ void FillDays(std::int32_t year, std::int32_t timeZone, YearTableCache::Days& da
     }
 }
 
-// The conversion without the cache.
-[[gnu::noinline]] LunarDate SolarToLunarAfresh(const DateTime& date, std::int32_t timeZone) {
-    const double julianDay = JulianDayOf(date.Day(), date.Month(), date.Year());
-    const double day = julianDay - timeZone * kPerHour;
+// The lunar date of a date whose local midnight is day, in month index of
+// the year table of countedYear, the month that holds it; midnight is the
+// local midnight that starts the month.
+template <typename Month>
+LunarDate LunarDateIn(const Month& month, double midnight, std::int32_t countedYear, const DateTime& date,
+                      double julianDay, double day) {
+    const double elapsed = Truncate(day - midnight);
+    const std::int32_t lunarDay = ToInt32(Floor(elapsed) + 1);
+    const std::int32_t lunarYear = month.number >= 11 ? YearBefore(countedYear) : countedYear;
+    return LunarDate(lunarYear, month.number, lunarDay, SundayFirstWeekday(date, julianDay), date.Hour(),
+                     date.Minute(), date.Second(), month.leap);
+}
+
+// The conversion without the cache, from new moons and the sun's longitude.
+LunarDate SolarToLunarAstronomically(const DateTime& date, std::int32_t timeZone, double julianDay,
+                                     double day) {
     // Month 11 of the date's year ends the date's year table and starts the
     // next one, so it decides which table is needed and is computed once for
     // both.
@@ -410,12 +438,34 @@ void FillDays(std::int32_t year, std::int32_t timeZone, YearTableCache::Days& da
     };
     LazyYearTable table(month11Of(YearBefore(countedYear)), month11Of(countedYear));
     const int index = table.MonthHolding(day, LazyYearTable::IsOrdered(countedYear, timeZone));
-    const double elapsed = Truncate(day - table.Midnight(index));
-    const std::int32_t lunarDay = ToInt32(Floor(elapsed) + 1);
-    const LazyYearTable::Month month = table.MonthOf(index);
-    const std::int32_t lunarYear = month.number >= 11 ? YearBefore(countedYear) : countedYear;
-    return LunarDate(lunarYear, month.number, lunarDay, SundayFirstWeekday(date, julianDay), date.Hour(),
-                     date.Minute(), date.Second(), month.leap);
+    return LunarDateIn(table.MonthOf(index), table.Midnight(index), countedYear, date, julianDay, day);
+}
+
+// The conversion without the cache: from the built-in year tables where
+// they hold the years it needs, else astronomically.
+[[gnu::noinline]] LunarDate SolarToLunarAfresh(const DateTime& date, std::int32_t timeZone) {
+    const double julianDay = JulianDayOf(date.Day(), date.Month(), date.Year());
+    const double day = julianDay - timeZone * kPerHour;
+    const CompactYearTable* builtIn = BuiltInTable(date.Year(), timeZone);
+    if (builtIn == nullptr) {
+        return SolarToLunarAstronomically(date, timeZone, julianDay, day);
+    }
+    // The date's year table ends with month 11 of its year; from that month
+    // on the next year's table holds the date. The months of a built-in
+    // table are compared by day numbers, which are in the order of their
+    // midnights.
+    const std::int64_t dayNumber = Floor(julianDay + 0.5);
+    std::int32_t countedYear = date.Year();
+    if (dayNumber >= builtIn->FirstDay(builtIn->Count() - 1)) {
+        countedYear = YearAfter(countedYear);
+        builtIn = BuiltInTable(countedYear, timeZone);
+        if (builtIn == nullptr) {
+            return SolarToLunarAstronomically(date, timeZone, julianDay, day);
+        }
+    }
+    const int index = builtIn->MonthHoldingDay(dayNumber);
+    return LunarDateIn(builtIn->MonthOf(index), builtIn->Midnight(index, timeZone), countedYear, date,
+                       julianDay, day);
 }
 
 } // namespace
@@ -509,7 +559,7 @@ std::optional<DateTime> LunarCalendar::FindSolar(const LunarDate& lunar) {
     std::optional<DateTime> date;
     if (settings.yearTableCaching) {
         const YearTableCache::Year& cached =
-            YearTableCache::ForThisThread().Find(year, settings.timeZone, &LunarCalendar::LunarYearTable);
+            YearTableCache::ForThisThread().Find(year, settings.timeZone, &YearTableToCache);
         const std::int8_t index =
             cached
                 .firstMonth[static_cast<std::size_t>(lunar.Leap())][static_cast<std::size_t>(lunar.Month())];
@@ -523,6 +573,12 @@ std::optional<DateTime> LunarCalendar::FindSolar(const LunarDate& lunar) {
         if (!date) {
             date = DateFromJulianDay(instant);
         }
+    } else if (const CompactYearTable* builtIn = BuiltInTable(year, settings.timeZone)) {
+        const int index = builtIn->Find(lunar.Month(), lunar.Leap());
+        if (index < 0) {
+            return std::nullopt;
+        }
+        date = DateFromLocalJulianDay(builtIn->Midnight(index, settings.timeZone) + lunar.Day() - 1);
     } else {
         LazyYearTable table(LunarMonth11(YearBefore(year)), LunarMonth11(year));
         const int index = table.Find(lunar.Month(), lunar.Leap());
@@ -540,6 +596,15 @@ DateTime LunarCalendar::LunarToSolar(const LunarDate& lunar) {
 
 void LunarCalendar::SetYearTableCaching(bool enabled) {
     Dates().yearTableCaching = enabled;
+}
+
+void LunarCalendar::SetBuiltInYearTables(bool enabled) {
+    Dates().builtInYearTables = enabled;
+    // Tables cached before are the same either way, but a cached table
+    // would not be made again the chosen way.
+    if (YearTableCache::ForThisThreadIfMade() != nullptr) {
+        YearTableCache::ForThisThread().Clear();
+    }
 }
 
 } // namespace quillet

@@ -10,6 +10,9 @@
 // the same conversion; a cached value is the very value that would be
 // computed again, so results do not depend on the cache. Without the cache a
 // conversion computes only the parts of one year table that it looks at.
+// The tables of the years around 1900-2100 in the default time zone are
+// built in (BuiltInYearTables.h), made beforehand by this computation:
+// both with the cache and without it, a conversion reads them instead.
 // Where the new moons' dates and the sun's sectors are decided by bounds of
 // the small terms, they are taken from the bounds; elsewhere they are
 // computed in full.
@@ -74,6 +77,11 @@ class LunarCalendar {
     // With it off, each conversion computes only the months of the year
     // table that it looks at.
     static void SetYearTableCaching(bool enabled);
+    // Turns the reading of the built-in year tables on or off (on by
+    // default), and empties this thread's cache. The results are the same
+    // either way; off, every table is computed, as for the years and time
+    // zones that are not built in.
+    static void SetBuiltInYearTables(bool enabled);
 
   private:
     // The conversion of a valid date from its day in the cache of days.

@@ -8,13 +8,24 @@ YearTableCache::~YearTableCache() {
     }
 }
 
-std::unique_ptr<YearTableCache::DaysSlot[]> YearTableCache::MakeDaysSlots() {
-    auto slots = std::make_unique<DaysSlot[]>(kDaysSlots);
+void YearTableCache::EmptyDaysSlots(DaysSlot* slots) {
     for (std::size_t i = 0; i < kDaysSlots; ++i) {
         // Year i + 1 belongs in the next slot.
         slots[i].year = static_cast<std::int32_t>(i + 1);
     }
+}
+
+std::unique_ptr<YearTableCache::DaysSlot[]> YearTableCache::MakeDaysSlots() {
+    auto slots = std::make_unique<DaysSlot[]>(kDaysSlots);
+    EmptyDaysSlots(slots.get());
     return slots;
+}
+
+void YearTableCache::Clear() {
+    for (std::size_t i = 0; i < kTableSlots; ++i) {
+        tables_[i].filled = false;
+    }
+    EmptyDaysSlots(days_.get());
 }
 
 YearTableCache& YearTableCache::Create() {

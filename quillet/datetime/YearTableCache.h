@@ -64,6 +64,9 @@ class YearTableCache {
         return Fill(slot, year, timeZone, compute);
     }
 
+    // Forgets every table and every year of days.
+    void Clear();
+
     // This thread's cache, null before its first use.
     static const YearTableCache* ForThisThreadIfMade() { return current_; }
 
@@ -91,7 +94,7 @@ class YearTableCache {
     };
 
     // An empty slot holds a year that its place cannot hold (see
-    // MakeDaysSlots), so a look-up checks the year alone. A slot's size is a
+    // EmptyDaysSlots), so a look-up checks the year alone. A slot's size is a
     // power of two, so that its place is a shift of its index.
     struct alignas(2048) DaysSlot {
         std::int32_t year = 0;
@@ -103,6 +106,7 @@ class YearTableCache {
     static constexpr std::size_t kDaysSlots = 256;
 
     static YearTableCache& Create();
+    static void EmptyDaysSlots(DaysSlot* slots);
     static std::unique_ptr<DaysSlot[]> MakeDaysSlots();
     static const Year& Fill(TableSlot& slot, std::int32_t year, std::int32_t timeZone,
                             YearTable (*compute)(std::int32_t year));

@@ -43,6 +43,18 @@ class LunarCalendarTest : public testing::Test {
     void TearDown() override { ResetDateSettings(); }
 };
 
+// The conversions, once reading the built-in year tables and once computing
+// every table from new moons and the sun's longitude.
+class LunarConversionTest : public LunarCalendarTest, public testing::WithParamInterface<bool> {
+  protected:
+    void SetUp() override { LunarCalendar::SetBuiltInYearTables(GetParam()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(YearTables, LunarConversionTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "BuiltIn" : "Computed";
+                         });
+
 TEST_F(LunarCalendarTest, JulianDaysSwitchCalendarsIn1582) {
     struct Case {
         Ymd date;
@@ -181,7 +193,7 @@ TEST_F(LunarCalendarTest, LeapMonthsFrom2004To2025) {
     }
 }
 
-TEST_F(LunarCalendarTest, NewYearsAndListedDates) {
+TEST_P(LunarConversionTest, NewYearsAndListedDates) {
     struct Case {
         Ymd solar;
         Lunar lunar;
@@ -216,7 +228,7 @@ TEST_F(LunarCalendarTest, NewYearsAndListedDates) {
     }
 }
 
-TEST_F(LunarCalendarTest, TimeAndWeekdayCarryAcross) {
+TEST_P(LunarConversionTest, TimeAndWeekdayCarryAcross) {
     LunarDate lunar = LunarCalendar::SolarToLunar(DateTime(2005, 3, 5, 8, 7, 6));
     EXPECT_EQ(lunar.Weekday(), 6);
     EXPECT_EQ(lunar.Hour(), 8);
@@ -230,7 +242,7 @@ TEST_F(LunarCalendarTest, TimeAndWeekdayCarryAcross) {
 
 // The weekday is the one DateTime gives, across the change of calendars in
 // 1582 and for dates held out of range.
-TEST_F(LunarCalendarTest, WeekdayIsTheDatesOwnOnEveryDay) {
+TEST_P(LunarConversionTest, WeekdayIsTheDatesOwnOnEveryDay) {
     for (DateTime date(1570, 1, 1); date.Year() <= 2200; date.NextDay()) {
         ASSERT_EQ(LunarCalendar::SolarToLunar(date).Weekday(), date.Weekday(true))
             << date.Year() << "-" << date.Month() << "-" << date.Day();
@@ -243,13 +255,13 @@ TEST_F(LunarCalendarTest, WeekdayIsTheDatesOwnOnEveryDay) {
     }
 }
 
-TEST_F(LunarCalendarTest, MissingLeapMonthGivesNow) {
+TEST_P(LunarConversionTest, MissingLeapMonthGivesNow) {
     LocalClock::SetSource([] { return LocalTime{2010, 10, 10, 10, 10, 10}; });
     EXPECT_FALSE(LunarCalendar::FindSolar(LunarDate(2005, 3, 1, 1)).has_value());
     EXPECT_EQ(LunarCalendar::LunarToSolar(LunarDate(2005, 3, 1, 1)), DateTime(2010, 10, 10, 10, 10, 10));
 }
 
-TEST_F(LunarCalendarTest, DayBeyondTheMonthRollsIntoTheNext) {
+TEST_P(LunarConversionTest, DayBeyondTheMonthRollsIntoTheNext) {
     // Lunar month 12 of 2004 has 30 days, month 1 of 2005 has 29.
     ExpectDate(LunarCalendar::LunarToSolar(LunarDate(2004, 12, 30, 0)), {2005, 2, 8});
     ExpectDate(LunarCalendar::LunarToSolar(LunarDate(2005, 1, 30, 0)), {2005, 3, 10});
@@ -265,7 +277,7 @@ TEST_F(LunarCalendarTest, LunarDateResetsMonthAndDay) {
 
 // Every day of two centuries converts to lunar and back to itself, and the
 // cached tables give the answers that fresh ones give.
-TEST_F(LunarCalendarTest, EveryDayRoundTripsAndCachingChangesNothing) {
+TEST_P(LunarConversionTest, EveryDayRoundTripsAndCachingChangesNothing) {
     for (DateTime date(1900, 1, 1); date.Year() <= 2100; date.NextDay()) {
         LunarCalendar::SetYearTableCaching(true);
         LunarDate cached = LunarCalendar::SolarToLunar(date);
@@ -356,7 +368,7 @@ Conversions ConvertBothWays(const DateTime& date, const LunarDate& lunar) {
 // built in part without the cache) gives what the plain conversion gives,
 // for every day of two centuries and back, and for every lunar month of them
 // with and without the leap flag, on its first day and its last two.
-TEST_F(LunarCalendarTest, EveryDayConvertsAsThePlainAlgorithmDoes) {
+TEST_P(LunarConversionTest, EveryDayConvertsAsThePlainAlgorithmDoes) {
     PlainConversion plain;
     for (DateTime date(1900, 1, 1, 13, 14, 15); date.Year() <= 2100; date.NextDay()) {
         const LunarDate expected = plain.SolarToLunar(date);
@@ -447,7 +459,7 @@ TEST_F(LunarCalendarTest, YearTablesAreOrderedWhereTheSearchAssumesIt) {
     }
 }
 
-TEST_F(LunarCalendarTest, TimeZoneMovesNewMoonsAndKeysTheCache) {
+TEST_P(LunarConversionTest, TimeZoneMovesNewMoonsAndKeysTheCache) {
     ExpectLunar(LunarCalendar::SolarToLunar(DateTime(1985, 1, 21)), {1, 1, 1985, 0});
     LunarCalendar::SetTimeZone(8);
     EXPECT_EQ(LunarCalendar::TimeZone(), 8);
@@ -473,11 +485,13 @@ TEST_F(LunarCalendarTest, ExtremeYearsStayDefined) {
 TEST(DateSettings, AFreshStateIsTheDefaults) {
     LunarCalendar::SetTimeZone(9);
     LunarCalendar::SetYearTableCaching(false);
+    LunarCalendar::SetBuiltInYearTables(false);
     LocalClock::SetSource([] { return LocalTime{2001, 2, 3, 4, 5, 6}; });
     EXPECT_EQ(LocalClock::Now().year, 2001);
     ResetDateSettings();
     EXPECT_EQ(LunarCalendar::TimeZone(), 7);
     EXPECT_TRUE(Dates().yearTableCaching);
+    EXPECT_TRUE(Dates().builtInYearTables);
     EXPECT_EQ(Dates().localTimeSource, nullptr);
     EXPECT_NE(LocalClock::Now().year, 2001);
 }
