@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <fnmatch.h>
-#include <sstream>
+#include <string_view>
 #include <system_error>
 
 namespace device {
@@ -26,15 +26,19 @@ bool IsKnownSource(const std::string& source) {
 
 PackageList ParsePackageList(const std::string& text) {
     PackageList list;
-    std::istringstream lines(text);
-    std::string raw;
+    std::string_view remaining = text;
     int number = 0;
     auto fail = [&](const std::string& message) {
         list.error = "package list line " + std::to_string(number) + ": " + message;
         list.entries.clear();
         return list;
     };
-    while (std::getline(lines, raw)) {
+    // Lines split by hand: a string stream would set up the C++ locale,
+    // some 600 KB of the program's memory, for this one parse.
+    while (!remaining.empty()) {
+        const size_t end = remaining.find('\n');
+        const std::string raw(remaining.substr(0, end));
+        remaining = end == std::string_view::npos ? std::string_view() : remaining.substr(end + 1);
         ++number;
         std::string line = TrimBlanks(raw);
         if (line.empty() || line[0] == '#') {

@@ -3,8 +3,8 @@
 #include "platform/HostFile.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -164,14 +164,16 @@ void FontMatchCache::Store(const Query& query, const Answer& answer,
     // it meanwhile sees the old or the new file, never a part.
     std::filesystem::path temporary = file_;
     temporary += ".tmp-" + std::to_string(::getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) {
-            out.close();
-            std::filesystem::remove(temporary, error);
-            return;
-        }
+    // Through stdio, not a file stream: the C++ streams' locale would cost
+    // every start that writes the cache some 600 KB of memory.
+    std::FILE* out = std::fopen(temporary.c_str(), "wb");
+    if (out == nullptr) {
+        return;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (std::fclose(out) != 0 || !written) {
+        std::filesystem::remove(temporary, error);
+        return;
     }
     std::filesystem::rename(temporary, file_, error);
     if (error) {

@@ -1,6 +1,6 @@
 #include "quillet/host/ClassRegistration.h"
 
-#include <iostream>
+#include <cstdio>
 #include <vector>
 
 namespace quillet {
@@ -67,7 +67,7 @@ HRESULT RegisterInputMethodClass(Registry& registry, const DebugOutput& debugOut
         if (debugOutput) {
             debugOutput(kTrace);
         } else {
-            std::cerr << platform::ToUtf8(kTrace) << '\n';
+            std::fprintf(stderr, "%s\n", platform::ToUtf8(kTrace).c_str());
         }
         return platform::E_FAIL;
     }
