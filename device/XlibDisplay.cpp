@@ -81,6 +81,8 @@ std::unique_ptr<XlibDisplay> XlibDisplay::Open(int width, int height, int scale,
                              static_cast<uint32_t>(visual->blue_mask));
     std::unique_ptr<XlibDisplay> result(new XlibDisplay(display, window, windowWidth, windowHeight, scale, format));
     result->SetProperties(windowWidth, windowHeight);
+    // The server makes the window while the device starts.
+    XFlush(display);
     return result;
 }
 
