@@ -8,7 +8,7 @@
 namespace device {
 
 struct WindowOptions {
-    int scale = 2; // window pixels per screen pixel
+    int scale = 2;    // window pixels per screen pixel
     bool sdl = false; // SDL's window even where there is an X display
 };
 

@@ -63,30 +63,33 @@ std::unique_ptr<XlibDisplay> XlibDisplay::Open(int width, int height, int scale,
     const int windowHeight = height * scale;
     XSetWindowAttributes attributes{};
     attributes.background_pixel = BlackPixel(display, screen);
-    attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                            Button1MotionMask | StructureNotifyMask | FocusChangeMask;
+    attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                            ButtonReleaseMask | Button1MotionMask | StructureNotifyMask | FocusChangeMask;
     // Centred on the screen; unmapped until the first picture is ready, so
     // that it never shows empty (see Present).
-    const Window window = XCreateWindow(
-        display, RootWindow(display, screen), (DisplayWidth(display, screen) - windowWidth) / 2,
-        (DisplayHeight(display, screen) - windowHeight) / 2, static_cast<unsigned>(windowWidth),
-        static_cast<unsigned>(windowHeight), 0, depth, InputOutput, visual, CWBackPixel | CWEventMask,
-        &attributes);
+    const Window window =
+        XCreateWindow(display, RootWindow(display, screen), (DisplayWidth(display, screen) - windowWidth) / 2,
+                      (DisplayHeight(display, screen) - windowHeight) / 2, static_cast<unsigned>(windowWidth),
+                      static_cast<unsigned>(windowHeight), 0, depth, InputOutput, visual,
+                      CWBackPixel | CWEventMask, &attributes);
     if (window == 0) {
         error = "the window cannot be made";
         XCloseDisplay(display);
         return nullptr;
     }
-    const PixelFormat format(static_cast<uint32_t>(visual->red_mask), static_cast<uint32_t>(visual->green_mask),
+    const PixelFormat format(static_cast<uint32_t>(visual->red_mask),
+                             static_cast<uint32_t>(visual->green_mask),
                              static_cast<uint32_t>(visual->blue_mask));
-    std::unique_ptr<XlibDisplay> result(new XlibDisplay(display, window, windowWidth, windowHeight, scale, format));
+    std::unique_ptr<XlibDisplay> result(
+        new XlibDisplay(display, window, windowWidth, windowHeight, scale, format));
     result->SetProperties(windowWidth, windowHeight);
     // The server makes the window while the device starts.
     XFlush(display);
     return result;
 }
 
-XlibDisplay::XlibDisplay(::Display* display, Window window, int width, int height, int scale, PixelFormat format)
+XlibDisplay::XlibDisplay(::Display* display, Window window, int width, int height, int scale,
+                         PixelFormat format)
     : display_(display), window_(window), scale_(scale), windowWidth_(width), windowHeight_(height),
       format_(format) {
     gc_ = XCreateGC(display_, window_, 0, nullptr);
@@ -151,7 +154,9 @@ void XlibDisplay::Present(const platform::Bitmap& screen) {
     if (sameSize && shown_) {
         // Only the rows that changed go to the server.
         const auto rowBytes = static_cast<size_t>(screen.Width()) * 3;
-        auto same = [&](int32_t y) { return std::memcmp(picture_.RowFromTop(y), screen.RowFromTop(y), rowBytes) == 0; };
+        auto same = [&](int32_t y) {
+            return std::memcmp(picture_.RowFromTop(y), screen.RowFromTop(y), rowBytes) == 0;
+        };
         while (top < bottom && same(top)) {
             ++top;
         }
@@ -233,8 +238,8 @@ void XlibDisplay::OpenInputMethod() {
     std::setlocale(LC_ALL, previousLocale.c_str());
     XSetLocaleModifiers(previousModifiers.c_str());
     if (inputMethod_) {
-        inputContext_ = XCreateIC(inputMethod_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
-                                  window_, XNFocusWindow, window_, nullptr);
+        inputContext_ = XCreateIC(inputMethod_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+                                  XNClientWindow, window_, XNFocusWindow, window_, nullptr);
     }
     // A held key repeats as presses alone, with no release between them.
     XkbSetDetectableAutoRepeat(display_, True, nullptr);
@@ -278,8 +283,8 @@ void XlibDisplay::Handle(XEvent& event, std::vector<platform::InputEvent>& event
             penDown_ = true;
             const int32_t count =
                 clicks_.Press(static_cast<uint32_t>(event.xbutton.time), event.xbutton.x, event.xbutton.y);
-            events.push_back({count == 2 ? Kind::DoubleTap : Kind::PenDown, ToScreen(event.xbutton.x, event.xbutton.y),
-                              0});
+            events.push_back({count == 2 ? Kind::DoubleTap : Kind::PenDown,
+                              ToScreen(event.xbutton.x, event.xbutton.y), 0});
         }
         break;
     case ButtonRelease:

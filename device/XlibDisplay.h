@@ -37,7 +37,8 @@ class XlibDisplay final : public Display {
     void WaitForInput(int milliseconds) override;
 
   private:
-    XlibDisplay(_XDisplay* display, unsigned long window, int width, int height, int scale, PixelFormat format);
+    XlibDisplay(_XDisplay* display, unsigned long window, int width, int height, int scale,
+                PixelFormat format);
     void SetProperties(int width, int height);
     void SetFixedSize(int width, int height);
     // Text input through the host's input method (compose and dead keys),

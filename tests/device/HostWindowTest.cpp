@@ -15,7 +15,8 @@ TEST(ScreenScalerTest, EachScreenPixelBecomesASquareInTheVisualsLayout) {
     platform::Bitmap screen(3, 2);
     for (int32_t y = 0; y < 2; ++y) {
         for (int32_t x = 0; x < 3; ++x) {
-            screen.SetPixel(x, y, platform::Rgb(static_cast<uint8_t>(10 + x), static_cast<uint8_t>(20 + y), 30));
+            screen.SetPixel(x, y,
+                            platform::Rgb(static_cast<uint8_t>(10 + x), static_cast<uint8_t>(20 + y), 30));
         }
     }
     const PixelFormat format(0xFF0000, 0x00FF00, 0x0000FF);
@@ -44,14 +45,15 @@ TEST(ScreenScalerTest, ComponentsGoWhereTheMasksSay) {
     };
     const Case cases[] = {
         {0xFF0000, 0x00FF00, 0x0000FF, 0x12, 0x34, 0x56, 0x123456},
-        {0x0000FF, 0x00FF00, 0xFF0000, 0x12, 0x34, 0x56, 0x563412},       // blue first
-        {0x3FF00000, 0x000FFC00, 0x000003FF, 255, 0, 255, 0x3FF003FF},    // ten bits a component
-        {0x3FF00000, 0x000FFC00, 0x000003FF, 0, 128, 0, 514U << 10},      // 128 of 255 is 514 of 1023
-        {0xF800, 0x07E0, 0x001F, 255, 255, 255, 0xFFFF},                  // 5-6-5
+        {0x0000FF, 0x00FF00, 0xFF0000, 0x12, 0x34, 0x56, 0x563412},    // blue first
+        {0x3FF00000, 0x000FFC00, 0x000003FF, 255, 0, 255, 0x3FF003FF}, // ten bits a component
+        {0x3FF00000, 0x000FFC00, 0x000003FF, 0, 128, 0, 514U << 10},   // 128 of 255 is 514 of 1023
+        {0xF800, 0x07E0, 0x001F, 255, 255, 255, 0xFFFF},               // 5-6-5
     };
     for (const Case& c : cases) {
         const PixelFormat format(c.red, c.green, c.blue);
-        EXPECT_EQ(format.Pixel(c.r, c.g, c.b), c.want) << std::hex << c.red << " " << c.green << " " << c.blue;
+        EXPECT_EQ(format.Pixel(c.r, c.g, c.b), c.want)
+            << std::hex << c.red << " " << c.green << " " << c.blue;
     }
 }
 
@@ -62,12 +64,31 @@ TEST(HostInputTest, KeysWithAVirtualKeyAndTheCharactersTheyType) {
         char16_t character;
     };
     const Case cases[] = {
-        {0xFF08, 0x08, 0x08}, {0xFF09, 0x09, 0x09}, {0xFF0D, 0x0D, 0x0D}, {0xFF1B, 0x1B, 0x1B}, // BackSpace Tab Return Escape
-        {0xFF51, 0x25, 0},    {0xFF52, 0x26, 0},    {0xFF53, 0x27, 0},    {0xFF54, 0x28, 0},    // arrows
-        {0xFF50, 0x24, 0},    {0xFF57, 0x23, 0},    {0xFFFF, 0x2E, 0},                          // Home End Delete
-        {0xFFE1, 0x10, 0},    {0xFFE2, 0x10, 0},    {0xFFE3, 0x11, 0},    {0xFFE4, 0x11, 0},    // Shift Control
-        // Printable keys, keypad keys and Alt type text or nothing.
-        {'a', 0, 0},          {' ', 0, 0},          {0xFF8D, 0, 0},       {0xFFE9, 0, 0},       {0xFE20, 0, 0},
+        // BackSpace, Tab, Return and Escape type their control codes too.
+        {0xFF08, 0x08, 0x08},
+        {0xFF09, 0x09, 0x09},
+        {0xFF0D, 0x0D, 0x0D},
+        {0xFF1B, 0x1B, 0x1B},
+        // Left, Up, Right, Down, Home, End, Delete.
+        {0xFF51, 0x25, 0},
+        {0xFF52, 0x26, 0},
+        {0xFF53, 0x27, 0},
+        {0xFF54, 0x28, 0},
+        {0xFF50, 0x24, 0},
+        {0xFF57, 0x23, 0},
+        {0xFFFF, 0x2E, 0},
+        // Either Shift, either Control.
+        {0xFFE1, 0x10, 0},
+        {0xFFE2, 0x10, 0},
+        {0xFFE3, 0x11, 0},
+        {0xFFE4, 0x11, 0},
+        // Printable keys, the keypad's Enter, Alt and a dead key type text
+        // or nothing.
+        {'a', 0, 0},
+        {' ', 0, 0},
+        {0xFF8D, 0, 0},
+        {0xFFE9, 0, 0},
+        {0xFE51, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(VirtualKeyOfKeySymbol(c.keySymbol), c.virtualKey) << std::hex << c.keySymbol;

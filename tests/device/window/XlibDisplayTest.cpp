@@ -126,15 +126,16 @@ platform::Bitmap Pattern(int32_t width, int32_t height) {
     platform::Bitmap screen(width, height);
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
-            screen.SetPixel(x, y, platform::Rgb(static_cast<uint8_t>(40 * x), static_cast<uint8_t>(40 * y), 200));
+            screen.SetPixel(x, y,
+                            platform::Rgb(static_cast<uint8_t>(40 * x), static_cast<uint8_t>(40 * y), 200));
         }
     }
     return screen;
 }
 
 uint32_t Rgb24(platform::Color color) {
-    return static_cast<uint32_t>(platform::RedOf(color)) << 16 | static_cast<uint32_t>(platform::GreenOf(color)) << 8 |
-           platform::BlueOf(color);
+    return static_cast<uint32_t>(platform::RedOf(color)) << 16 |
+           static_cast<uint32_t>(platform::GreenOf(color)) << 8 | platform::BlueOf(color);
 }
 
 class XlibDisplayTest : public WindowTest {
@@ -249,9 +250,10 @@ TEST_F(XlibDisplayTest, KeysTypeTextAndBringTheirVirtualKeys) {
         Kind kind;
         uint32_t code;
     };
-    const Want wants[] = {{Kind::Char, 'a'},     {Kind::KeyDown, 0x0D}, {Kind::Char, 0x0D},   {Kind::KeyUp, 0x0D},
-                          {Kind::KeyDown, 0x10}, {Kind::Char, 'A'},     {Kind::KeyDown, 0x09}, {Kind::Char, 0x09},
-                          {Kind::KeyUp, 0x09},   {Kind::KeyUp, 0x10},   {Kind::KeyDown, 0x25}, {Kind::KeyUp, 0x25}};
+    const Want wants[] = {{Kind::Char, 'a'},     {Kind::KeyDown, 0x0D}, {Kind::Char, 0x0D},
+                          {Kind::KeyUp, 0x0D},   {Kind::KeyDown, 0x10}, {Kind::Char, 'A'},
+                          {Kind::KeyDown, 0x09}, {Kind::Char, 0x09},    {Kind::KeyUp, 0x09},
+                          {Kind::KeyUp, 0x10},   {Kind::KeyDown, 0x25}, {Kind::KeyUp, 0x25}};
     const auto events = Events(std::size(wants));
     ASSERT_EQ(events.size(), std::size(wants));
     for (size_t i = 0; i < events.size(); ++i) {
@@ -280,8 +282,8 @@ TEST_F(WindowTest, TheHandheldAnswersATapInItsWindow) {
     const pid_t program = ::fork();
     ASSERT_GE(program, 0);
     if (program == 0) {
-        ::execl(HANDHELD_PROGRAM, HANDHELD_PROGRAM, "--root", root.c_str(), "--build", QUILLET_BUILD_DIR, "--data",
-                QUILLET_DATA_DIR, static_cast<char*>(nullptr));
+        ::execl(HANDHELD_PROGRAM, HANDHELD_PROGRAM, "--root", root.c_str(), "--build", QUILLET_BUILD_DIR,
+                "--data", QUILLET_DATA_DIR, static_cast<char*>(nullptr));
         ::_exit(127);
     }
     Window window = 0;
