@@ -6,6 +6,8 @@ SdlAudio::~SdlAudio() {
     if (device_) {
         SDL_CloseAudioDevice(device_);
     }
+    // Opened for this player (see the module's entry).
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlAudio::Play(std::string_view waveBytes) {

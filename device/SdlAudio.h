@@ -1,4 +1,5 @@
-// The host's audio through SDL's audio queue.
+// The host's audio through SDL's audio queue; SDL's audio is started for it
+// and stopped with it.
 #pragma once
 
 #include "device/AudioPlayer.h"

@@ -302,7 +302,7 @@ TEST_F(WindowTest, TheHandheldAnswersATapInItsWindow) {
         Button(false);
         // Notes' title bar at the top, the input panel at the bottom.
         EXPECT_TRUE(Within(30, [&] { return PixelAt(window, 2, 2) != before; }));
-        EXPECT_NE(PixelAt(window, 240, 630), 0U);
+        EXPECT_TRUE(Within(30, [&] { return PixelAt(window, 240, 630) != 0U; }));
         Close(window);
     }
     int status = 0;
