@@ -109,8 +109,15 @@ XlibDisplay::~XlibDisplay() {
 }
 
 void XlibDisplay::SetProperties(int width, int height) {
+    // Xlib takes the names as writable strings.
+    std::string nameStore[kAtomCount];
+    char* names[kAtomCount] = {};
+    for (int i = 0; i < kAtomCount; ++i) {
+        nameStore[i] = kAtomNames[i];
+        names[i] = nameStore[i].data();
+    }
     Atom atoms[kAtomCount] = {};
-    XInternAtoms(display_, const_cast<char**>(kAtomNames), kAtomCount, False, atoms);
+    XInternAtoms(display_, names, kAtomCount, False, atoms);
     deleteWindow_ = atoms[kDeleteWindow];
 
     XStoreName(display_, window_, kTitle);

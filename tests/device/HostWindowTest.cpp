@@ -21,7 +21,8 @@ TEST(ScreenScalerTest, EachScreenPixelBecomesASquareInTheVisualsLayout) {
     }
     const PixelFormat format(0xFF0000, 0x00FF00, 0x0000FF);
     constexpr int32_t kScale = 3;
-    std::vector<uint32_t> out(3 * kScale * 2 * kScale, 0xDEADBEEF);
+    constexpr size_t kSquare = static_cast<size_t>(kScale) * kScale;
+    std::vector<uint32_t> out(kSquare * 3 * 2, 0xDEADBEEF);
     ScaleRows(screen, kScale, format, 0, 2, out.data());
     for (int32_t y = 0; y < 2 * kScale; ++y) {
         for (int32_t x = 0; x < 3 * kScale; ++x) {
@@ -31,7 +32,7 @@ TEST(ScreenScalerTest, EachScreenPixelBecomesASquareInTheVisualsLayout) {
     }
     // A band of rows further down starts at its own first row, counted
     // from the top of the screen.
-    std::vector<uint32_t> band(3 * kScale * kScale);
+    std::vector<uint32_t> band(kSquare * 3);
     ScaleRows(screen, kScale, format, 1, 1, band.data());
     EXPECT_EQ(band.front(), 10U << 16 | 21U << 8 | 30U);
     EXPECT_EQ(band.back(), 12U << 16 | 21U << 8 | 30U);
