@@ -195,6 +195,8 @@ void XlibDisplay::Present(const platform::Bitmap& screen) {
     Draw(top, bottom);
     XFlush(display_);
     if (first) {
+        // Only once the picture is out: the input method reads the locale's
+        // compose table, 10 to 20 ms that the window need not wait for.
         OpenInputMethod();
     }
 }
