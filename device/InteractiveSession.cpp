@@ -1,74 +1,31 @@
 #include "device/InteractiveSession.h"
 
+#include "device/LazyAudio.h"
 #include "device/MessageBoxWindow.h"
-#include "device/SdlDisplay.h"
+#include "device/SdlModuleLoader.h"
+#include "device/XlibDisplay.h"
 #include "platform/Clock.h"
 #include "platform/EventLoop.h"
+#include "platform/FontCatalog.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Registry.h"
 #include "platform/Screen.h"
 #include "platform/Sounds.h"
 
-#include <SDL.h>
 #include <clocale>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace device {
 
 namespace {
-
-// Plays wave bytes through SDL's audio queue; each sound replaces the one
-// before, as key clicks should.
-class SdlAudio {
-  public:
-    SdlAudio() = default;
-    SdlAudio(const SdlAudio&) = delete;
-    SdlAudio& operator=(const SdlAudio&) = delete;
-    ~SdlAudio() {
-        if (device_) {
-            SDL_CloseAudioDevice(device_);
-        }
-    }
-
-    bool Play(std::string_view bytes) {
-        SDL_AudioSpec spec;
-        Uint8* buffer = nullptr;
-        Uint32 length = 0;
-        SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        if (!source || !SDL_LoadWAV_RW(source, 1, &spec, &buffer, &length)) {
-            return false;
-        }
-        if (device_ && !SameFormat(spec)) {
-            SDL_CloseAudioDevice(device_);
-            device_ = 0;
-        }
-        if (!device_) {
-            device_ = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
-            spec_ = spec;
-        }
-        bool played = false;
-        if (device_) {
-            SDL_ClearQueuedAudio(device_);
-            played = SDL_QueueAudio(device_, buffer, length) == 0;
-            SDL_PauseAudioDevice(device_, 0);
-        }
-        SDL_FreeWAV(buffer);
-        return played;
-    }
-
-  private:
-    bool SameFormat(const SDL_AudioSpec& spec) const {
-        return spec.freq == spec_.freq && spec.format == spec_.format && spec.channels == spec_.channels;
-    }
-
-    SDL_AudioDeviceID device_ = 0;
-    SDL_AudioSpec spec_{};
-};
 
 // Message boxes that the device shows while it starts on the helper thread
 // wait for the display: the helper hands each to the main thread and waits
@@ -118,9 +75,10 @@ class BoxHandOff {
     bool finished_ = false;
 };
 
-// The helper thread's own "C" locale: SDL changes the process's locale for
-// a moment while it opens the display, which a thread reading the locale
-// at that moment must not see.
+// The helper thread's own "C" locale: the display changes the process's
+// locale for a moment while it opens the host's input method (SDL while it
+// opens the display), which a thread reading the locale at that moment
+// must not see.
 class ThreadLocale {
   public:
     ThreadLocale() : locale_(::newlocale(LC_ALL_MASK, "C", nullptr)) {
@@ -141,14 +99,49 @@ class ThreadLocale {
     locale_t locale_;
 };
 
+// Where the host's font matches are kept between starts: the host's cache
+// folder, as they hold for every device root of this user. With them a
+// start whose fonts were all matched before never loads fontconfig nor
+// reads its configuration.
+std::optional<std::filesystem::path> FontMatchCacheFile() {
+    std::filesystem::path base;
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache) {
+        base = cache;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        base = std::filesystem::path(home) / ".cache";
+    } else {
+        return std::nullopt;
+    }
+    return base / "quillet-handheld" / "font-matches";
+}
+
+// The window on the X display, or SDL's (from its module) where there is
+// none or it is asked for.
+std::unique_ptr<Display> OpenDisplay(const HandheldOptions& options, const WindowOptions& window,
+                                     std::string& error) {
+    std::string xError;
+    if (!window.sdl) {
+        if (auto display = XlibDisplay::Open(options.width, options.height, window.scale, xError)) {
+            return display;
+        }
+    }
+    std::string sdlError;
+    if (const SdlModule* module = LoadSdlModule(sdlError)) {
+        if (auto display = module->openDisplay(options.width, options.height, window.scale, sdlError)) {
+            return display;
+        }
+    }
+    error = window.sdl ? sdlError : xError + "; SDL: " + sdlError;
+    return nullptr;
+}
+
 } // namespace
 
-int RunInteractive(const HandheldOptions& options, int scale) {
+int RunInteractive(const HandheldOptions& options, const WindowOptions& window) {
     // An installed device starts (Notes, the input method, the first
-    // picture) on a helper thread while SDL opens the display, which takes
-    // about as long; the window then shows with that picture. A first start
-    // installs once the display is open, as the installation asks its
-    // question in a message box.
+    // picture) on a helper thread while the display opens; the window then
+    // shows with that picture. A first start installs once the display is
+    // open, as the installation asks its question in a message box.
     BoxHandOff handOff;
     std::unique_ptr<Handheld> handheld;
     bool installed = false;
@@ -158,6 +151,9 @@ int RunInteractive(const HandheldOptions& options, int scale) {
         handheld = std::make_unique<Handheld>(options);
         platform::Device& device = handheld->device();
         device.clock().SetRealTime(true);
+        if (auto cache = FontMatchCacheFile()) {
+            device.fonts().SetMatchCache(*cache);
+        }
         device.boxes().SetPresenter([&](const platform::MessageBoxRecord& box) { return handOff.Ask(box); });
         installed = handheld->IsInstalled();
         if (installed) {
@@ -167,7 +163,7 @@ int RunInteractive(const HandheldOptions& options, int scale) {
     });
 
     std::string error;
-    auto display = SdlDisplay::Open(options.width, options.height, scale, error);
+    std::unique_ptr<Display> display = OpenDisplay(options, window, error);
     bool quit = false;
     // One turn of the real-time loop: host input in, due work done, the
     // changed screen out.
@@ -216,15 +212,15 @@ int RunInteractive(const HandheldOptions& options, int scale) {
     // meanwhile, as the device's own boxes do.
     auto present = [&](const platform::MessageBoxRecord& box) -> int32_t {
         platform::Device& device = handheld->device();
-        MessageBoxWindow window(box);
+        MessageBoxWindow boxWindow(box);
         if (!display ||
-            !window.Open(device.screen().Width(), device.screen().Height(), device.screen().Dpi())) {
+            !boxWindow.Open(device.screen().Width(), device.screen().Height(), device.screen().Dpi())) {
             return 0;
         }
-        while (!quit && window.Answer() == 0) {
+        while (!quit && boxWindow.Answer() == 0) {
             turn();
         }
-        return window.Answer();
+        return boxWindow.Answer();
     };
     handOff.Serve(present);
     starter.join();
@@ -254,12 +250,11 @@ int RunInteractive(const HandheldOptions& options, int scale) {
     }
 
     // The first picture is out: the window shows with it. Sound is opened
-    // only now, as it has no part in that picture.
+    // only now, as it has no part in that picture, and in the background:
+    // the first key click waits for it if it comes sooner.
     turn();
-    SdlAudio audio;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        device.sounds().SetBackend([&audio](std::string_view bytes, bool) { return audio.Play(bytes); });
-    }
+    LazyAudio audio;
+    device.sounds().SetBackend([&audio](std::string_view bytes, bool) { return audio.Play(bytes); });
     while (!quit) {
         turn();
     }

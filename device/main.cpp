@@ -1,7 +1,7 @@
 // handheld: runs one device, in a desktop window or headless with a script.
 //
 //   handheld [--screen WxH] [--dpi N] [--root DIR] [--headless]
-//            [--script FILE|-] [--scale N] [--build DIR] [--data DIR] [--package FILE]
+//            [--script FILE|-] [--scale N] [--sdl] [--build DIR] [--data DIR] [--package FILE]
 #include "device/Handheld.h"
 #include "device/InteractiveSession.h"
 #include "device/Script.h"
@@ -28,12 +28,12 @@ struct Options {
     device::HandheldOptions handheld;
     bool headless = false;
     std::string script;
-    int scale = 2;
+    device::WindowOptions window;
 };
 
 void Usage(std::FILE* to) {
     std::fprintf(to, "usage: handheld [--screen WxH] [--dpi N] [--root DIR] [--headless] [--script FILE|-]\n"
-                     "                [--scale N] [--build DIR] [--data DIR] [--package FILE]\n"
+                     "                [--scale N] [--sdl] [--build DIR] [--data DIR] [--package FILE]\n"
                      "screens: 240x320 (default), 480x640, 320x240, 640x480, 240x240, 480x480\n");
 }
 
@@ -113,10 +113,12 @@ bool ParseOptions(int argc, char** argv, Options& options) {
                 return false;
             }
         } else if (option == "--scale") {
-            if (!value(text) || !ParseInt(text, 1, 8, options.scale)) {
+            if (!value(text) || !ParseInt(text, 1, 8, options.window.scale)) {
                 std::fprintf(stderr, "handheld: bad scale '%s'\n", text.c_str());
                 return false;
             }
+        } else if (option == "--sdl") {
+            options.window.sdl = true;
         } else if (option == "--root") {
             if (!value(text)) {
                 return false;
@@ -220,5 +222,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "handheld: --headless needs --script\n");
         return 2;
     }
-    return device::RunInteractive(options.handheld, options.scale);
+    return device::RunInteractive(options.handheld, options.window);
 }

@@ -1,0 +1,53 @@
+#include "device/SdlModuleLoader.h"
+
+#include <dlfcn.h>
+#include <filesystem>
+#include <system_error>
+
+namespace device {
+
+namespace {
+
+struct Loaded {
+    const SdlModule* module = nullptr;
+    std::string error;
+};
+
+Loaded Load() {
+    Loaded loaded;
+    std::error_code failure;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failure);
+    if (failure) {
+        loaded.error = "the program's folder is unknown (" + failure.message() + ")";
+        return loaded;
+    }
+    const std::filesystem::path file = program.parent_path() / kSdlModuleFile;
+    // Never closed: the window and the audio player it makes live until the
+    // program ends.
+    void* library = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* reason = ::dlerror();
+        loaded.error = reason ? reason : "cannot load " + file.string();
+        return loaded;
+    }
+    using Entry = const SdlModule* (*)();
+    auto entry = reinterpret_cast<Entry>(::dlsym(library, kSdlModuleEntry));
+    if (!entry || !entry()) {
+        loaded.error = file.string() + " has no " + kSdlModuleEntry;
+        return loaded;
+    }
+    loaded.module = entry();
+    return loaded;
+}
+
+} // namespace
+
+const SdlModule* LoadSdlModule(std::string& error) {
+    static const Loaded loaded = Load();
+    if (!loaded.module) {
+        error = loaded.error;
+    }
+    return loaded.module;
+}
+
+} // namespace device

@@ -1,0 +1,396 @@
+#include "device/XlibDisplay.h"
+
+#include "device/QuitSignals.h"
+#include "platform/Text.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <algorithm>
+#include <bit>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <unistd.h>
+
+namespace device {
+
+namespace {
+
+// The atoms the window needs, fetched in one round trip.
+enum AtomIndex { kDeleteWindow, kProtocols, kNetName, kUtf8String, kNetPid, kAtomCount };
+constexpr const char* kAtomNames[kAtomCount] = {"WM_DELETE_WINDOW", "WM_PROTOCOLS", "_NET_WM_NAME",
+                                                "UTF8_STRING", "_NET_WM_PID"};
+
+constexpr const char* kTitle = "Handheld";
+
+// Whether the server keeps pixels of this depth in 32 bits, the only
+// layout the scaler writes.
+bool HasWholeWordPixels(::Display* display, int depth) {
+    int count = 0;
+    XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+    bool found = false;
+    for (int i = 0; i < count; ++i) {
+        if (formats[i].depth == depth) {
+            found = formats[i].bits_per_pixel == 32;
+        }
+    }
+    XFree(formats);
+    return found;
+}
+
+} // namespace
+
+std::unique_ptr<XlibDisplay> XlibDisplay::Open(int width, int height, int scale, std::string& error) {
+    ::Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        const char* name = std::getenv("DISPLAY");
+        error = name && *name ? std::string("cannot open the X display ") + name : "DISPLAY is not set";
+        return nullptr;
+    }
+    const int screen = DefaultScreen(display);
+    Visual* visual = DefaultVisual(display, screen);
+    const int depth = DefaultDepth(display, screen);
+    if (depth < 24 || visual->c_class != TrueColor || !HasWholeWordPixels(display, depth)) {
+        error = "the X screen has no 24-bit true-colour visual";
+        XCloseDisplay(display);
+        return nullptr;
+    }
+    scale = scale < 1 ? 1 : scale;
+    const int windowWidth = width * scale;
+    const int windowHeight = height * scale;
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = BlackPixel(display, screen);
+    attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                            ButtonReleaseMask | Button1MotionMask | StructureNotifyMask | FocusChangeMask;
+    // Centred on the screen; unmapped until the first picture is ready, so
+    // that it never shows empty (see Present).
+    const Window window =
+        XCreateWindow(display, RootWindow(display, screen), (DisplayWidth(display, screen) - windowWidth) / 2,
+                      (DisplayHeight(display, screen) - windowHeight) / 2, static_cast<unsigned>(windowWidth),
+                      static_cast<unsigned>(windowHeight), 0, depth, InputOutput, visual,
+                      CWBackPixel | CWEventMask, &attributes);
+    if (window == 0) {
+        error = "the window cannot be made";
+        XCloseDisplay(display);
+        return nullptr;
+    }
+    const PixelFormat format(static_cast<uint32_t>(visual->red_mask),
+                             static_cast<uint32_t>(visual->green_mask),
+                             static_cast<uint32_t>(visual->blue_mask));
+    std::unique_ptr<XlibDisplay> result(
+        new XlibDisplay(display, window, windowWidth, windowHeight, scale, format));
+    result->SetProperties(windowWidth, windowHeight);
+    // The server makes the window while the device starts.
+    XFlush(display);
+    return result;
+}
+
+XlibDisplay::XlibDisplay(::Display* display, Window window, int width, int height, int scale,
+                         PixelFormat format)
+    : display_(display), window_(window), scale_(scale), windowWidth_(width), windowHeight_(height),
+      format_(format) {
+    gc_ = XCreateGC(display_, window_, 0, nullptr);
+    quitSignal_ = CatchQuitSignals();
+}
+
+XlibDisplay::~XlibDisplay() {
+    if (inputContext_) {
+        XDestroyIC(inputContext_);
+    }
+    if (inputMethod_) {
+        XCloseIM(inputMethod_);
+    }
+    XFreeGC(display_, gc_);
+    XDestroyWindow(display_, window_);
+    XCloseDisplay(display_);
+}
+
+void XlibDisplay::SetProperties(int width, int height) {
+    // Xlib takes the names as writable strings.
+    std::string nameStore[kAtomCount];
+    char* names[kAtomCount] = {};
+    for (int i = 0; i < kAtomCount; ++i) {
+        nameStore[i] = kAtomNames[i];
+        names[i] = nameStore[i].data();
+    }
+    Atom atoms[kAtomCount] = {};
+    XInternAtoms(display_, names, kAtomCount, False, atoms);
+    deleteWindow_ = atoms[kDeleteWindow];
+
+    XStoreName(display_, window_, kTitle);
+    XChangeProperty(display_, window_, atoms[kNetName], atoms[kUtf8String], 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(kTitle), static_cast<int>(std::strlen(kTitle)));
+    char name[] = "handheld";
+    char className[] = "Handheld";
+    XClassHint classHint{name, className};
+    XSetClassHint(display_, window_, &classHint);
+
+    XWMHints hints{};
+    hints.flags = InputHint | StateHint;
+    hints.input = True;
+    hints.initial_state = NormalState;
+    XSetWMHints(display_, window_, &hints);
+
+    const long pid = static_cast<long>(getpid());
+    XChangeProperty(display_, window_, atoms[kNetPid], XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+    XChangeProperty(display_, window_, atoms[kProtocols], XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&deleteWindow_), 1);
+    SetFixedSize(width, height);
+}
+
+void XlibDisplay::SetFixedSize(int width, int height) {
+    // The picture is drawn for exactly this size.
+    XSizeHints size{};
+    size.flags = PSize | PMinSize | PMaxSize;
+    size.width = size.min_width = size.max_width = width;
+    size.height = size.min_height = size.max_height = height;
+    XSetWMNormalHints(display_, window_, &size);
+}
+
+void XlibDisplay::Present(const platform::Bitmap& screen) {
+    if (screen.IsEmpty()) {
+        return;
+    }
+    int32_t top = 0;
+    int32_t bottom = screen.Height();
+    const bool sameSize = picture_.Width() == screen.Width() && picture_.Height() == screen.Height();
+    if (sameSize && shown_) {
+        // Only the rows that changed go to the server.
+        const auto rowBytes = static_cast<size_t>(screen.Width()) * 3;
+        auto same = [&](int32_t y) {
+            return std::memcmp(picture_.RowFromTop(y), screen.RowFromTop(y), rowBytes) == 0;
+        };
+        while (top < bottom && same(top)) {
+            ++top;
+        }
+        while (bottom > top && same(bottom - 1)) {
+            --bottom;
+        }
+        if (top == bottom) {
+            return;
+        }
+    }
+    picture_ = screen;
+    // The window is made at the screen's size; only a turned screen
+    // resizes it.
+    const int width = screen.Width() * scale_;
+    const int height = screen.Height() * scale_;
+    if (width != windowWidth_ || height != windowHeight_) {
+        SetFixedSize(width, height);
+        XResizeWindow(display_, window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+        windowWidth_ = width;
+        windowHeight_ = height;
+    }
+    const bool first = !shown_;
+    if (first) {
+        // Mapped just before its first picture is drawn into it: an
+        // unmapped window keeps no picture.
+        XMapWindow(display_, window_);
+        shown_ = true;
+    }
+    Draw(top, bottom);
+    XFlush(display_);
+    if (first) {
+        // Only once the picture is out: the input method reads the locale's
+        // compose table, 10 to 20 ms that the window need not wait for.
+        OpenInputMethod();
+    }
+}
+
+void XlibDisplay::Draw(int32_t top, int32_t bottom) {
+    top = std::max<int32_t>(0, top);
+    bottom = std::min(bottom, picture_.Height());
+    if (picture_.IsEmpty() || top >= bottom) {
+        return;
+    }
+    const int width = picture_.Width() * scale_;
+    // In bands of about a quarter megabyte, so that no window-sized buffer
+    // is ever made: the allocator would keep one of that size for good.
+    const int32_t bandRows = std::max(1, (64 << 10) / (width * scale_));
+    band_.resize(static_cast<size_t>(width) * static_cast<size_t>(bandRows * scale_));
+    const int screen = DefaultScreen(display_);
+    for (int32_t row = top; row < bottom; row += bandRows) {
+        const int32_t rows = std::min(bandRows, bottom - row);
+        ScaleRows(picture_, scale_, format_, row, rows, band_.data());
+        XImage* image = XCreateImage(display_, DefaultVisual(display_, screen),
+                                     static_cast<unsigned>(DefaultDepth(display_, screen)), ZPixmap, 0,
+                                     reinterpret_cast<char*>(band_.data()), static_cast<unsigned>(width),
+                                     static_cast<unsigned>(rows * scale_), 32, 0);
+        if (!image) {
+            return;
+        }
+        // The pixels are in this machine's order; Xlib swaps them for a
+        // server of the other order.
+        image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+        XPutImage(display_, window_, gc_, image, 0, 0, 0, row * scale_, static_cast<unsigned>(width),
+                  static_cast<unsigned>(rows * scale_));
+        image->data = nullptr; // the pixels are ours, not Xlib's
+        XDestroyImage(image);
+    }
+}
+
+void XlibDisplay::OpenInputMethod() {
+    // The input method follows the user's locale (its compose table); the
+    // process keeps the "C" locale the device code runs in.
+    const char* current = std::setlocale(LC_ALL, nullptr);
+    const std::string previousLocale = current ? current : "C";
+    const char* modifiers = XSetLocaleModifiers(nullptr);
+    const std::string previousModifiers = modifiers ? modifiers : "";
+    if (std::setlocale(LC_ALL, "") && XSupportsLocale()) {
+        XSetLocaleModifiers("");
+        inputMethod_ = XOpenIM(display_, nullptr, nullptr, nullptr);
+    }
+    std::setlocale(LC_ALL, previousLocale.c_str());
+    XSetLocaleModifiers(previousModifiers.c_str());
+    if (inputMethod_) {
+        inputContext_ = XCreateIC(inputMethod_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+                                  XNClientWindow, window_, XNFocusWindow, window_, nullptr);
+    }
+    // A held key repeats as presses alone, with no release between them.
+    XkbSetDetectableAutoRepeat(display_, True, nullptr);
+}
+
+platform::Point XlibDisplay::ToScreen(int x, int y) const {
+    return {x / scale_, y / scale_};
+}
+
+std::vector<platform::InputEvent> XlibDisplay::PollInput(bool& quit) {
+    std::vector<platform::InputEvent> events;
+    if (QuitSignalled()) {
+        quit = true;
+    }
+    while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        // The input method takes the keys of a compose sequence.
+        if (XFilterEvent(&event, None)) {
+            continue;
+        }
+        Handle(event, events, quit);
+    }
+    return events;
+}
+
+// Xlib's events are one C union, read by the member its type names.
+// NOLINTBEGIN(cppcoreguidelines-pro-type-union-access)
+void XlibDisplay::Handle(XEvent& event, std::vector<platform::InputEvent>& events, bool& quit) {
+    using Kind = platform::InputEvent::Kind;
+    switch (event.type) {
+    case Expose: {
+        const int32_t top = event.xexpose.y / scale_;
+        const int32_t bottom = (event.xexpose.y + event.xexpose.height + scale_ - 1) / scale_;
+        Draw(top, bottom);
+        XFlush(display_);
+        break;
+    }
+    case ButtonPress:
+        if (event.xbutton.button == Button1) {
+            penDown_ = true;
+            const int32_t count =
+                clicks_.Press(static_cast<uint32_t>(event.xbutton.time), event.xbutton.x, event.xbutton.y);
+            events.push_back({count == 2 ? Kind::DoubleTap : Kind::PenDown,
+                              ToScreen(event.xbutton.x, event.xbutton.y), 0});
+        }
+        break;
+    case ButtonRelease:
+        if (event.xbutton.button == Button1 && penDown_) {
+            penDown_ = false;
+            events.push_back({Kind::PenUp, ToScreen(event.xbutton.x, event.xbutton.y), 0});
+        }
+        break;
+    case MotionNotify:
+        if (penDown_) {
+            events.push_back({Kind::PenMove, ToScreen(event.xmotion.x, event.xmotion.y), 0});
+        }
+        break;
+    case KeyPress:
+    case KeyRelease:
+        HandleKey(event, events);
+        break;
+    case FocusIn:
+        if (inputContext_) {
+            XSetICFocus(inputContext_);
+        }
+        break;
+    case FocusOut:
+        if (inputContext_) {
+            XUnsetICFocus(inputContext_);
+        }
+        break;
+    case MappingNotify:
+        XRefreshKeyboardMapping(&event.xmapping);
+        break;
+    case ClientMessage:
+        if (static_cast<unsigned long>(event.xclient.data.l[0]) == deleteWindow_) {
+            quit = true;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void XlibDisplay::HandleKey(XEvent& event, std::vector<platform::InputEvent>& events) {
+    using Kind = platform::InputEvent::Kind;
+    const bool down = event.type == KeyPress;
+    // The key itself, whatever the modifiers make of it.
+    const uint32_t virtualKey = VirtualKeyOfKeySymbol(static_cast<uint32_t>(XLookupKeysym(&event.xkey, 0)));
+    if (virtualKey != 0) {
+        events.push_back({down ? Kind::KeyDown : Kind::KeyUp, {}, virtualKey});
+        if (down && CharacterOfVirtualKey(virtualKey)) {
+            events.push_back({Kind::Char, {}, CharacterOfVirtualKey(virtualKey)});
+        }
+    }
+    if (!down) {
+        return;
+    }
+    // The text the key types, with the modifiers and the input method.
+    char buffer[64];
+    std::string utf8;
+    KeySym symbol = 0;
+    if (inputContext_) {
+        Status status = 0;
+        int length = Xutf8LookupString(inputContext_, &event.xkey, buffer, sizeof buffer, &symbol, &status);
+        if (status == XBufferOverflow) {
+            utf8.resize(static_cast<size_t>(length));
+            length = Xutf8LookupString(inputContext_, &event.xkey, utf8.data(), length, &symbol, &status);
+            utf8.resize(status == XLookupChars || status == XLookupBoth ? static_cast<size_t>(length) : 0);
+        } else if (status == XLookupChars || status == XLookupBoth) {
+            utf8.assign(buffer, static_cast<size_t>(length));
+        }
+    } else {
+        // Without an input method: Latin-1 only.
+        const int length = XLookupString(&event.xkey, buffer, sizeof buffer, &symbol, nullptr);
+        for (int i = 0; i < length; ++i) {
+            const auto byte = static_cast<unsigned char>(buffer[i]);
+            if (byte < 0x80) {
+                utf8 += static_cast<char>(byte);
+            } else {
+                utf8 += static_cast<char>(0xC0 | (byte >> 6));
+                utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+            }
+        }
+    }
+    if (!IsTypedText(utf8)) {
+        return;
+    }
+    for (char16_t c : platform::FromUtf8(utf8)) {
+        events.push_back({Kind::Char, {}, c});
+    }
+}
+// NOLINTEND(cppcoreguidelines-pro-type-union-access)
+
+void XlibDisplay::WaitForInput(int milliseconds) {
+    // Events Xlib has already read from the connection would not wake poll.
+    if (XPending(display_) > 0 || QuitSignalled()) {
+        return;
+    }
+    pollfd watched[2] = {{ConnectionNumber(display_), POLLIN, 0}, {quitSignal_, POLLIN, 0}};
+    ::poll(watched, quitSignal_ >= 0 ? 2 : 1, milliseconds);
+}
+
+} // namespace device
