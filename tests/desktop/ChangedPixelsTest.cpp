@@ -39,7 +39,7 @@ TEST(ChangedPixelsTest, ShrinksTheDrawnAreaToWhatDiffers) {
 
     // A single changed byte of a pixel counts, at the row's very ends too.
     screen.RowFromTop(5)[10 * 3 + 2] = 1;
-    screen.RowFromTop(5 + 19)[(10 + 29) * 3] = 1;
+    screen.RowFromTop(5 + 19)[size_t{10 + 29} * 3] = 1;
     const Rect ends = ChangedPixels(screen, origin, shown, whole);
     EXPECT_EQ(ends.left, 0);
     EXPECT_EQ(ends.top, 0);
