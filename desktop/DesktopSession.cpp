@@ -51,6 +51,7 @@ device::HandheldOptions DeviceOptions(const DesktopOptions& options) {
     handheld.height = options.vga ? 640 : 320;
     handheld.dpi = options.vga ? 192 : 96;
     handheld.root = options.root;
+    handheld.notesSeen = false;
     handheld.package.buildDir = options.buildDir;
     handheld.package.dataDir = options.dataDir;
     handheld.package.packageList = options.packageList;

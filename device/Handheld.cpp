@@ -79,8 +79,7 @@ void Handheld::RegisterBuiltInPrograms() {
 }
 
 StartResult Handheld::Start() {
-    const auto& screen = device_->screen();
-    if (!notes_->Start({0, 0, screen.Width(), screen.Height() - sip_->Height()})) {
+    if (!notes_->Start(NotesArea(sip_->Height()))) {
         return {StartOutcome::NotesFailed, "cannot start the Notes program"};
     }
     StartResult result;
@@ -94,9 +93,14 @@ StartResult Handheld::Start() {
     return result;
 }
 
-void Handheld::LayoutPrograms(int32_t panelHeight) {
+platform::Rect Handheld::NotesArea(int32_t panelHeight) const {
     const auto& screen = device_->screen();
-    notes_->Fit({0, 0, screen.Width(), std::max(0, screen.Height() - panelHeight)});
+    const int32_t height = options_.notesSeen ? std::max(0, screen.Height() - panelHeight) : 0;
+    return {0, 0, screen.Width(), height};
+}
+
+void Handheld::LayoutPrograms(int32_t panelHeight) {
+    notes_->Fit(NotesArea(panelHeight));
 }
 
 bool Handheld::InRegistryBatch(const std::function<bool()>& operation, std::string& error) {

@@ -21,6 +21,11 @@ struct HandheldOptions {
     int32_t dpi = 96;
     std::filesystem::path root; // empty: a temporary device
     PackageSources package;
+    // The desktop keyboard shows only the panel: Notes there is a holder
+    // of text for the full-screen keyboard, never seen, and has no height,
+    // so that it never paints (and the screen's rows above the panel are
+    // never drawn into).
+    bool notesSeen = true;
 };
 
 // How the start went. Only NotesFailed leaves no device to run; without an
@@ -68,6 +73,8 @@ class Handheld {
     bool InRegistryBatch(const std::function<bool()>& operation, std::string& error);
     bool RunStartUpFolder(std::string& error);
     void LayoutPrograms(int32_t panelHeight);
+    // Where Notes goes above a panel of the given height.
+    platform::Rect NotesArea(int32_t panelHeight) const;
     // A full-screen program that hides the SIP button lowers the panel; it
     // comes back when Notes is in front again.
     void FullScreenChanged();

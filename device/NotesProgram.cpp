@@ -26,12 +26,6 @@ bool NotesProgram::Start(const platform::Rect& area) {
 }
 
 bool NotesProgram::OnCreate() {
-    platform::FontSpec spec;
-    spec.face = u"Tahoma";
-    spec.height = TitleHeight() * 3 / 4;
-    spec.weight = 700;
-    titleFont_ = device_.fonts().Create(spec);
-
     platform::CreateInfo info;
     info.className = platform::EditControl::kClassName;
     info.style = platform::style::Child | platform::style::Visible | platform::style::EditMultiLine;
@@ -84,6 +78,15 @@ void NotesProgram::OnPaint(platform::DrawingContext& context) {
     platform::Rect client = ClientRect();
     platform::Rect title{0, 0, client.right, TitleHeight()};
     context.FillRect(title, kTitleBackground);
+    // Made when first drawn: a Notes that is never seen (the desktop
+    // keyboard's) opens no font file for its title.
+    if (!titleFont_) {
+        platform::FontSpec spec;
+        spec.face = u"Tahoma";
+        spec.height = TitleHeight() * 3 / 4;
+        spec.weight = 700;
+        titleFont_ = device_.fonts().Create(spec);
+    }
     context.SelectFont(titleFont_);
     context.SetTextColor(kTitleText);
     context.SetBackgroundMode(platform::BackgroundMode::Transparent);

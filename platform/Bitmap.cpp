@@ -11,7 +11,7 @@ Bitmap::Bitmap(int32_t width, int32_t height) {
     width_ = width;
     height_ = height;
     stride_ = StrideFor(width);
-    pixels_.assign(static_cast<size_t>(stride_) * height_, 0);
+    pixels_.resize(static_cast<size_t>(stride_) * height_);
 }
 
 Color Bitmap::GetPixel(int32_t x, int32_t y) const {

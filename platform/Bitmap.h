@@ -6,6 +6,7 @@
 
 #include "platform/Color.h"
 #include "platform/Geometry.h"
+#include "platform/ZeroedAllocator.h"
 
 #include <cstdint>
 #include <vector>
@@ -49,7 +50,8 @@ class Bitmap {
     int32_t width_ = 0;
     int32_t height_ = 0;
     int32_t stride_ = 0;
-    std::vector<uint8_t> pixels_;
+    // Born zero without being written (see ZeroedAllocator).
+    std::vector<uint8_t, ZeroedAllocator<uint8_t>> pixels_;
 };
 
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
+#include FT_SIZES_H
 
 #include <algorithm>
 #include <cmath>
@@ -140,6 +141,11 @@ Font::Font(std::shared_ptr<Face> face, const FontSpec& spec, std::filesystem::pa
     FT_Size_RequestRec request{};
     request.type = FT_SIZE_REQUEST_TYPE_NOMINAL;
     request.height = static_cast<FT_Long>(std::lround(emPixels * 64));
+    if (FT_New_Size(ft, &size_) == 0) {
+        FT_Activate_Size(size_);
+    } else {
+        size_ = nullptr;
+    }
     FT_Request_Size(ft, &request);
 
     double perUnit = emPixels / unitsPerEm;
@@ -164,7 +170,11 @@ Font::Font(std::shared_ptr<Face> face, const FontSpec& spec, std::filesystem::pa
     }
 }
 
-Font::~Font() = default;
+Font::~Font() {
+    if (size_ != nullptr) {
+        FT_Done_Size(size_);
+    }
+}
 
 const Glyph& Font::GlyphFor(char32_t codePoint) const {
     if (codePoint < 128 && asciiGlyphs_[codePoint]) {
@@ -180,6 +190,9 @@ const Glyph& Font::GlyphFor(char32_t codePoint) const {
     } else {
         FT_Face ft = face_->face;
         bool mono = spec_.quality == font_quality::NonAntialiased;
+        if (size_ != nullptr) {
+            FT_Activate_Size(size_);
+        }
         FT_UInt index = FT_Get_Char_Index(ft, codePoint);
         FT_Int32 flags = FT_LOAD_DEFAULT | (mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
         if (FT_Load_Glyph(ft, index, flags) == 0) {

@@ -17,6 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
+struct FT_SizeRec_;
+
 namespace platform {
 
 // Rendering quality values of the device.
@@ -100,6 +102,9 @@ class Font {
 
   private:
     std::shared_ptr<Face> face_;
+    // This font's size on the face, which other sizes of the file share:
+    // made the face's active size before each glyph is loaded.
+    FT_SizeRec_* size_ = nullptr;
     FontSpec spec_;
     std::filesystem::path file_;
     Text family_;

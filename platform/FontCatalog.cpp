@@ -293,9 +293,14 @@ std::shared_ptr<const Font> FontCatalog::Make(const FontSpec& spec, const Resolv
     if (!file) {
         file = FontFile::Open(where.file, kMaxFontFileSize);
     }
-    auto face = Font::Face::Open(library_, file, where.index);
+    std::weak_ptr<Font::Face>& shared = openFaces_[{where.file, where.index}];
+    std::shared_ptr<Font::Face> face = shared.lock();
     if (!face) {
-        return nullptr;
+        face = Font::Face::Open(library_, file, where.index);
+        if (!face) {
+            return nullptr;
+        }
+        shared = face;
     }
     return std::make_shared<const Font>(std::move(face), spec, where.file);
 }

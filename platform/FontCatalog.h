@@ -63,6 +63,8 @@ class FontCatalog {
     std::string deviceFolderTime_;
     std::vector<std::pair<FontSpec, std::shared_ptr<const Font>>> fonts_;
     std::map<std::filesystem::path, std::shared_ptr<const FontFile>> openFiles_;
+    // The faces of the fonts alive, by file and face index.
+    std::map<std::pair<std::filesystem::path, int32_t>, std::weak_ptr<Font::Face>> openFaces_;
 };
 
 } // namespace platform

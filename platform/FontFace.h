@@ -1,7 +1,8 @@
-// The FreeType side of a font, shared by Font and FontCatalog only. Each
-// Font owns its own FreeType face (a face has one active size), opened from
-// the font file, which is opened once and shared, through a stream of its
-// own.
+// The FreeType side of a font, shared by Font and FontCatalog only. Fonts
+// of one file and face index share one FreeType face (its tables loaded
+// once), each with a FreeType size of its own that it makes the face's
+// active size before it loads a glyph. The font file is opened once and
+// read through a stream of each face's own.
 #pragma once
 
 #include "platform/Font.h"

@@ -59,7 +59,7 @@ medians() {
     $2 ~ /_to_key_us$/ { key[$2] = key[$2] " " $3; keys[$2]++ }
     END {
       if (!maps) { printf "%s: no figures\n", name; exit }
-      printf "%-18s map %.1f ms, resident %.1f MB", name, median(map, maps), median(rss, rsss) / 1024
+      printf "%-18s map %.1f ms, resident %.2f MB", name, median(map, maps), median(rss, rsss) / 1024
       for (k in key) printf ", %s %.0f us", k, median(key[k], keys[k])
       printf " (medians of %d runs)\n", maps
     }' "$2"
