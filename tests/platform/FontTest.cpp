@@ -83,6 +83,32 @@ TEST_F(FontTest, EqualSpecsShareOneFont) {
     EXPECT_NE(fonts.Create(spec), first);
 }
 
+// Sizes of one file share its face: each glyph must come out at its own
+// font's size whichever size loaded a glyph last, as from a catalog that
+// has made only that one font.
+TEST_F(FontTest, SizesOfOneFaceKeepTheirOwnGlyphs) {
+    auto small = fonts.Create({u"DejaVu Sans", 12});
+    auto large = fonts.Create({u"DejaVu Sans", 40});
+    ASSERT_EQ(small->file(), large->file());
+    const std::u32string letters = U"gAWq";
+    for (char32_t letter : letters) {
+        const Glyph& big = large->GlyphFor(letter);
+        const Glyph& little = small->GlyphFor(letter);
+        EXPECT_GT(big.height, little.height * 2) << static_cast<uint32_t>(letter);
+        EXPECT_GT(big.advance, little.advance * 2) << static_cast<uint32_t>(letter);
+    }
+    Device alone;
+    auto only = alone.fonts().Create({u"DejaVu Sans", 12});
+    for (char32_t letter : letters) {
+        const Glyph& shared = small->GlyphFor(letter);
+        const Glyph& own = only->GlyphFor(letter);
+        EXPECT_EQ(shared.advance, own.advance);
+        EXPECT_EQ(shared.width, own.width);
+        EXPECT_EQ(shared.height, own.height);
+        EXPECT_EQ(shared.coverage, own.coverage) << static_cast<uint32_t>(letter);
+    }
+}
+
 TEST_F(FontTest, WeightSlantAndQuality) {
     auto regular = fonts.Create({u"DejaVu Sans", 20});
     auto bold = fonts.Create({u"DejaVu Sans", 20, 700});
