@@ -23,13 +23,17 @@ template <class T> struct ZeroedAllocator {
     template <class U> explicit ZeroedAllocator(const ZeroedAllocator<U>& /*other*/) noexcept {}
 
     T* allocate(size_t count) {
-        void* memory = std::calloc(count, sizeof(T));
+        // The allocator is what gives the container its memory: calloc is
+        // the point of it.
+        void* memory = std::calloc(count, sizeof(T)); // NOLINT(cppcoreguidelines-no-malloc)
         if (memory == nullptr) {
             throw std::bad_alloc();
         }
         return static_cast<T*>(memory);
     }
-    void deallocate(T* memory, size_t /*count*/) noexcept { std::free(memory); }
+    void deallocate(T* memory, size_t /*count*/) noexcept {
+        std::free(memory); // NOLINT(cppcoreguidelines-no-malloc)
+    }
 
     template <class U> void construct(U* /*at*/) noexcept {}
     template <class U, class... Arguments> void construct(U* at, Arguments&&... arguments) {
