@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <algorithm>
+#include <sched.h>
 
 namespace desktop {
 
@@ -110,16 +111,25 @@ void KeyInjector::Press(KeyCode code, bool down) {
 }
 
 void KeyInjector::Strike(KeyCode code, bool shift) {
-    const KeyCode shiftCode = CodeOf(keysym::ShiftLeft);
-    if (shift && shiftCode != 0) {
+    // Looked up only when needed: Xlib searches the whole keyboard map.
+    const KeyCode shiftCode = shift ? CodeOf(keysym::ShiftLeft) : 0;
+    if (shiftCode != 0) {
         Press(shiftCode, true);
     }
     Press(code, true);
     Press(code, false);
-    if (shift && shiftCode != 0) {
+    if (shiftCode != 0) {
         Press(shiftCode, false);
     }
+    Send();
+}
+
+void KeyInjector::Send() {
     XFlush(display_);
+    // The X server, woken by these keys, is often queued on this very
+    // processor, behind the rest of this turn (the panel's repaint): given
+    // the processor now, it passes the keys on at once.
+    sched_yield();
 }
 
 void KeyInjector::Play(const KeyStroke& stroke) {
@@ -132,7 +142,7 @@ void KeyInjector::Play(const KeyStroke& stroke) {
     case Kind::Release: {
         if (KeyCode code = CodeOf(stroke.symbol); code != 0) {
             Press(code, stroke.kind == Kind::Hold);
-            XFlush(display_);
+            Send();
         }
         break;
     }

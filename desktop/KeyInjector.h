@@ -52,6 +52,8 @@ class KeyInjector {
     std::optional<Location> Bind(uint32_t symbol);
     void Strike(KeyCode code, bool shift);
     void Press(KeyCode code, bool down);
+    // Flushes the keys to the X server and lets it take them at once.
+    void Send();
     KeyCode CodeOf(uint32_t symbol) const;
 
     _XDisplay* display_;

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <poll.h>
 #include <string>
 #include <strings.h>
 #include <sys/wait.h>
@@ -170,15 +171,23 @@ int main(int argc, char** argv) {
     // release to the key event.
     std::vector<double> onPress;
     std::vector<double> onRelease;
+    // Waits on the connection, as a program being typed into does: woken by
+    // the key's arrival, not by a timer, and taking no processor meanwhile
+    // (a probe that spins would compete for it with the keyboard).
     auto waitKey = [&](Clock::time_point from, std::chrono::milliseconds limit) -> double {
         XEvent event;
-        while (Clock::now() - from < limit) {
+        for (;;) {
             if (XCheckWindowEvent(display, sink, KeyPressMask, &event)) {
                 return std::chrono::duration<double, std::micro>(Clock::now() - from).count();
             }
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            const auto left =
+                limit - std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - from);
+            if (left.count() <= 0) {
+                return -1;
+            }
+            pollfd descriptor{ConnectionNumber(display), POLLIN, 0};
+            poll(&descriptor, 1, static_cast<int>(left.count()));
         }
-        return -1;
     };
     for (int i = 0; i < taps; ++i) {
         XSetInputFocus(display, sink, RevertToParent, CurrentTime);
