@@ -104,6 +104,12 @@ Font::Font(std::shared_ptr<Face> face, const FontSpec& spec, std::filesystem::pa
       asciiGlyphs_(128, nullptr) {
     int32_t requested =
         spec.height == 0 ? kDefaultHeight : std::clamp(spec.height, -kMaximumHeight, kMaximumHeight);
+    // Without a size of its own the font would change the size of the other
+    // fonts on its face: it draws nothing instead.
+    if (face_ && FT_New_Size(face_->face, &size_) != 0) {
+        size_ = nullptr;
+        face_.reset();
+    }
     if (!face_) {
         file_.clear();
         int32_t cell = std::abs(requested);
@@ -141,11 +147,7 @@ Font::Font(std::shared_ptr<Face> face, const FontSpec& spec, std::filesystem::pa
     FT_Size_RequestRec request{};
     request.type = FT_SIZE_REQUEST_TYPE_NOMINAL;
     request.height = static_cast<FT_Long>(std::lround(emPixels * 64));
-    if (FT_New_Size(ft, &size_) == 0) {
-        FT_Activate_Size(size_);
-    } else {
-        size_ = nullptr;
-    }
+    FT_Activate_Size(size_);
     FT_Request_Size(ft, &request);
 
     double perUnit = emPixels / unitsPerEm;
@@ -190,9 +192,7 @@ const Glyph& Font::GlyphFor(char32_t codePoint) const {
     } else {
         FT_Face ft = face_->face;
         bool mono = spec_.quality == font_quality::NonAntialiased;
-        if (size_ != nullptr) {
-            FT_Activate_Size(size_);
-        }
+        FT_Activate_Size(size_);
         FT_UInt index = FT_Get_Char_Index(ft, codePoint);
         FT_Int32 flags = FT_LOAD_DEFAULT | (mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
         if (FT_Load_Glyph(ft, index, flags) == 0) {
