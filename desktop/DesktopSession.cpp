@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/EventLoop.h"
 #include "platform/FontCatalog.h"
+#include "platform/FontMatchCache.h"
 #include "platform/Messages.h"
 #include "platform/Screen.h"
 #include "platform/Shell.h"
@@ -100,20 +101,6 @@ int RunSettingsProgram(device::Handheld& handheld, const std::string& settings) 
     return 0;
 }
 
-// Where the host's font matches are kept between starts: the host's cache
-// folder, as they hold for every device root of this user.
-std::optional<std::filesystem::path> FontMatchCacheFile() {
-    std::filesystem::path base;
-    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache) {
-        base = cache;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        base = std::filesystem::path(home) / ".cache";
-    } else {
-        return std::nullopt;
-    }
-    return base / "quillet-desktop" / "font-matches";
-}
-
 std::string TakeSettings(Display* display, Window window, Atom property) {
     Atom type = 0;
     int format = 0;
@@ -156,7 +143,7 @@ int RunDesktop(const DesktopOptions& options) {
     auto handheld = std::make_unique<device::Handheld>(DeviceOptions(options));
     platform::Device& device = handheld->device();
     device.clock().SetRealTime(true);
-    if (auto cache = FontMatchCacheFile()) {
+    if (auto cache = platform::FontMatchCache::UserFile("quillet-desktop")) {
         device.fonts().SetMatchCache(*cache);
     }
     if (!StartDevice(*handheld)) {

@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/EventLoop.h"
 #include "platform/FontCatalog.h"
+#include "platform/FontMatchCache.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Registry.h"
 #include "platform/Screen.h"
@@ -99,22 +100,6 @@ class ThreadLocale {
     locale_t locale_;
 };
 
-// Where the host's font matches are kept between starts: the host's cache
-// folder, as they hold for every device root of this user. With them a
-// start whose fonts were all matched before never loads fontconfig nor
-// reads its configuration.
-std::optional<std::filesystem::path> FontMatchCacheFile() {
-    std::filesystem::path base;
-    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache) {
-        base = cache;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        base = std::filesystem::path(home) / ".cache";
-    } else {
-        return std::nullopt;
-    }
-    return base / "quillet-handheld" / "font-matches";
-}
-
 // The window on the X display, or SDL's (from its module) where there is
 // none or it is asked for.
 std::unique_ptr<Display> OpenDisplay(const HandheldOptions& options, const WindowOptions& window,
@@ -151,7 +136,7 @@ int RunInteractive(const HandheldOptions& options, const WindowOptions& window) 
         handheld = std::make_unique<Handheld>(options);
         platform::Device& device = handheld->device();
         device.clock().SetRealTime(true);
-        if (auto cache = FontMatchCacheFile()) {
+        if (auto cache = platform::FontMatchCache::UserFile("quillet-handheld")) {
             device.fonts().SetMatchCache(*cache);
         }
         device.boxes().SetPresenter([&](const platform::MessageBoxRecord& box) { return handOff.Ask(box); });

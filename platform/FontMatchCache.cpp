@@ -71,6 +71,18 @@ std::optional<int32_t> Number(std::string_view text) {
 
 } // namespace
 
+std::optional<std::filesystem::path> FontMatchCache::UserFile(std::string_view program) {
+    std::filesystem::path base;
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache) {
+        base = cache;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        base = std::filesystem::path(home) / ".cache";
+    } else {
+        return std::nullopt;
+    }
+    return base / program / "font-matches";
+}
+
 FontMatchCache::FontMatchCache(std::filesystem::path file) : file_(std::move(file)) {}
 
 void FontMatchCache::Load() {

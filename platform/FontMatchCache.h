@@ -16,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -23,6 +24,11 @@ namespace platform {
 
 class FontMatchCache {
   public:
+    // Where a program keeps its font matches between starts: the user's
+    // cache folder ($XDG_CACHE_HOME, or ~/.cache), as the matches hold for
+    // every device root of this user; nullopt when there is neither.
+    static std::optional<std::filesystem::path> UserFile(std::string_view program);
+
     struct Query {
         std::string family;
         int32_t weight = 400;
