@@ -174,7 +174,15 @@ void XlibDisplay::Present(const platform::Bitmap& screen) {
             return;
         }
     }
-    picture_ = screen;
+    if (sameSize) {
+        // The rest of the kept picture is the screen already.
+        const auto rowBytes = static_cast<size_t>(screen.Width()) * 3;
+        for (int32_t y = top; y < bottom; ++y) {
+            std::memcpy(picture_.RowFromTop(y), screen.RowFromTop(y), rowBytes);
+        }
+    } else {
+        picture_ = screen;
+    }
     // The window is made at the screen's size; only a turned screen
     // resizes it.
     const int width = screen.Width() * scale_;
