@@ -216,7 +216,10 @@ int RunDesktop(const DesktopOptions& options) {
     bool settled = false;
     while (!quit && !stopRequested) {
         std::vector<platform::InputEvent> input;
-        while (XPending(display) > 0) {
+        injector.NextTurn();
+        // One read of the connection, then what it brought: a pen release
+        // goes on to the device without another look at the socket.
+        for (int queued = XPending(display); queued > 0; queued = XEventsQueued(display, QueuedAlready)) {
             XEvent event;
             XNextEvent(display, &event);
             if (event.type == MappingNotify) {
@@ -287,10 +290,14 @@ int RunDesktop(const DesktopOptions& options) {
         }
         injector.RestoreBindings(kBindingLife);
 
-        int wait = 50;
+        // Idle, the keyboard sleeps until the X server or a timer of the
+        // device wakes it; the second's limit only bounds how late a stop
+        // signal that came just before the wait is seen.
+        constexpr int kLongestWait = 1000;
+        int wait = kLongestWait;
         if (auto due = device.loop().NextTimerDue()) {
             const uint64_t now = device.clock().Now();
-            wait = *due <= now ? 0 : static_cast<int>(std::min<uint64_t>(50, *due - now));
+            wait = *due <= now ? 0 : static_cast<int>(std::min<uint64_t>(kLongestWait, *due - now));
         }
         if (injector.HasBindings()) {
             wait = std::min(wait, 20);

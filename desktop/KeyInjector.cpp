@@ -126,9 +126,18 @@ void KeyInjector::Strike(KeyCode code, bool shift) {
 
 void KeyInjector::Send() {
     XFlush(display_);
-    // The X server, woken by these keys, is often queued on this very
-    // processor, behind the rest of this turn (the panel's repaint): given
-    // the processor now, it passes the keys on at once.
+    if (handedOver_) {
+        return;
+    }
+    handedOver_ = true;
+    // The X server woken by these keys, and then the program it passes them
+    // to, are often queued on this very processor, behind the rest of this
+    // turn (the panel's repaint, whose pixels the server would also take
+    // before passing the keys on). So the turn waits here: the round trip
+    // returns once the server has written the keys out, and the yield lets
+    // the woken program read them first. Keys later in the same turn (a
+    // string) have nobody waiting on each of them and are only flushed.
+    XSync(display_, False);
     sched_yield();
 }
 

@@ -36,6 +36,9 @@ class KeyInjector {
     bool HasBindings() const { return !bindings_.empty(); }
     // The keyboard mapping changed (MappingNotify): read it again.
     void RefreshMapping();
+    // A new turn of the event loop: its first keys hand the processor over
+    // again (see Send).
+    void NextTurn() { handedOver_ = false; }
 
   private:
     using KeyCode = unsigned char;
@@ -52,7 +55,8 @@ class KeyInjector {
     std::optional<Location> Bind(uint32_t symbol);
     void Strike(KeyCode code, bool shift);
     void Press(KeyCode code, bool down);
-    // Flushes the keys to the X server and lets it take them at once.
+    // Flushes the keys to the X server; the first keys of a turn also wait
+    // for the server to have taken them and then give up the processor.
     void Send();
     KeyCode CodeOf(uint32_t symbol) const;
 
@@ -65,6 +69,7 @@ class KeyInjector {
     std::vector<KeyCode> spareCodes_;
     std::vector<Binding> bindings_;
     size_t nextSpare_ = 0;
+    bool handedOver_ = false;
 };
 
 } // namespace desktop

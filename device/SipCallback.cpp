@@ -59,10 +59,12 @@ void SipCallback::PostToFocus(uint32_t message, uintptr_t wParam) {
     }
 }
 
+// The keys go out before their log line is written: on a desktop someone is
+// waiting for them, and the formatting is the slowest part of the call.
 platform::HRESULT SipCallback::SendVirtualKey(uint8_t virtualKey, uint32_t flags) {
-    log_.push_back("SendVirtualKey vk=" + Hex(virtualKey) + " flags=" + std::to_string(flags));
     bool release = flags & platform::virtual_key_flag::Release;
     PostToFocus(release ? platform::msg::KeyUp : platform::msg::KeyDown, virtualKey);
+    log_.push_back("SendVirtualKey vk=" + Hex(virtualKey) + " flags=" + std::to_string(flags));
     return platform::S_OK;
 }
 
@@ -72,15 +74,6 @@ platform::HRESULT SipCallback::SendCharEvents(uint32_t virtualKey, uint32_t keyS
         log_.push_back("SendCharEvents vk=" + Hex(virtualKey) + " refused");
         return platform::E_FAIL;
     }
-    std::string shifts;
-    std::string chars;
-    for (uint32_t i = 0; i < count; ++i) {
-        shifts += (i ? "," : "") + Hex(shiftStates[i]);
-        chars += (i ? "," : "") + CodeUnit(characters[i]);
-    }
-    log_.push_back("SendCharEvents vk=" + Hex(virtualKey) + " flags=" + Hex(keyStateFlags) +
-                   " count=" + std::to_string(count) + " shift=" + shifts + " char=" + chars);
-
     bool release = keyStateFlags & platform::key_state::WasDown;
     if (!release) {
         PostToFocus(platform::msg::KeyDown, virtualKey);
@@ -93,6 +86,15 @@ platform::HRESULT SipCallback::SendCharEvents(uint32_t virtualKey, uint32_t keyS
     if (release) {
         PostToFocus(platform::msg::KeyUp, virtualKey);
     }
+
+    std::string shifts;
+    std::string chars;
+    for (uint32_t i = 0; i < count; ++i) {
+        shifts += (i ? "," : "") + Hex(shiftStates[i]);
+        chars += (i ? "," : "") + CodeUnit(characters[i]);
+    }
+    log_.push_back("SendCharEvents vk=" + Hex(virtualKey) + " flags=" + Hex(keyStateFlags) +
+                   " count=" + std::to_string(count) + " shift=" + shifts + " char=" + chars);
     return platform::S_OK;
 }
 
@@ -102,10 +104,10 @@ platform::HRESULT SipCallback::SendString(const char16_t* text, uint32_t count) 
         return platform::E_FAIL;
     }
     platform::TextView view(text, count);
-    log_.push_back("SendString \"" + EscapeForScript(view) + "\"");
     for (char16_t c : view) {
         PostToFocus(platform::msg::Char, c);
     }
+    log_.push_back("SendString \"" + EscapeForScript(view) + "\"");
     return platform::S_OK;
 }
 

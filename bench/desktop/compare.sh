@@ -9,8 +9,8 @@
 #   bash bench/desktop/compare.sh [--install] [--runs N] [TAPS]
 # --install installs the other keyboards (onboard, xvkbd, matchbox-keyboard)
 # and the window manager through apt-get; those missing are skipped. Each
-# keyboard is started N times (5), TAPS taps (20) each; the figures are the
-# medians of the runs. Needs a Release build in build/.
+# keyboard is started N times (5), TAPS taps (20) each, the keyboards in
+# turn; the figures are the medians of the runs. Needs a Release build in build/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 runs=5
@@ -65,35 +65,45 @@ medians() {
     }' "$2"
 }
 
-# measure NAME FX FY [--title TITLE] -- COMMAND...: the runs of one keyboard.
-measure() {
-  local name=$1
-  : >"$work/$name"
-  for _ in $(seq "$runs"); do
-    "${launch[@]}" "$probe" "$1" "$2" "$3" "$taps" "${@:4}" 2>&1 |
-      grep -v -e Gtk -e dbind -e Warning -e xvkbd: -e dbus-daemon -e SpiRegistry | tee -a "$work/$name" || true
-  done
-  medians "$name" "$work/$name" >>"$work/summary"
+# The keyboards to compare: NAME FX FY [--title TITLE] -- COMMAND..., the
+# letter key as a fraction of the window, one line each in $work/keyboards.
+: >"$work/keyboards"
+keyboard() {
+  local arguments=("$@") i=0
+  while [ "${arguments[i]}" != -- ]; do i=$((i + 1)); done
+  command -v "${arguments[i + 1]}" >/dev/null || { echo "$1 not installed" >>"$work/summary"; return 0; }
+  printf '%q ' "$@" >>"$work/keyboards"
+  echo >>"$work/keyboards"
 }
 
-# A letter key of each keyboard, as a fraction of its window.
 # The first starts install the keyboard's files and keep the host's font
 # matches (in a cache folder of this run's); the figures are of later starts.
 export XDG_CACHE_HOME="$work/cache"
 build/bin/quillet-desktop --root "$work/quillet" --set RepeatOn=1 >/dev/null 2>&1
 "$probe" quillet-desktop 0.53 0.50 1 -- build/bin/quillet-desktop --root "$work/quillet" >/dev/null 2>&1 || true
-launch=()
-measure quillet-desktop 0.53 0.50 -- build/bin/quillet-desktop --root "$work/quillet"
-peer() {
-  command -v "$1" >/dev/null || { echo "$1 not installed" | tee -a "$work/summary"; return 0; }
-  measure "$@"
-}
-peer matchbox-keyboard 0.30 0.45 --title Keyboard -- matchbox-keyboard
-peer xvkbd 0.30 0.45 -- xvkbd -no-jump-pointer
-if command -v dbus-run-session >/dev/null; then
-  launch=(dbus-run-session --)
-fi
-peer onboard 0.30 0.55 -- onboard
+keyboard quillet-desktop 0.53 0.50 -- build/bin/quillet-desktop --root "$work/quillet"
+keyboard matchbox-keyboard 0.30 0.45 --title Keyboard -- matchbox-keyboard
+keyboard xvkbd 0.30 0.45 -- xvkbd -no-jump-pointer
+keyboard onboard 0.30 0.55 -- onboard
+
+# One start of each keyboard in turn, runs times over: a change in the
+# machine's load during the measurement touches every keyboard alike.
+for _ in $(seq "$runs"); do
+  while read -r line; do
+    eval "set -- $line"
+    name=$1
+    launch=()
+    if [ "$name" = onboard ] && command -v dbus-run-session >/dev/null; then
+      launch=(dbus-run-session --)
+    fi
+    "${launch[@]}" "$probe" "$1" "$2" "$3" "$taps" "${@:4}" 2>&1 </dev/null |
+      grep -v -e Gtk -e dbind -e Warning -e xvkbd: -e dbus-daemon -e SpiRegistry | tee -a "$work/$name.runs" || true
+  done <"$work/keyboards"
+done
+while read -r line; do
+  eval "set -- $line"
+  medians "$1" "$work/$1.runs" >>"$work/summary"
+done <"$work/keyboards"
 echo
 echo "$taps taps a run, $wm:"
 cat "$work/summary"
