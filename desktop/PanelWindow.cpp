@@ -1,9 +1,12 @@
 #include "desktop/PanelWindow.h"
 
+#include "device/XWindowIdentity.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <unistd.h>
@@ -125,27 +128,18 @@ PanelWindow::~PanelWindow() {
 }
 
 void PanelWindow::SetProperties() {
-    XClassHint classHint{};
-    char name[] = "quillet-desktop";
-    classHint.res_name = name;
-    classHint.res_class = name;
-    XSetClassHint(display_, window_, &classHint);
-
-    XWMHints hints{};
-    hints.flags = InputHint | StateHint;
-    hints.input = False;
-    hints.initial_state = NormalState;
-    XSetWMHints(display_, window_, &hints);
-
-    const char* title = "Quillet keyboard";
-    XStoreName(display_, window_, title);
-    XChangeProperty(display_, window_, Intern(display_, "_NET_WM_NAME"), Intern(display_, "UTF8_STRING"), 8,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(title),
-                    static_cast<int>(std::strlen(title)));
-
-    const long pid = static_cast<long>(getpid());
-    XChangeProperty(display_, window_, Intern(display_, "_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&pid), 1);
+    // Every atom the panel names, in one round trip: Intern below then
+    // finds each in Xlib's own store.
+    constexpr std::array<const char*, 9> kAtoms = {
+        "_NET_WM_WINDOW_TYPE",      "_NET_WM_WINDOW_TYPE_DOCK", "_NET_WM_STATE",
+        "_NET_WM_STATE_ABOVE",      "_NET_WM_STATE_STICKY",     "_NET_WM_STATE_SKIP_TASKBAR",
+        "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STRUT_PARTIAL",    "_NET_WM_STRUT"};
+    std::array<unsigned long, kAtoms.size()> atoms{};
+    if (role_ == Role::Dock) {
+        device::InternAtoms(display_, kAtoms, atoms.data());
+    }
+    deleteWindow_ = device::SetWindowIdentity(
+        display_, window_, {"Quillet keyboard", "quillet-desktop", "quillet-desktop", false});
 
     if (role_ == Role::Cover) {
         return; // unmanaged: none of the window manager's properties apply
@@ -169,9 +163,6 @@ void PanelWindow::SetProperties() {
     size.height = size.min_height = size.max_height = placement_.height;
     XSetWMNormalHints(display_, window_, &size);
 
-    deleteWindow_ = Intern(display_, "WM_DELETE_WINDOW");
-    Atom protocols[] = {deleteWindow_};
-    XSetWMProtocols(display_, window_, protocols, 1);
     SetStrut();
 }
 

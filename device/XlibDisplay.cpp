@@ -1,6 +1,7 @@
 #include "device/XlibDisplay.h"
 
 #include "device/QuitSignals.h"
+#include "device/XWindowIdentity.h"
 #include "platform/Text.h"
 
 #include <X11/XKBlib.h>
@@ -18,11 +19,6 @@
 namespace device {
 
 namespace {
-
-// The atoms the window needs, fetched in one round trip.
-enum AtomIndex { kDeleteWindow, kProtocols, kNetName, kUtf8String, kNetPid, kAtomCount };
-constexpr const char* kAtomNames[kAtomCount] = {"WM_DELETE_WINDOW", "WM_PROTOCOLS", "_NET_WM_NAME",
-                                                "UTF8_STRING", "_NET_WM_PID"};
 
 constexpr const char* kTitle = "Handheld";
 
@@ -109,36 +105,7 @@ XlibDisplay::~XlibDisplay() {
 }
 
 void XlibDisplay::SetProperties(int width, int height) {
-    // Xlib takes the names as writable strings.
-    std::string nameStore[kAtomCount];
-    char* names[kAtomCount] = {};
-    for (int i = 0; i < kAtomCount; ++i) {
-        nameStore[i] = kAtomNames[i];
-        names[i] = nameStore[i].data();
-    }
-    Atom atoms[kAtomCount] = {};
-    XInternAtoms(display_, names, kAtomCount, False, atoms);
-    deleteWindow_ = atoms[kDeleteWindow];
-
-    XStoreName(display_, window_, kTitle);
-    XChangeProperty(display_, window_, atoms[kNetName], atoms[kUtf8String], 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(kTitle), static_cast<int>(std::strlen(kTitle)));
-    char name[] = "handheld";
-    char className[] = "Handheld";
-    XClassHint classHint{name, className};
-    XSetClassHint(display_, window_, &classHint);
-
-    XWMHints hints{};
-    hints.flags = InputHint | StateHint;
-    hints.input = True;
-    hints.initial_state = NormalState;
-    XSetWMHints(display_, window_, &hints);
-
-    const long pid = static_cast<long>(getpid());
-    XChangeProperty(display_, window_, atoms[kNetPid], XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&pid), 1);
-    XChangeProperty(display_, window_, atoms[kProtocols], XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&deleteWindow_), 1);
+    deleteWindow_ = SetWindowIdentity(display_, window_, {kTitle, "handheld", "Handheld", true});
     SetFixedSize(width, height);
 }
 

@@ -84,22 +84,34 @@ build/bin/quillet-desktop --root "$work/quillet" --set RepeatOn=1 >/dev/null 2>&
 keyboard quillet-desktop 0.53 0.50 -- build/bin/quillet-desktop --root "$work/quillet"
 keyboard matchbox-keyboard 0.30 0.45 --title Keyboard -- matchbox-keyboard
 keyboard xvkbd 0.30 0.45 -- xvkbd -no-jump-pointer
-keyboard onboard 0.30 0.55 -- onboard
+
+# run LINE: one start of the keyboard that LINE names.
+run() {
+  eval "set -- $1"
+  local launch=()
+  if [ "$1" = onboard ] && command -v dbus-run-session >/dev/null; then
+    launch=(dbus-run-session --)
+  fi
+  "${launch[@]}" "$probe" "$1" "$2" "$3" "$taps" "${@:4}" 2>&1 </dev/null |
+    grep -v -e Gtk -e dbind -e Warning -e xvkbd: -e dbus-daemon -e SpiRegistry | tee -a "$work/$1.runs" || true
+}
 
 # One start of each keyboard in turn, runs times over: a change in the
 # machine's load during the measurement touches every keyboard alike.
 for _ in $(seq "$runs"); do
-  while read -r line; do
-    eval "set -- $line"
-    name=$1
-    launch=()
-    if [ "$name" = onboard ] && command -v dbus-run-session >/dev/null; then
-      launch=(dbus-run-session --)
-    fi
-    "${launch[@]}" "$probe" "$1" "$2" "$3" "$taps" "${@:4}" 2>&1 </dev/null |
-      grep -v -e Gtk -e dbind -e Warning -e xvkbd: -e dbus-daemon -e SpiRegistry | tee -a "$work/$name.runs" || true
-  done <"$work/keyboards"
+  while read -r line; do run "$line"; done <"$work/keyboards"
 done
+# onboard's starts come after the others': it leaves the X server changed,
+# and every keyboard started after it maps later and grows larger.
+: >"$work/last"
+if command -v onboard >/dev/null; then
+  printf '%q ' onboard 0.30 0.55 -- onboard >"$work/last"
+  for _ in $(seq "$runs"); do run "$(cat "$work/last")"; done
+  cat "$work/last" >>"$work/keyboards"
+  echo >>"$work/keyboards"
+else
+  echo "onboard not installed" >>"$work/summary"
+fi
 while read -r line; do
   eval "set -- $line"
   medians "$1" "$work/$1.runs" >>"$work/summary"
