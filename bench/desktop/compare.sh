@@ -9,8 +9,8 @@
 #   bash bench/desktop/compare.sh [--install] [--runs N] [TAPS]
 # --install installs the other keyboards (onboard, xvkbd, matchbox-keyboard)
 # and the window manager through apt-get; those missing are skipped. Each
-# keyboard is started N times (5), TAPS taps (20) each, the keyboards in
-# turn; the figures are the medians of the runs. Needs a Release build in build/.
+# keyboard is started N times (5), TAPS taps (20) each (quillet-desktop and
+# matchbox-keyboard in turn); the figures are the medians of the runs. Needs a Release build in build/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 runs=5
@@ -66,24 +66,18 @@ medians() {
 }
 
 # The keyboards to compare: NAME FX FY [--title TITLE] -- COMMAND..., the
-# letter key as a fraction of the window, one line each in $work/keyboards.
+# letter key as a fraction of the window, one line each in FILE.
 : >"$work/keyboards"
+: >"$work/later"
 keyboard() {
+  local file=$1
+  shift
   local arguments=("$@") i=0
   while [ "${arguments[i]}" != -- ]; do i=$((i + 1)); done
   command -v "${arguments[i + 1]}" >/dev/null || { echo "$1 not installed" >>"$work/summary"; return 0; }
-  printf '%q ' "$@" >>"$work/keyboards"
-  echo >>"$work/keyboards"
+  printf '%q ' "$@" >>"$file"
+  echo >>"$file"
 }
-
-# The first starts install the keyboard's files and keep the host's font
-# matches (in a cache folder of this run's); the figures are of later starts.
-export XDG_CACHE_HOME="$work/cache"
-build/bin/quillet-desktop --root "$work/quillet" --set RepeatOn=1 >/dev/null 2>&1
-"$probe" quillet-desktop 0.53 0.50 1 -- build/bin/quillet-desktop --root "$work/quillet" >/dev/null 2>&1 || true
-keyboard quillet-desktop 0.53 0.50 -- build/bin/quillet-desktop --root "$work/quillet"
-keyboard matchbox-keyboard 0.30 0.45 --title Keyboard -- matchbox-keyboard
-keyboard xvkbd 0.30 0.45 -- xvkbd -no-jump-pointer
 
 # run LINE: one start of the keyboard that LINE names.
 run() {
@@ -96,22 +90,29 @@ run() {
     grep -v -e Gtk -e dbind -e Warning -e xvkbd: -e dbus-daemon -e SpiRegistry | tee -a "$work/$1.runs" || true
 }
 
-# One start of each keyboard in turn, runs times over: a change in the
-# machine's load during the measurement touches every keyboard alike.
+# The first starts install the keyboard's files and keep the host's font
+# matches (in a cache folder of this run's); the figures are of later starts.
+export XDG_CACHE_HOME="$work/cache"
+build/bin/quillet-desktop --root "$work/quillet" --set RepeatOn=1 >/dev/null 2>&1
+"$probe" quillet-desktop 0.53 0.50 1 -- build/bin/quillet-desktop --root "$work/quillet" >/dev/null 2>&1 || true
+keyboard "$work/keyboards" quillet-desktop 0.53 0.50 -- build/bin/quillet-desktop --root "$work/quillet"
+keyboard "$work/keyboards" matchbox-keyboard 0.30 0.45 --title Keyboard -- matchbox-keyboard
+# These two leave the X server changed for every keyboard started after
+# them, so they come last, one after the other: xvkbd rewrites the keyboard
+# mapping (7 to 10 key symbols a key code), and after onboard the others map
+# later and grow larger.
+keyboard "$work/later" xvkbd 0.30 0.45 -- xvkbd -no-jump-pointer
+keyboard "$work/later" onboard 0.30 0.55 -- onboard
+
+# One start of each of the first keyboards in turn, runs times over: a
+# change in the machine's load during the measurement touches them alike.
 for _ in $(seq "$runs"); do
   while read -r line; do run "$line"; done <"$work/keyboards"
 done
-# onboard's starts come after the others': it leaves the X server changed,
-# and every keyboard started after it maps later and grows larger.
-: >"$work/last"
-if command -v onboard >/dev/null; then
-  printf '%q ' onboard 0.30 0.55 -- onboard >"$work/last"
-  for _ in $(seq "$runs"); do run "$(cat "$work/last")"; done
-  cat "$work/last" >>"$work/keyboards"
-  echo >>"$work/keyboards"
-else
-  echo "onboard not installed" >>"$work/summary"
-fi
+while read -r line; do
+  for _ in $(seq "$runs"); do run "$line"; done
+done <"$work/later"
+cat "$work/later" >>"$work/keyboards"
 while read -r line; do
   eval "set -- $line"
   medians "$1" "$work/$1.runs" >>"$work/summary"
