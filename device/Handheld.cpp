@@ -116,7 +116,17 @@ bool Handheld::InRegistryBatch(const std::function<bool()>& operation, std::stri
 }
 
 bool Handheld::Install(std::string& error) {
-    return InRegistryBatch([&] { return Installer(*device_, options_.package).Install(error); }, error);
+    Installer installer(*device_, options_.package);
+    bool installed = false;
+    const bool done = InRegistryBatch([&] { return installed = installer.Install(error); }, error);
+    if (installed && !done) {
+        // The registry went back to how it was before the installation, so
+        // its files go too: without their registration they would pass for
+        // an installed package at the next start, which would not offer to
+        // install it again.
+        installer.RemoveFiles();
+    }
+    return done;
 }
 
 bool Handheld::Uninstall(std::string& error) {

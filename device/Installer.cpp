@@ -338,12 +338,7 @@ bool Installer::Uninstall(std::string& error) {
             init(platform::kNoWindow, folder.c_str());
         }
     }
-    for (const PackageEntry& entry : list.entries) {
-        for (const auto& [host, target] : Targets(entry, sources_)) {
-            files.SetAttributes(target, platform::file_attribute::Normal);
-            files.DeleteFile(target);
-        }
-    }
+    DeletePackageFiles(list);
     if (setup) {
         if (auto exit = reinterpret_cast<UninstallExitEntry>(modules.Symbol(setup, "Uninstall_Exit"))) {
             exit(platform::kNoWindow);
@@ -352,6 +347,28 @@ bool Installer::Uninstall(std::string& error) {
         files.DeleteFile(kept);
     }
     return true;
+}
+
+void Installer::DeletePackageFiles(const PackageList& list) {
+    auto& files = device_.files();
+    for (const PackageEntry& entry : list.entries) {
+        for (const auto& [host, target] : Targets(entry, sources_)) {
+            files.SetAttributes(target, platform::file_attribute::Normal);
+            files.DeleteFile(target);
+        }
+    }
+}
+
+void Installer::RemoveFiles() {
+    PackageList list;
+    std::string error;
+    if (!Load(list, error)) {
+        return;
+    }
+    DeletePackageFiles(list);
+    if (!list.setupLibrary.empty()) {
+        device_.files().DeleteFile(DeviceText(SetupLibraryPath(list)));
+    }
 }
 
 } // namespace device

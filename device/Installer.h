@@ -35,6 +35,10 @@ class Installer {
     // Install_Exit, so the package is never half registered.
     bool Install(std::string& error);
     bool Uninstall(std::string& error);
+    // Deletes the package's files and the kept setup library, without the
+    // setup hooks: what stays of an installation whose registration was
+    // lost.
+    void RemoveFiles();
     // Every file of the package is on the device, with its size.
     bool IsInstalled() const;
 
@@ -43,6 +47,7 @@ class Installer {
 
   private:
     bool Load(PackageList& list, std::string& error) const;
+    void DeletePackageFiles(const PackageList& list);
 
     platform::Device& device_;
     PackageSources sources_;

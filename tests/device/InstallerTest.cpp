@@ -157,6 +157,29 @@ TEST(Installer, AFailedCopyTakesBackWhatTheInstallationAdded) {
     fs::remove_all(work);
 }
 
+// When the registry's one write at the end fails, the registry is as it was
+// and the installed files go too, so that the next start offers to install
+// again instead of taking the package for installed.
+TEST(Installer, ARegistryThatCannotBeWrittenTakesBackTheFiles) {
+    Handheld handheld(FixturePackage());
+    auto& device = handheld.device();
+    const fs::path registryFile = device.root() / "registry.reg";
+    fs::remove(registryFile);
+    fs::create_directory(registryFile); // a folder where the file goes
+    const std::string registryBefore = device.registry().SaveText();
+    std::string error;
+    EXPECT_FALSE(handheld.Install(error));
+    EXPECT_EQ(error, "cannot write the registry");
+    EXPECT_EQ(device.registry().SaveText(), registryBefore);
+    EXPECT_FALSE(handheld.IsInstalled());
+    EXPECT_FALSE(device.files().Exists(u"\\windows\\Fixture.dll"));
+    EXPECT_FALSE(device.files().Exists(u"\\Windows\\AppMgr\\Fixture.dll"));
+
+    fs::remove(registryFile);
+    ASSERT_TRUE(handheld.Install(error)) << error;
+    EXPECT_TRUE(handheld.IsInstalled());
+}
+
 // Two package lines naming one device file in different cases, in a folder
 // the installation makes, install one file: the later one.
 TEST(Installer, NamesThatDifferInCaseOnlyAreOneFile) {
