@@ -9,7 +9,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <unistd.h>
 
 namespace desktop {
 
@@ -128,15 +127,15 @@ PanelWindow::~PanelWindow() {
 }
 
 void PanelWindow::SetProperties() {
-    // Every atom the panel names, in one round trip: Intern below then
-    // finds each in Xlib's own store.
+    // Every atom the panel names, fetched in one round trip: Xlib keeps
+    // them, so each Intern below (and in SetStrut) is a look-up.
     constexpr std::array<const char*, 9> kAtoms = {
         "_NET_WM_WINDOW_TYPE",      "_NET_WM_WINDOW_TYPE_DOCK", "_NET_WM_STATE",
         "_NET_WM_STATE_ABOVE",      "_NET_WM_STATE_STICKY",     "_NET_WM_STATE_SKIP_TASKBAR",
         "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STRUT_PARTIAL",    "_NET_WM_STRUT"};
-    std::array<unsigned long, kAtoms.size()> atoms{};
+    std::array<unsigned long, kAtoms.size()> fetched{};
     if (role_ == Role::Dock) {
-        device::InternAtoms(display_, kAtoms, atoms.data());
+        device::InternAtoms(display_, kAtoms, fetched.data());
     }
     deleteWindow_ = device::SetWindowIdentity(
         display_, window_, {"Quillet keyboard", "quillet-desktop", "quillet-desktop", false});
