@@ -5,7 +5,6 @@
 #include "platform/Text.h"
 
 #include <X11/XKBlib.h>
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <algorithm>
@@ -14,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
-#include <unistd.h>
 
 namespace device {
 
