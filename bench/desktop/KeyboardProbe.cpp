@@ -189,17 +189,25 @@ int main(int argc, char** argv) {
             poll(&descriptor, 1, static_cast<int>(left.count()));
         }
     };
+    // The probe is both the touch screen and the program typed into. The
+    // button events are only flushed, not followed by a round trip: a
+    // program waiting for keys is asleep when the server hands the
+    // keyboard its pointer event, and a probe still busy in a round trip
+    // at that moment is one more runnable task where the server runs. The
+    // scheduler then wakes the keyboard on another, idle processor (about
+    // 80 us more in a virtual machine), an effect of the probe and not of
+    // the keyboard measured.
     for (int i = 0; i < taps; ++i) {
         XSetInputFocus(display, sink, RevertToParent, CurrentTime);
         XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
         XSync(display, False);
         const auto press = Clock::now();
         XTestFakeButtonEvent(display, 1, True, CurrentTime);
-        XSync(display, False);
+        XFlush(display);
         const double pressed = waitKey(press, std::chrono::milliseconds(300));
         const auto release = Clock::now();
         XTestFakeButtonEvent(display, 1, False, CurrentTime);
-        XSync(display, False);
+        XFlush(display);
         if (pressed >= 0) {
             onPress.push_back(pressed);
         } else if (double released = waitKey(release, std::chrono::milliseconds(2000)); released >= 0) {
