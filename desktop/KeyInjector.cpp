@@ -125,8 +125,8 @@ void KeyInjector::Strike(KeyCode code, bool shift) {
 }
 
 void KeyInjector::Send() {
-    XFlush(display_);
     if (handedOver_) {
+        XFlush(display_);
         return;
     }
     handedOver_ = true;
@@ -134,9 +134,10 @@ void KeyInjector::Send() {
     // to, are often queued on this very processor, behind the rest of this
     // turn (the panel's repaint, whose pixels the server would also take
     // before passing the keys on). So the turn waits here: the round trip
-    // returns once the server has written the keys out, and the yield lets
-    // the woken program read them first. Keys later in the same turn (a
-    // string) have nobody waiting on each of them and are only flushed.
+    // sends the keys and its request in one write and returns once the
+    // server has written the keys out, and the yield lets the woken program
+    // read them first. Keys later in the same turn (a string) have nobody
+    // waiting on each of them and are only flushed.
     XSync(display_, False);
     sched_yield();
 }
