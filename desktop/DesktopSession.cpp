@@ -292,12 +292,15 @@ int RunDesktop(const DesktopOptions& options) {
 
         // Idle, the keyboard sleeps until the X server or a timer of the
         // device wakes it; the second's limit only bounds how late a stop
-        // signal that came just before the wait is seen.
+        // signal that came just before the wait is seen. Until the start has
+        // settled the waits are short, so that its freed buffers go back to
+        // the system soon after the panel is shown rather than a second on.
         constexpr int kLongestWait = 1000;
-        int wait = kLongestWait;
+        constexpr int kSettlingWait = 50;
+        int wait = settled ? kLongestWait : kSettlingWait;
         if (auto due = device.loop().NextTimerDue()) {
             const uint64_t now = device.clock().Now();
-            wait = *due <= now ? 0 : static_cast<int>(std::min<uint64_t>(kLongestWait, *due - now));
+            wait = *due <= now ? 0 : static_cast<int>(std::min<uint64_t>(wait, *due - now));
         }
         if (injector.HasBindings()) {
             wait = std::min(wait, 20);
