@@ -187,9 +187,13 @@ TEST_F(XlibDisplayTest, TheWindowShowsWithItsFirstPictureScaledUpAndATurnResizes
 
     const platform::Bitmap turned = Pattern(3, 4);
     display_->Present(turned);
-    XSync(probe_, False);
-    EXPECT_EQ(Attributes(window_).width, 6);
-    EXPECT_EQ(Attributes(window_).height, 8);
+    // The probe's round trip is not ordered after the display's own
+    // requests (the server may read the probe first): wait for the resize
+    // and the last pixel drawn after it.
+    EXPECT_TRUE(Within(2, [&] {
+        const XWindowAttributes now = Attributes(window_);
+        return now.width == 6 && now.height == 8 && PixelAt(window_, 5, 7) == Rgb24(turned.GetPixel(2, 3));
+    }));
     ExpectPicture(turned);
 
     // A window over it and gone again: the exposure draws the picture anew.
