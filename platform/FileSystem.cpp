@@ -554,6 +554,16 @@ bool FileSystem::WriteHostWith(const fs::path& host, const std::function<bool(in
         ::unlink(temporary.c_str());
         return false;
     }
+    if (flush) {
+        // The new contents are on disk; the name that points at them is
+        // only once the folder is flushed too. The file is in place either
+        // way, so a folder that cannot be flushed fails nothing.
+        const int folder = ::open(host.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder >= 0) {
+            ::fsync(folder);
+            ::close(folder);
+        }
+    }
     return true;
 }
 
