@@ -19,9 +19,23 @@ namespace {
 constexpr unsigned long kDoubleTapMilliseconds = 400;
 constexpr int32_t kDoubleTapDistance = 4;
 
-Atom Intern(Display* display, const char* name) {
-    return XInternAtom(display, name, False);
-}
+// The window manager's atoms a dock names, fetched in one round trip.
+enum DockAtom {
+    kWindowType,
+    kWindowTypeDock,
+    kState,
+    kStateAbove,
+    kStateSticky,
+    kStateSkipTaskbar,
+    kStateSkipPager,
+    kStrutPartial,
+    kStrut,
+    kDockAtomCount
+};
+constexpr std::array<const char*, kDockAtomCount> kDockAtomNames = {
+    "_NET_WM_WINDOW_TYPE",      "_NET_WM_WINDOW_TYPE_DOCK", "_NET_WM_STATE",
+    "_NET_WM_STATE_ABOVE",      "_NET_WM_STATE_STICKY",     "_NET_WM_STATE_SKIP_TASKBAR",
+    "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STRUT_PARTIAL",    "_NET_WM_STRUT"};
 
 } // namespace
 
@@ -111,7 +125,8 @@ PanelWindow::PanelWindow(PanelWindow&& other) noexcept
     : display_(other.display_), window_(other.window_), gc_(other.gc_), picture_(std::move(other.picture_)),
       panelWidth_(other.panelWidth_), panelHeight_(other.panelHeight_), placement_(other.placement_),
       content_(other.content_), role_(other.role_), scaleX_(other.scaleX_), scaleY_(other.scaleY_),
-      edge_(other.edge_), deleteWindow_(other.deleteWindow_) {
+      edge_(other.edge_), deleteWindow_(other.deleteWindow_), strutPartialAtom_(other.strutPartialAtom_),
+      strutAtom_(other.strutAtom_) {
     other.window_ = 0;
     other.gc_ = nullptr;
 }
@@ -127,30 +142,21 @@ PanelWindow::~PanelWindow() {
 }
 
 void PanelWindow::SetProperties() {
-    // Every atom the panel names, fetched in one round trip: Xlib keeps
-    // them, so each Intern below (and in SetStrut) is a look-up.
-    constexpr std::array<const char*, 9> kAtoms = {
-        "_NET_WM_WINDOW_TYPE",      "_NET_WM_WINDOW_TYPE_DOCK", "_NET_WM_STATE",
-        "_NET_WM_STATE_ABOVE",      "_NET_WM_STATE_STICKY",     "_NET_WM_STATE_SKIP_TASKBAR",
-        "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STRUT_PARTIAL",    "_NET_WM_STRUT"};
-    std::array<unsigned long, kAtoms.size()> fetched{};
-    if (role_ == Role::Dock) {
-        device::InternAtoms(display_, kAtoms, fetched.data());
-    }
     deleteWindow_ = device::SetWindowIdentity(
         display_, window_, {"Quillet keyboard", "quillet-desktop", "quillet-desktop", false});
-
     if (role_ == Role::Cover) {
         return; // unmanaged: none of the window manager's properties apply
     }
-    const Atom dock = Intern(display_, "_NET_WM_WINDOW_TYPE_DOCK");
-    XChangeProperty(display_, window_, Intern(display_, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&dock), 1);
+    std::array<Atom, kDockAtomCount> atoms{};
+    device::InternAtoms(display_, kDockAtomNames, atoms.data());
+    strutPartialAtom_ = atoms[kStrutPartial];
+    strutAtom_ = atoms[kStrut];
 
-    const Atom states[] = {Intern(display_, "_NET_WM_STATE_ABOVE"), Intern(display_, "_NET_WM_STATE_STICKY"),
-                           Intern(display_, "_NET_WM_STATE_SKIP_TASKBAR"),
-                           Intern(display_, "_NET_WM_STATE_SKIP_PAGER")};
-    XChangeProperty(display_, window_, Intern(display_, "_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+    XChangeProperty(display_, window_, atoms[kWindowType], XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&atoms[kWindowTypeDock]), 1);
+    const Atom states[] = {atoms[kStateAbove], atoms[kStateSticky], atoms[kStateSkipTaskbar],
+                           atoms[kStateSkipPager]};
+    XChangeProperty(display_, window_, atoms[kState], XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(states), 4);
 
     // Fixed size: the panel is drawn for exactly this size.
@@ -179,9 +185,9 @@ void PanelWindow::SetStrut() {
         strut[8] = start;
         strut[9] = end;
     }
-    XChangeProperty(display_, window_, Intern(display_, "_NET_WM_STRUT_PARTIAL"), XA_CARDINAL, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 12);
-    XChangeProperty(display_, window_, Intern(display_, "_NET_WM_STRUT"), XA_CARDINAL, 32, PropModeReplace,
+    XChangeProperty(display_, window_, strutPartialAtom_, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(strut), 12);
+    XChangeProperty(display_, window_, strutAtom_, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(strut), 4);
 }
 

@@ -112,6 +112,8 @@ class PanelWindow {
     unsigned long lastPress_ = 0;
     platform::Point lastPressPoint_{};
     unsigned long deleteWindow_ = 0;
+    unsigned long strutPartialAtom_ = 0; // a dock's, for SetStrut
+    unsigned long strutAtom_ = 0;
 };
 
 } // namespace desktop

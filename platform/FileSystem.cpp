@@ -538,12 +538,13 @@ bool FileSystem::WriteHostWith(const fs::path& host, const std::function<bool(in
         }
         mode = existing->st_mode & 07777;
     }
-    auto parent = StatNoFollow(host.parent_path());
+    const fs::path folder = host.parent_path();
+    auto parent = StatNoFollow(folder);
     if (!parent || !S_ISDIR(parent->st_mode)) {
         return false;
     }
-    RemoveStaleTemporaries(host.parent_path());
-    std::string temporary = (host.parent_path() / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
+    RemoveStaleTemporaries(folder);
+    std::string temporary = (folder / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
     int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
         return false;
@@ -558,10 +559,10 @@ bool FileSystem::WriteHostWith(const fs::path& host, const std::function<bool(in
         // The new contents are on disk; the name that points at them is
         // only once the folder is flushed too. The file is in place either
         // way, so a folder that cannot be flushed fails nothing.
-        const int folder = ::open(host.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder >= 0) {
-            ::fsync(folder);
-            ::close(folder);
+        const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folderFd >= 0) {
+            ::fsync(folderFd);
+            ::close(folderFd);
         }
     }
     return true;
