@@ -15,6 +15,7 @@ cmake --build build-fuzz -j "$(nproc)" --target $targets
 # The targets run side by side, one a core (each fuzzer is one process on
 # one core); each one's last lines are shown once all have ended.
 jobs=$(nproc)
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp"
 logs=build-fuzz/logs
 rm -rf "$logs"
 mkdir -p "$logs"
