@@ -10,7 +10,8 @@
 # --install installs the other keyboards (onboard, xvkbd, matchbox-keyboard)
 # and the window manager through apt-get; those missing are skipped. Each
 # keyboard is started N times (5), TAPS taps (20) each (quillet-desktop and
-# matchbox-keyboard in turn); the figures are the medians of the runs. Needs a Release build in build/.
+# matchbox-keyboard in turn); the figures are the medians of the runs. Needs
+# a Release build in build/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 runs=5
