@@ -333,6 +333,12 @@ void LineEditor::OnPaint(platform::DrawingContext& context) {
     PlaceCaret();
 }
 
+void LineEditor::TextChanged() {
+    if (textWatcher_) {
+        textWatcher_();
+    }
+}
+
 void LineEditor::Insert(int32_t at, TextView text) {
     at = std::clamp(at, 0, Length(text_));
     text_.insert(static_cast<size_t>(at), text);
@@ -412,20 +418,22 @@ void LineEditor::Type(char16_t character) {
         firstVisible_ = std::max(selectionStart_ - 8, 0);
     }
     ClearSelectionToCaret();
-    if (character != u'\b') {
-        CompletionStep();
+    // Autotext expands what the user typed before a separator the user
+    // typed, never a word that the completion step has just offered.
+    if (character != u'\b' && !CompletionStep()) {
         AutotextStep();
     }
     Repaint();
+    TextChanged();
 }
 
-void LineEditor::CompletionStep() {
+bool LineEditor::CompletionStep() {
     if (options_.CompletionOn == 0) {
-        return;
+        return false;
     }
     const int32_t length = Length(text_);
     if (caret_ < length && !IsCompletionSeparator(text_[static_cast<size_t>(caret_)])) {
-        return;
+        return false;
     }
     int32_t start = caret_;
     while (start > 0 && !IsCompletionSeparator(text_[static_cast<size_t>(start - 1)])) {
@@ -434,23 +442,24 @@ void LineEditor::CompletionStep() {
     const TextView typed =
         TextView(text_).substr(static_cast<size_t>(start), static_cast<size_t>(caret_ - start));
     if (static_cast<int32_t>(typed.size()) < options_.CompletionMinLength) {
-        return;
+        return false;
     }
     Text completion = words_.Complete(typed);
     if (completion.empty()) {
-        return;
+        return false;
     }
     if (options_.CompletionSpace != 0) {
         completion.push_back(u' ');
     }
     const Text rest = completion.substr(std::min(typed.size(), completion.size()));
     if (rest.empty()) {
-        return;
+        return false;
     }
     Insert(caret_, rest);
     selectionStart_ = caret_;
     caret_ += Length(rest);
     selectionEnd_ = caret_;
+    return true;
 }
 
 void LineEditor::AutotextStep() {
@@ -513,6 +522,7 @@ void LineEditor::KeyDown(uint32_t virtualKey) {
             Erase(caret_, 1);
         }
         Repaint();
+        TextChanged();
         break;
     default:
         break;
@@ -584,6 +594,7 @@ void LineEditor::Paste() {
         firstVisible_ = std::max(start - 4, 0);
     }
     Repaint();
+    TextChanged();
 }
 
 void LineEditor::SetSelection(int32_t start, int32_t end, bool caretAtStart) {
@@ -597,6 +608,7 @@ void LineEditor::SetSelection(int32_t start, int32_t end, bool caretAtStart) {
 void LineEditor::AppendText(TextView text) {
     text_.append(text.substr(0, text.find(u'\0')));
     Repaint();
+    TextChanged();
 }
 
 const Text& LineEditor::TextForSending() {

@@ -21,6 +21,7 @@
 #include "tarn/WordStore.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace tarn {
@@ -79,6 +80,9 @@ class LineEditor : public platform::Window {
     // Turns U+00B6 into a carriage return and U+00AC into a tab, in place,
     // and gives the text.
     const platform::Text& TextForSending();
+    // Told after every change of the text (typing, Delete, Paste,
+    // appending), so that a view of the same text can follow it.
+    void SetTextWatcher(std::function<void()> watcher) { textWatcher_ = std::move(watcher); }
     // While open the field ignores the pen and shows no caret.
     void SetPageViewOpen(bool open);
     bool PageViewOpen() const { return pageViewOpen_; }
@@ -141,12 +145,14 @@ class LineEditor : public platform::Window {
     void UpdateView();
     platform::Point TextOrigin() const;
 
+    void TextChanged();
     void Insert(int32_t at, platform::TextView text);
     void Erase(int32_t from, int32_t count);
     void ClearSelectionToCaret();
     void DeleteSelection();
     char16_t ApplyCapitalRule(char16_t character, int32_t position) const;
-    void CompletionStep();
+    // True when it offered a completion.
+    bool CompletionStep();
     void AutotextStep();
     void DoMove(Move move);
     void DragStep();
@@ -171,6 +177,7 @@ class LineEditor : public platform::Window {
     platform::Text clipText_;
     Options options_;
     platform::Text wordListPath_;
+    std::function<void()> textWatcher_;
 };
 
 } // namespace tarn

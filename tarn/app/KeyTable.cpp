@@ -19,6 +19,18 @@ void KeyTable::Rebuild(const KeyMap& map, int32_t layer, bool shift) {
     }
 }
 
+void KeyTable::Refresh(const KeyMap& map) {
+    const std::vector<KeyValue> before = entries_;
+    Rebuild(map, map.CurrentLayer(), ShiftInEffect(map));
+    for (size_t key = 0; key < entries_.size() && key < before.size(); ++key) {
+        if (static_cast<int32_t>(key) == activeLayerKey_) {
+            entries_[key] = before[key];
+        } else {
+            entries_[key].flags |= before[key].flags & (key_flag::Pressed | key_flag::Latched);
+        }
+    }
+}
+
 KeyValue* KeyTable::Entry(int32_t key) {
     return key >= 0 && key < Count() ? &entries_[key] : nullptr;
 }

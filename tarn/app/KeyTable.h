@@ -26,6 +26,10 @@ class KeyTable {
     // Value L * 2 + S of each key; a key with fewer values gives value 1
     // when shifted and it has more than one, else value 0.
     void Rebuild(const KeyMap& map, int32_t layer, bool shift);
+    // The values again after the map itself changed (a turn changes its
+    // arrow codes), for the layer and shift state in effect; every key keeps
+    // its pressed and latched bits, the active layer key its whole entry.
+    void Refresh(const KeyMap& map);
 
     // The release of a tapped key (its pressed bit already cleared). Each
     // adds to `redraw` the keys whose look it changed to normal.

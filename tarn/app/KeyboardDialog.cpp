@@ -231,6 +231,7 @@ void KeyboardDialog::TurnBy(int32_t k) {
     TurnPicture(normal_, k);
     TurnPicture(pressed_, k);
     map_.Turn(k, screen.Width(), screen.Height());
+    table_.Refresh(map_);
     editor_.SetRotation((editor_.Rotation() + k) % 4);
     if (editor_.Exists()) {
         Windows().HideCaret(editor_.Handle());

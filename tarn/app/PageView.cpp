@@ -56,18 +56,33 @@ bool PageView::Open(const Setup& setup, LineEditor& editor, const KeyRect& rect,
     setup_ = setup;
     editor_ = &editor;
     rotation_ = ((rotation % 4) + 4) % 4;
-    caret_ = editor.Caret();
-    anchor_ = editor.HasSelection()
-                  ? (caret_ == editor.SelectionStart() ? editor.SelectionEnd() : editor.SelectionStart())
-                  : caret_;
+    TakeEditorSelection();
     const Rect windowRect{rect.left, rect.top, rect.right, rect.bottom};
     if (!Create(u"NVN_TARN_PREVIEW_EDIT",
                 platform::style::Child | platform::style::Visible | platform::style::Border, windowRect,
                 parent, 0)) {
         return false;
     }
+    // Paste, Copy and the keys may change the text while the view is open.
+    editor.SetTextWatcher([this] { FollowEditor(); });
     Windows().SetFocus(Handle());
     return true;
+}
+
+void PageView::TakeEditorSelection() {
+    caret_ = editor_->Caret();
+    anchor_ = editor_->HasSelection() ? (caret_ == editor_->SelectionStart() ? editor_->SelectionEnd()
+                                                                             : editor_->SelectionStart())
+                                      : caret_;
+}
+
+void PageView::FollowEditor() {
+    TakeEditorSelection();
+    Wrap();
+    ScrollToCaret();
+    LayOutScrollBar();
+    PlaceCaret();
+    Invalidate(false);
 }
 
 const Text& PageView::text() const {
@@ -94,13 +109,17 @@ bool PageView::OnCreate() {
     Wrap();
     firstLine_ = LineOf(caret_);
     LayOutScrollBar();
-    Windows().CreateCaret(Handle(), rotation_ % 2 == 0 ? platform::Size{2 * s, lineHeight_}
-                                                       : platform::Size{lineHeight_, 2 * s});
-    PlaceCaret();
     return true;
 }
 
 void PageView::OnDestroy() {
+    if (editor_) {
+        editor_->SetTextWatcher({});
+    }
+    if (ownsCaret_) {
+        Windows().DestroyCaret();
+        ownsCaret_ = false;
+    }
     for (uint32_t id = kUpFirstTimer; id <= kDragDownTimer; ++id) {
         Windows().KillTimer(Handle(), id);
     }
@@ -290,8 +309,11 @@ void PageView::LayOutScrollBar() {
 
 void PageView::ScrollBy(int32_t lines) {
     const auto count = static_cast<int32_t>(lineLengths_.size());
-    const int32_t maxFirst = std::max(0, count - linesPerPage_);
-    firstLine_ = std::clamp(firstLine_ + lines, 0, maxFirst);
+    // The view opens with the caret's line first, which may lie past the
+    // last full page: it scrolls from where it is, back towards the start,
+    // and never further past the end than it already stands.
+    const int32_t last = std::max({0, count - linesPerPage_, firstLine_});
+    firstLine_ = std::clamp(firstLine_ + lines, 0, last);
     LayOutScrollBar();
     PlaceCaret();
     Invalidate(false);
@@ -307,13 +329,16 @@ void PageView::ScrollToCaret() {
 }
 
 void PageView::PlaceCaret() {
-    if (!Exists()) {
+    if (!Exists() || !ownsCaret_) {
         return;
     }
     const int32_t line = LineOf(caret_);
     platform::WindowManager& windows = Windows();
     if (line < firstLine_ || line >= firstLine_ + linesPerPage_) {
-        windows.HideCaret(Handle());
+        if (caretShown_) {
+            windows.HideCaret(Handle());
+            caretShown_ = false;
+        }
         return;
     }
     const int32_t start = LineStart(line);
@@ -322,15 +347,28 @@ void PageView::PlaceCaret() {
     const int32_t thickness = 2 * setup_.scale;
     const Rect r = ToClient({u, v, u + thickness, v + lineHeight_});
     windows.SetCaretPosition({r.left, r.top});
+    if (!caretShown_) {
+        windows.ShowCaret(Handle());
+        caretShown_ = true;
+    }
 }
 
+// The device has one caret: the window with the focus makes it and the one
+// losing the focus destroys it, so the editor's loss cannot take this one.
 void PageView::OnSetFocus() {
+    const int32_t thickness = 2 * setup_.scale;
+    ownsCaret_ = Windows().CreateCaret(Handle(), rotation_ % 2 == 0 ? platform::Size{thickness, lineHeight_}
+                                                                    : platform::Size{lineHeight_, thickness});
+    caretShown_ = false;
     PlaceCaret();
-    Windows().ShowCaret(Handle());
 }
 
 void PageView::OnKillFocus() {
-    Windows().HideCaret(Handle());
+    if (ownsCaret_) {
+        Windows().DestroyCaret();
+        ownsCaret_ = false;
+        caretShown_ = false;
+    }
 }
 
 PageView::Part PageView::PartAt(int32_t u, int32_t v) const {

@@ -94,6 +94,10 @@ class PageView : public platform::Window {
     void PlaceCaret();
     void Changed();
     void HandBackToEditor();
+    // The editor's caret and selection, and the lines of its text as it now
+    // stands.
+    void TakeEditorSelection();
+    void FollowEditor();
     // The unturned frame's size and the mapping onto the window.
     int32_t Along() const;
     int32_t Across() const;
@@ -125,6 +129,8 @@ class PageView : public platform::Window {
     bool downPressed_ = false;
     bool thumbPressed_ = false;
     bool selecting_ = false;
+    bool ownsCaret_ = false;
+    bool caretShown_ = false;
     int32_t thumbGrab_ = 0;
 };
 

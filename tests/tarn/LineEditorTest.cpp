@@ -156,6 +156,30 @@ TEST_F(LineEditorTest, AutotextReplacesTheAbbreviationBeforeTheSeparator) {
     }
 }
 
+TEST_F(LineEditorTest, AutotextExpandsOnlyWhatTheUserTypedNotAnOfferedCompletion) {
+    device_.WriteHostFile("autotext.txt", Utf16Bytes(u"asap:as soon as possible\r\n"));
+    device_.WriteHostFile("words.dic", Utf16Bytes(u"Asap\r\n"));
+    struct Case {
+        const char16_t* typed;
+        const char16_t* text;
+        int32_t selectionStart;
+    };
+    // The offered "p " ends in a blank, but the blank is not one the user
+    // typed; typing the word out still expands it.
+    for (const Case& c : {Case{u"asa", u"asap ", 3}, Case{u"asap ", u"as soon as possible ", 20},
+                          Case{u"asa ", u"asa ", 4}}) {
+        LineEditor editor;
+        editor.SetOptions({1, 2, 1, 1});
+        ASSERT_TRUE(editor.Create(kField, platform::kNoWindow, 0, u"\\words.dic"));
+        for (const char16_t* p = c.typed; *p != 0; ++p) {
+            editor.Type(*p);
+        }
+        EXPECT_EQ(editor.text(), Text(c.text)) << platform::ToUtf8(c.typed);
+        EXPECT_EQ(editor.SelectionStart(), c.selectionStart) << platform::ToUtf8(c.typed);
+        EXPECT_EQ(editor.Caret(), static_cast<int32_t>(editor.text().size())) << platform::ToUtf8(c.typed);
+    }
+}
+
 TEST_F(LineEditorTest, ArrowsMoveTheWayTheyPointForEveryRotation) {
     struct Case {
         int32_t rotation;

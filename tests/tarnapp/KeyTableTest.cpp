@@ -1,5 +1,5 @@
 // The key table's layer and shift rules, on a small map: q/Q/1/! and a/A,
-// a one-value key, Shift, Caps Lock and a layer key.
+// a one-value key, Shift, Caps Lock, a layer key and an arrow.
 #include "tarn/app/KeyTable.h"
 
 #include "tarn/app/HandOff.h"
@@ -15,7 +15,8 @@ constexpr char kMap[] = "0 0 10 10\n0 0 10 10\n"
                         "20 0 29 9\nx\n"        // 2
                         "30 0 39 9\n10010\n"    // 3 Shift
                         "40 0 49 9\n10014\n"    // 4 Caps Lock
-                        "50 0 59 9\n20001\n";   // 5 layer 1
+                        "50 0 59 9\n20001\n"    // 5 layer 1
+                        "60 0 69 9\n10025\n";   // 6 left arrow
 
 class KeyTableTest : public ::testing::Test {
   protected:
@@ -91,6 +92,31 @@ TEST_F(KeyTableTest, AMapWithoutShiftOrCapsLockNeverShifts) {
     std::vector<int32_t> redraw;
     table.CharacterRelease(plain, redraw);
     EXPECT_EQ(table.Entry(0)->code, u'q');
+}
+
+TEST_F(KeyTableTest, ATurnedMapGivesItsNewArrowCodesAndKeepsTheLatches) {
+    Tap(4);
+    Tap(5);
+    Tap(3);
+    ASSERT_TRUE(table_.IsLatched(3) && table_.IsLatched(4) && table_.IsLatched(5));
+    ASSERT_EQ(table_.Entry(6)->code, virtual_key::Left);
+    struct Case {
+        int32_t k;
+        uint16_t code;
+    };
+    // A quarter turn makes the left arrow a down arrow; three more bring it
+    // back to the left, through right and up.
+    for (const Case& c :
+         {Case{1, virtual_key::Down}, Case{1, virtual_key::Right}, Case{1, virtual_key::Up},
+          Case{1, virtual_key::Left}, Case{2, virtual_key::Right}, Case{3, virtual_key::Down}}) {
+        map_.Turn(c.k, 240, 320);
+        table_.Refresh(map_);
+        EXPECT_EQ(table_.Entry(6)->code, c.code) << c.k;
+        EXPECT_TRUE(table_.IsLatched(3) && table_.IsLatched(4) && table_.IsLatched(5));
+        EXPECT_EQ(map_.CurrentLayer(), 1);
+    }
+    // Layer 1 with Shift and Caps Lock both latched: unshifted.
+    EXPECT_EQ(Type({0}), u"1");
 }
 
 TEST(HandOff, ClipboardTextBecomesTheEditorsMarks) {

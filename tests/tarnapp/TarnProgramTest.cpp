@@ -9,6 +9,7 @@
 #include "platform/Shell.h"
 #include "platform/Sounds.h"
 #include "platform/WindowManager.h"
+#include "tarn/KeyMap.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -43,6 +44,42 @@ class TarnProgramTest : public ::testing::Test {
         ASSERT_NE(dialog_, platform::kNoWindow);
     }
     platform::Device& Device() { return handheld_->device(); }
+    // The installed default key map as the program lays it on the screen
+    // it has now: turned upright on a landscape screen.
+    tarn::KeyMap ScreenMap() {
+        tarn::KeyMap map;
+        EXPECT_TRUE(map.Load(u"\\Norvane Keyboard\\Plinth\\Skins\\US_Landscape_Blue\\keys.map"));
+        const platform::Screen& screen = Device().screen();
+        if (screen.Width() > screen.Height()) {
+            map.Turn(3, screen.Width(), screen.Height());
+        }
+        return map;
+    }
+    // A tap in the middle of the key's first rectangle.
+    void TapKey(const tarn::KeyMap& map, int32_t key) {
+        const tarn::KeyRect& r = map.Key(key)->rects.front();
+        const platform::Point centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        Device().loop().InjectPenDown(centre);
+        Device().loop().InjectPenUp(centre);
+        Device().loop().RunUntilIdle();
+    }
+    // The first key whose first value is the given one.
+    static int32_t KeyWithValue(const tarn::KeyMap& map, tarn::KeyValue value) {
+        for (int32_t key = 0; key < map.KeyCount(); ++key) {
+            const tarn::KeyValue& first = map.Key(key)->values.front();
+            if (first.flags == value.flags && first.code == value.code) {
+                return key;
+            }
+        }
+        ADD_FAILURE() << "no key with code " << value.code;
+        return 0;
+    }
+    void TypeCharacters(std::u16string_view text) {
+        for (char16_t c : text) {
+            Device().loop().InjectChar(c);
+        }
+        Device().loop().RunUntilIdle();
+    }
     platform::WindowManager& Windows() { return Device().windows(); }
 
     std::unique_ptr<device::Handheld> handheld_;
@@ -136,6 +173,37 @@ TEST_F(TarnProgramTest, SendWaitsInItsOrderAndEndsTheProgram) {
     EXPECT_EQ(runs.back().exitCode, 0);
     EXPECT_EQ(device.modules().LoadCount(device.modules().Load(kProgram)), 1)
         << "the program's module was freed";
+}
+
+// After the screen turned, the arrow keys move the caret as they do in a
+// program started on the turned screen: the key table follows the map.
+TEST_F(TarnProgramTest, AfterATurnTheArrowKeysPostTheirTurnedCodes) {
+    struct Case {
+        uint16_t arrow;
+        const char16_t* sent;
+    };
+    // "abcd" typed, the arrow, then "x"; the editor reads left to right.
+    const Case cases[] = {{tarn::virtual_key::Left, u"abcxd"},
+                          {tarn::virtual_key::Up, u"xabcd"},
+                          {tarn::virtual_key::Right, u"abcdx"},
+                          {tarn::virtual_key::Down, u"abcdx"}};
+    for (const Case& c : cases) {
+        for (bool turned : {false, true}) {
+            // Landscape from the start, or portrait and then turned.
+            Start(turned ? 240 : 320, turned ? 320 : 240, 96, u"CompletionOn=0");
+            if (turned) {
+                handheld_->Rotate();
+            }
+            Device().loop().RunFor(20);
+            const tarn::KeyMap map = ScreenMap();
+            TypeCharacters(u"abcd");
+            TapKey(map, KeyWithValue(map, {tarn::key_flag::VirtualKey, c.arrow}));
+            TypeCharacters(u"x");
+            TapKey(map, KeyWithValue(map, {tarn::key_flag::Command, tarn::key_command::Send}));
+            EXPECT_EQ(handheld_->notes().Text(), c.sent)
+                << "arrow " << c.arrow << (turned ? " after a turn" : "");
+        }
+    }
 }
 
 } // namespace
