@@ -1,8 +1,11 @@
 #include "tarn/WordStore.h"
 
+#include "BlockList.h"
 #include "TarnTestDevice.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace tarn {
 namespace {
@@ -97,6 +100,41 @@ TEST(WordStoreTest, TheShippedEnglishListHasFiftyThousandWordsMostFrequentFirst)
     EXPECT_EQ(store.Complete(u"th"), u"the");
     EXPECT_EQ(store.Complete(u"wh"), u"What");
     EXPECT_EQ(store.Complete(u"do"), u"don't");
+}
+
+TEST(WordStoreTest, TheShippedEnglishListOffersNoBlockedWordAndHasTheCommonContractions) {
+    std::ifstream file(QUILLET_BLOCK_LIST);
+    std::stringstream text;
+    text << file.rdbuf();
+    const wordlist::BlockList blocked = wordlist::BlockList::Parse(text.str());
+    for (const char* word :
+         {"fuck", "Fucking", "shit", "bitch", "dick", "cunt", "nigger", "faggot", "retarded"}) {
+        ASSERT_TRUE(blocked.Blocks(word)) << word << ": the block list is not the project's";
+    }
+    for (const char* word : {"assume", "bite", "dictionary", "cunning", "fun", "retail", "ship"}) {
+        EXPECT_FALSE(blocked.Blocks(word)) << word;
+    }
+
+    testing::TarnDevice device;
+    ASSERT_TRUE(
+        device.device().files().ImportHostFile(QUILLET_DATA_DIR "/tarn/english.dic", u"\\english.dic"));
+    WordStore store;
+    store.Load(u"\\english.dic");
+    for (int32_t i = 0; i < store.Count(); ++i) {
+        EXPECT_FALSE(blocked.Blocks(platform::ToUtf8(*store.WordAt(i))))
+            << platform::ToUtf8(*store.WordAt(i));
+    }
+    struct Case {
+        const char16_t* typed;
+        const char16_t* offered;
+    };
+    const Case cases[] = {{u"i'", u"I'm"},     {u"it'", u"it's"},    {u"can'", u"can't"},
+                          {u"won'", u"won't"}, {u"you'", u"you're"}, {u"that'", u"that's"},
+                          {u"let'", u"let's"}, {u"i'l", u"I'll"},    {u"i'v", u"I've"},
+                          {u"don'", u"don't"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(store.Complete(c.typed), Text(c.offered)) << platform::ToUtf8(c.typed);
+    }
 }
 
 } // namespace
