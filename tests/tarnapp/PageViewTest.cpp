@@ -110,7 +110,7 @@ TEST_F(PageViewTest, TheFirstScrollStartsFromTheCaretsLine) {
     // first, past the last full page.
     Type(Text(39, u'\r') + u"end");
     Open();
-    const int32_t lines = static_cast<int32_t>(view_.LineLengths().size());
+    const auto lines = static_cast<int32_t>(view_.LineLengths().size());
     ASSERT_EQ(lines, 40);
     ASSERT_TRUE(view_.ScrollBarShown());
     ASSERT_EQ(view_.FirstLine(), 39);
@@ -121,7 +121,7 @@ TEST_F(PageViewTest, TheFirstScrollStartsFromTheCaretsLine) {
     const Point down{client.right - 10, client.bottom - 10};
     struct Step {
         Point at;
-        int32_t firstLine;
+        int32_t firstLine = 0;
     };
     const Step steps[] = {{down, 39}, {up, 38}, {up, 37}, {down, 37}};
     for (const Step& step : steps) {
