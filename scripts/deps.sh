@@ -8,6 +8,7 @@ packages=(
   libpng-dev zlib1g-dev libgsl-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libsdl2-dev libx11-dev libxtst-dev
+  libxkbcommon-dev libxkbregistry-dev xkb-data
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format clang-tidy
   xvfb xauth

@@ -19,6 +19,7 @@ namespace data_files {
 namespace {
 
 const std::filesystem::path kData = QUILLET_DATA_DIR;
+const std::filesystem::path kBuild = QUILLET_BUILD_DIR;
 const std::vector<std::string> kSkins = {"blue", "graphite"};
 const std::vector<std::string> kLanguages = {"US", "French", "German", "Spanish", "Vietnamese"};
 
@@ -286,37 +287,43 @@ TEST_P(LanguageTest, FollowsTheFormatWithOneLinePerKey) {
     EXPECT_EQ(check_.keys.size(), 64u);
 }
 
-TEST_P(LanguageTest, KeysWithFixedRolesHaveThem) {
-    ASSERT_EQ(check_.keys.size(), 64u);
-    auto code = [&](int key, int variant = 0) { return check_.keys[key].variants[variant].value; };
+// The keys with fixed roles, which every language shares; `name` says
+// which file failed.
+void ExpectFixedRoles(const LanguageCheck& check, const std::string& name) {
+    ASSERT_EQ(check.keys.size(), 64u) << name;
+    auto code = [&](int key, int variant = 0) { return check.keys[key].variants[variant].value; };
     for (int key = 0; key < 64; ++key) {
         const KeyRow& row = AlphabetKeys()[key];
-        KeyKind kind = check_.keys[key].kind;
+        KeyKind kind = check.keys[key].kind;
         if (std::string(row.strip) == "SwitchWnd") {
-            ASSERT_EQ(kind, KeyKind::Switch) << "key " << key;
+            ASSERT_EQ(kind, KeyKind::Switch) << name << " key " << key;
             EXPECT_EQ(code(key), kSwitchCodeOfFrame.at(row.frame))
-                << "key " << key << " shows frame " << row.frame;
+                << name << " key " << key << " shows frame " << row.frame;
         } else if (std::string(row.strip) == "Arrows" && row.frame < 4) {
-            ASSERT_EQ(kind, KeyKind::VirtualKey) << "key " << key;
-            EXPECT_EQ(code(key), kArrowKeyOfFrame[row.frame]) << "key " << key;
+            ASSERT_EQ(kind, KeyKind::VirtualKey) << name << " key " << key;
+            EXPECT_EQ(code(key), kArrowKeyOfFrame[row.frame]) << name << " key " << key;
         } else if (row.frame == -1 && key != 59) {
             // A label key may also be a dead key that chooses an accent set.
             EXPECT_TRUE(kind == KeyKind::Character || kind == KeyKind::AlternateSet)
-                << "key " << key << " shows a label";
+                << name << " key " << key << " shows a label";
         }
     }
-    EXPECT_EQ(check_.keys[13].kind, KeyKind::VirtualKey);
-    EXPECT_EQ(code(13, 0), 0x08); // backspace, frame 5
-    EXPECT_EQ(code(13, 1), 0x2E); // delete when shifted, frame 6
-    EXPECT_EQ(code(14), 0x09);
-    EXPECT_EQ(code(27), 0x14);
-    EXPECT_EQ(code(40), 0x10);
-    EXPECT_EQ(code(52), 0x11);
-    EXPECT_EQ(check_.keys[53].kind, KeyKind::AlternateSet);
-    EXPECT_EQ(check_.keys[59].kind, KeyKind::Language);
-    EXPECT_EQ(check_.keys[39].variants[0].label, u"\r");
-    EXPECT_EQ(check_.keys[51].variants[0].label, u"\r");
-    EXPECT_EQ(check_.keys[58].variants[0].label, u" ");
+    EXPECT_EQ(check.keys[13].kind, KeyKind::VirtualKey);
+    EXPECT_EQ(code(13, 0), 0x08) << name; // backspace, frame 5
+    EXPECT_EQ(code(13, 1), 0x2E) << name; // delete when shifted, frame 6
+    EXPECT_EQ(code(14), 0x09) << name;
+    EXPECT_EQ(code(27), 0x14) << name;
+    EXPECT_EQ(code(40), 0x10) << name;
+    EXPECT_EQ(code(52), 0x11) << name;
+    EXPECT_EQ(check.keys[53].kind, KeyKind::AlternateSet) << name;
+    EXPECT_EQ(check.keys[59].kind, KeyKind::Language) << name;
+    EXPECT_EQ(check.keys[39].variants[0].label, u"\r") << name;
+    EXPECT_EQ(check.keys[51].variants[0].label, u"\r") << name;
+    EXPECT_EQ(check.keys[58].variants[0].label, u" ") << name;
+}
+
+TEST_P(LanguageTest, KeysWithFixedRolesHaveThem) {
+    ExpectFixedRoles(check_, GetParam());
 }
 
 TEST_P(LanguageTest, AlternateSetKeysChooseSetsThatExist) {
@@ -338,6 +345,48 @@ TEST_P(LanguageTest, AlternateSetKeysChooseSetsThatExist) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLanguages, LanguageTest, ::testing::ValuesIn(kLanguages));
+
+// The languages written at build time from the system's keyboard layouts
+// (tools/xkblang): a hundred and more, each in the format with the fixed
+// keys of the hand-made ones and a character on both variants of every
+// layout key, and none taking a hand-made language's name.
+TEST(LayoutLanguages, FollowTheFormatWithTheFixedKeysAndCharactersOnEveryLayoutKey) {
+    std::set<std::string> handMade;
+    for (const std::string& name : kLanguages) {
+        std::string lowered = name + ".lang";
+        std::transform(lowered.begin(), lowered.end(), lowered.begin(), ::tolower);
+        handMade.insert(lowered);
+    }
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kBuild / "languages")) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".lang") {
+            continue;
+        }
+        ++count;
+        EXPECT_FALSE(handMade.count(name)) << name << " would replace a hand-made language";
+        auto bytes = ReadFile(entry.path());
+        ASSERT_TRUE(bytes.has_value()) << name;
+        LanguageCheck check = CheckLanguage(*bytes);
+        for (const std::string& problem : check.problems) {
+            ADD_FAILURE() << name << ": " << problem;
+        }
+        ExpectFixedRoles(check, name);
+        if (check.keys.size() != 64u) {
+            continue;
+        }
+        for (int key = 0; key < 64; ++key) {
+            if (AlphabetKeys()[key].frame != -1 || key == 59) {
+                continue;
+            }
+            ASSERT_GE(check.keys[key].variants.size(), 2u) << name << " key " << key;
+            EXPECT_EQ(check.keys[key].kind, KeyKind::Character) << name << " key " << key;
+            EXPECT_EQ(check.keys[key].variants[0].label.size(), 1u) << name << " key " << key;
+            EXPECT_EQ(check.keys[key].variants[1].label.size(), 1u) << name << " key " << key;
+        }
+    }
+    EXPECT_GE(count, 100u);
+}
 
 // Ctrl with a key sends the key's entry of the control-code table, so the
 // US layout must put on each key the character whose control code that is.
