@@ -10,8 +10,11 @@
 #include "platform/FontMatchCache.h"
 #include "platform/Messages.h"
 #include "platform/Screen.h"
+#include "platform/Registry.h"
 #include "platform/Shell.h"
 #include "platform/Text.h"
+#include "skin/InstalledLanguages.h"
+#include "skin/ModuleValues.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -348,6 +351,23 @@ int ApplyDesktopSettings(const DesktopOptions& options) {
         return 1;
     }
     return RunSettingsProgram(handheld, options.settings);
+}
+
+int ListDesktopLanguages(const DesktopOptions& options) {
+    device::Handheld handheld(DeviceOptions(options));
+    std::string error;
+    if (!handheld.IsInstalled() && !handheld.Install(error)) {
+        std::fprintf(stderr, "quillet-desktop: installation failed: %s\n", error.c_str());
+        return 1;
+    }
+    platform::Device& device = handheld.device();
+    auto folder = device.registry().ReadText(platform::registry_root::CurrentUser, u"Software\\Norvane\\Quillet",
+                                             u"install_path");
+    skin::Module().InstallFolder = folder.value_or(platform::Text());
+    for (const platform::Text& name : skin::InstalledLanguages(device.files())) {
+        std::printf("%s\n", platform::ToUtf8(name).c_str());
+    }
+    return 0;
 }
 
 } // namespace desktop

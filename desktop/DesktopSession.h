@@ -30,4 +30,9 @@ int RunDesktop(const DesktopOptions& options);
 // files. Returns the exit code: 0, or 1 when the settings are refused.
 int ApplyDesktopSettings(const DesktopOptions& options);
 
+// Prints the languages the device has, one name a line, as the settings'
+// Languages list takes them; installs the package first when the device
+// has none. Returns the exit code: 0, or 1 when nothing can be installed.
+int ListDesktopLanguages(const DesktopOptions& options);
+
 } // namespace desktop

@@ -3,6 +3,7 @@
 //
 //   quillet-desktop [--scale N] [--top] [--vga] [--root DIR] [--build DIR] [--data DIR] [--package FILE]
 //   quillet-desktop --set NAME=VALUE... (hands settings to the running keyboard)
+//   quillet-desktop --list-languages (the languages the settings' Languages list takes)
 #include "desktop/DesktopSession.h"
 
 #include <cstdio>
@@ -21,7 +22,8 @@ namespace {
 void Usage(std::FILE* to) {
     std::fprintf(to, "usage: quillet-desktop [--scale N] [--top] [--vga] [--root DIR]\n"
                      "                       [--build DIR] [--data DIR] [--package FILE]\n"
-                     "       quillet-desktop [--root DIR] --set NAME=VALUE...\n");
+                     "       quillet-desktop [--root DIR] --set NAME=VALUE...\n"
+                     "       quillet-desktop [--root DIR] --list-languages\n");
 }
 
 std::filesystem::path DefaultRoot() {
@@ -36,7 +38,7 @@ std::filesystem::path DefaultRoot() {
     return base / "quillet-desktop";
 }
 
-bool ParseOptions(int argc, char** argv, desktop::DesktopOptions& options, bool& setting) {
+bool ParseOptions(int argc, char** argv, desktop::DesktopOptions& options, bool& setting, bool& listing) {
     options.buildDir = QUILLET_BUILD_DIR;
     options.dataDir = std::filesystem::path(QUILLET_SOURCE_DIR) / "data";
     std::string packageList;
@@ -91,6 +93,8 @@ bool ParseOptions(int argc, char** argv, desktop::DesktopOptions& options, bool&
             }
         } else if (option == "--set") {
             setting = true;
+        } else if (option == "--list-languages") {
+            listing = true;
         } else {
             std::fprintf(stderr, "quillet-desktop: unknown option '%s'\n", option.c_str());
             return false;
@@ -113,9 +117,13 @@ bool ParseOptions(int argc, char** argv, desktop::DesktopOptions& options, bool&
 int main(int argc, char** argv) {
     desktop::DesktopOptions options;
     bool setting = false;
-    if (!ParseOptions(argc, argv, options, setting)) {
+    bool listing = false;
+    if (!ParseOptions(argc, argv, options, setting, listing) || (setting && listing)) {
         Usage(stderr);
         return 2;
+    }
+    if (listing) {
+        return desktop::ListDesktopLanguages(options);
     }
     if (setting) {
         return desktop::ApplyDesktopSettings(options);
