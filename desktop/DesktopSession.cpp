@@ -9,8 +9,8 @@
 #include "platform/FontCatalog.h"
 #include "platform/FontMatchCache.h"
 #include "platform/Messages.h"
-#include "platform/Screen.h"
 #include "platform/Registry.h"
+#include "platform/Screen.h"
 #include "platform/Shell.h"
 #include "platform/Text.h"
 #include "skin/InstalledLanguages.h"
@@ -361,8 +361,8 @@ int ListDesktopLanguages(const DesktopOptions& options) {
         return 1;
     }
     platform::Device& device = handheld.device();
-    auto folder = device.registry().ReadText(platform::registry_root::CurrentUser, u"Software\\Norvane\\Quillet",
-                                             u"install_path");
+    auto folder = device.registry().ReadText(platform::registry_root::CurrentUser,
+                                             u"Software\\Norvane\\Quillet", u"install_path");
     skin::Module().InstallFolder = folder.value_or(platform::Text());
     for (const platform::Text& name : skin::InstalledLanguages(device.files())) {
         std::printf("%s\n", platform::ToUtf8(name).c_str());

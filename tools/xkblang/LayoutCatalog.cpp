@@ -1,8 +1,7 @@
 #include "LayoutCatalog.h"
 
-#include <xkbcommon/xkbregistry.h>
-
 #include <map>
+#include <xkbcommon/xkbregistry.h>
 
 namespace xkblang {
 

@@ -1,8 +1,7 @@
 #include "XkbLayoutReader.h"
 
-#include <xkbcommon/xkbcommon.h>
-
 #include <cstring>
+#include <xkbcommon/xkbcommon.h>
 
 namespace xkblang {
 
@@ -63,8 +62,8 @@ XkbLayoutReader::XkbLayoutReader(const std::string& includePath) {
     if (includePath.empty()) {
         context_ = xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
     } else {
-        context_ = xkb_context_new(
-            static_cast<xkb_context_flags>(XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
+        context_ = xkb_context_new(static_cast<xkb_context_flags>(XKB_CONTEXT_NO_DEFAULT_INCLUDES |
+                                                                  XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
         if (context_) {
             xkb_context_include_path_append(context_, includePath.c_str());
         }

@@ -12,8 +12,9 @@
 // instead of the system's. --keep names the folder of the hand-made
 // languages, installed beside these: a layout whose file name one of them
 // has, in any case ("us" and "US.lang"), is not written, as on the device's
-// file system, where case does not count, it would replace that file. Exit code 0, 1 when nothing could be read or
-// written, 2 for bad arguments.
+// file system, where case does not count, it would replace that file.
+// Exit code 0, 1 when nothing could be read or written, 2 for bad
+// arguments.
 #include "LanguageFileWriter.h"
 #include "LayoutCatalog.h"
 #include "XkbLayoutReader.h"
@@ -87,7 +88,8 @@ std::set<std::string> LoweredNamesIn(const std::filesystem::path& folder) {
     return names;
 }
 
-int WriteAll(const std::string& xkbRoot, const std::filesystem::path& keep, const std::filesystem::path& folder) {
+int WriteAll(const std::string& xkbRoot, const std::filesystem::path& keep,
+             const std::filesystem::path& folder) {
     xkblang::XkbLayoutReader reader(xkbRoot);
     auto us = reader.Read("us", "");
     std::vector<xkblang::LayoutName> names = xkblang::ListLayouts(xkbRoot);
