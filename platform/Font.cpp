@@ -24,6 +24,16 @@ int32_t RotationOf(int32_t escapement) {
     return ((tenths + 450) / 900) % 4;
 }
 
+// Unicode's default-ignorable code points: invisible where no font draws
+// them, as text renderers show them.
+bool IsDefaultIgnorable(char32_t c) {
+    return c == 0x00AD || c == 0x034F || c == 0x061C || (c >= 0x115F && c <= 0x1160) ||
+           (c >= 0x17B4 && c <= 0x17B5) || (c >= 0x180B && c <= 0x180F) || (c >= 0x200B && c <= 0x200F) ||
+           (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0x3164 ||
+           (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || c == 0xFFA0 || (c >= 0xFFF0 && c <= 0xFFF8) ||
+           (c >= 0xE0000 && c <= 0xE0FFF);
+}
+
 int32_t Scaled(double units, double pixelsPerUnit) {
     return static_cast<int32_t>(std::lround(units * pixelsPerUnit));
 }
@@ -99,9 +109,10 @@ std::u32string CodePointsOf(TextView text) {
     return result;
 }
 
-Font::Font(std::shared_ptr<Face> face, const FontSpec& spec, std::filesystem::path file)
-    : face_(std::move(face)), spec_(spec), file_(std::move(file)), rotation_(RotationOf(spec.escapement)),
-      asciiGlyphs_(128, nullptr) {
+Font::Font(std::shared_ptr<Face> face, const FontSpec& spec, std::filesystem::path file,
+           FallbackFinder fallback)
+    : face_(std::move(face)), spec_(spec), file_(std::move(file)), fallback_(std::move(fallback)),
+      rotation_(RotationOf(spec.escapement)), asciiGlyphs_(128, nullptr) {
     int32_t requested =
         spec.height == 0 ? kDefaultHeight : std::clamp(spec.height, -kMaximumHeight, kMaximumHeight);
     // Without a size of its own the font would change the size of the other
@@ -192,10 +203,18 @@ const Glyph& Font::GlyphFor(char32_t codePoint) const {
     } else {
         FT_Face ft = face_->face;
         bool mono = spec_.quality == font_quality::NonAntialiased;
-        FT_Activate_Size(size_);
         FT_UInt index = FT_Get_Char_Index(ft, codePoint);
+        std::shared_ptr<const Font> other;
+        if (index == 0 && codePoint >= 0x20 && fallback_) {
+            other = fallback_(codePoint);
+        }
+        FT_Activate_Size(size_);
         FT_Int32 flags = FT_LOAD_DEFAULT | (mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
-        if (FT_Load_Glyph(ft, index, flags) == 0) {
+        if (other) {
+            glyph = other->GlyphFor(codePoint);
+        } else if (index == 0 && IsDefaultIgnorable(codePoint)) {
+            glyph.advance = 0;
+        } else if (FT_Load_Glyph(ft, index, flags) == 0) {
             FT_GlyphSlot slot = ft->glyph;
             if (synthesizeItalic_) {
                 FT_GlyphSlot_Oblique(slot);

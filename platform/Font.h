@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -75,7 +76,12 @@ class Font {
     // Opaque handle to the loaded face; made by FontCatalog only.
     struct Face;
 
-    Font(std::shared_ptr<Face> face, const FontSpec& spec, std::filesystem::path file);
+    // A font of the same spec on another face that has the character, or
+    // null; asked for the characters this font's face lacks.
+    using FallbackFinder = std::function<std::shared_ptr<const Font>(char32_t)>;
+
+    Font(std::shared_ptr<Face> face, const FontSpec& spec, std::filesystem::path file,
+         FallbackFinder fallback = {});
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -91,8 +97,11 @@ class Font {
     int32_t rotation() const { return rotation_; }
     const TextMetrics& metrics() const { return metrics_; }
 
-    // The glyph of one code point (rendered once, then cached). Characters
-    // the face lacks draw its missing-glyph shape.
+    // The glyph of one code point (rendered once, then cached). A character
+    // the face lacks is drawn from the fallback font that has it; with none,
+    // a format character (the direction marks, joiners, variation
+    // selectors) draws nothing and takes no room, any other the face's
+    // missing-glyph shape.
     const Glyph& GlyphFor(char32_t codePoint) const;
     int32_t Advance(char32_t codePoint) const { return GlyphFor(codePoint).advance; }
     // Sum of the advances of the text's code points, unrotated.
@@ -107,6 +116,7 @@ class Font {
     FT_SizeRec_* size_ = nullptr;
     FontSpec spec_;
     std::filesystem::path file_;
+    FallbackFinder fallback_;
     Text family_;
     int32_t rotation_ = 0;
     TextMetrics metrics_;

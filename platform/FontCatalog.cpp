@@ -39,7 +39,8 @@ struct FontCatalog::FileEntry {
     bool italic = false;
 };
 
-FontCatalog::FontCatalog(Device& device) : device_(device), library_(std::make_shared<Library>()) {}
+FontCatalog::FontCatalog(Device& device)
+    : device_(device), library_(std::make_shared<Library>()), self_(std::make_shared<FontCatalog*>(this)) {}
 
 FontCatalog::~FontCatalog() = default;
 
@@ -100,6 +101,7 @@ std::shared_ptr<const Font> FontCatalog::Create(const FontSpec& spec) {
         deviceFolderStamp_ = stamp;
         deviceFaces_.clear();
         fonts_.clear();
+        fallbackFonts_.clear();
         openFiles_.clear();
         for (const auto& file : files) {
             FT_Face face = nullptr;
@@ -137,11 +139,11 @@ std::shared_ptr<const Font> FontCatalog::Create(const FontSpec& spec) {
     std::shared_ptr<const Font> font;
     if (!spec.face.empty()) {
         if (auto where = FindInDeviceFolder(spec)) {
-            font = Make(spec, *where);
+            font = Make(spec, *where, FallbackFinderFor(spec));
         }
         if (!font) {
             if (auto where = FindThroughFontconfig(spec, true)) {
-                font = Make(spec, *where);
+                font = Make(spec, *where, FallbackFinderFor(spec));
             }
         }
     }
@@ -149,11 +151,11 @@ std::shared_ptr<const Font> FontCatalog::Create(const FontSpec& spec) {
         FontSpec fallback = spec;
         fallback.face = FromUtf8(kDefaultFamily);
         if (auto where = FindThroughFontconfig(fallback, false)) {
-            font = Make(spec, *where);
+            font = Make(spec, *where, FallbackFinderFor(spec));
         }
     }
     if (!font) {
-        font = Make(spec, Resolved{kDefaultFile, 0});
+        font = Make(spec, Resolved{kDefaultFile, 0}, FallbackFinderFor(spec));
     }
     if (!font) {
         font = std::make_shared<const Font>(nullptr, spec, std::filesystem::path{});
@@ -288,7 +290,77 @@ std::optional<FontCatalog::Resolved> FontCatalog::FindThroughFontconfig(const Fo
     return resolved;
 }
 
-std::shared_ptr<const Font> FontCatalog::Make(const FontSpec& spec, const Resolved& where) {
+Font::FallbackFinder FontCatalog::FallbackFinderFor(const FontSpec& spec) {
+    return [catalog = std::weak_ptr<FontCatalog*>(self_),
+            spec](char32_t codePoint) -> std::shared_ptr<const Font> {
+        auto self = catalog.lock();
+        return self ? (*self)->FallbackFor(spec, codePoint) : nullptr;
+    };
+}
+
+std::shared_ptr<const Font> FontCatalog::FallbackFor(const FontSpec& spec, char32_t codePoint) {
+    auto where = FindCharacterThroughFontconfig(spec, codePoint);
+    if (!where) {
+        return nullptr;
+    }
+    for (const FallbackFont& known : fallbackFonts_) {
+        if (known.spec == spec && known.where.file == where->file && known.where.index == where->index) {
+            return known.font;
+        }
+    }
+    std::shared_ptr<const Font> font = Make(spec, *where);
+    if (font) {
+        fallbackFonts_.push_back({spec, *where, font});
+    }
+    return font;
+}
+
+// Asked only for characters a font lacks, so not kept in the match cache:
+// a program whose texts its fonts hold never loads fontconfig for them.
+std::optional<FontCatalog::Resolved> FontCatalog::FindCharacterThroughFontconfig(const FontSpec& spec,
+                                                                                 char32_t codePoint) {
+    const FontconfigLibrary* fc = FontconfigLibrary::Get();
+    if (!fc) {
+        return std::nullopt;
+    }
+    FcPattern* pattern = fc->PatternCreate();
+    FcCharSet* characters = fc->CharSetCreate();
+    std::optional<Resolved> resolved;
+    if (pattern && characters && fc->CharSetAddChar(characters, codePoint)) {
+        const std::string family = ToUtf8(spec.face);
+        fc->PatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+        fc->PatternAddInteger(pattern, FC_WEIGHT, fc->WeightFromOpenType(std::clamp(spec.weight, 1, 1000)));
+        fc->PatternAddInteger(pattern, FC_SLANT, spec.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        fc->PatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        fc->PatternAddCharSet(pattern, FC_CHARSET, characters);
+        fc->ConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        fc->DefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* match = fc->FontMatch(nullptr, pattern, &result)) {
+            // The best match may still lack the character when no font has it.
+            FcCharSet* matched = nullptr;
+            FcChar8* file = nullptr;
+            int index = 0;
+            if (fc->PatternGetCharSet(match, FC_CHARSET, 0, &matched) == FcResultMatch &&
+                fc->CharSetHasChar(matched, codePoint) &&
+                fc->PatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+                fc->PatternGetInteger(match, FC_INDEX, 0, &index);
+                resolved = Resolved{reinterpret_cast<const char*>(file), index};
+            }
+            fc->PatternDestroy(match);
+        }
+    }
+    if (characters) {
+        fc->CharSetDestroy(characters);
+    }
+    if (pattern) {
+        fc->PatternDestroy(pattern);
+    }
+    return resolved;
+}
+
+std::shared_ptr<const Font> FontCatalog::Make(const FontSpec& spec, const Resolved& where,
+                                              Font::FallbackFinder fallback) {
     auto& file = openFiles_[where.file];
     if (!file) {
         file = FontFile::Open(where.file, kMaxFontFileSize);
@@ -302,7 +374,7 @@ std::shared_ptr<const Font> FontCatalog::Make(const FontSpec& spec, const Resolv
         }
         shared = face;
     }
-    return std::make_shared<const Font>(std::move(face), spec, where.file);
+    return std::make_shared<const Font>(std::move(face), spec, where.file, std::move(fallback));
 }
 
 } // namespace platform

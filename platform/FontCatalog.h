@@ -2,7 +2,10 @@
 // in the device folder "\windows\fonts" (so fonts that setup installs win),
 // by family name without regard to case, then through the host's
 // fontconfig, which substitutes an installed face for names it does not
-// have ("Tahoma"). When neither gives a face, DejaVu Sans is used.
+// have ("Tahoma"). When neither gives a face, DejaVu Sans is used. A
+// character that a font's face lacks is drawn from fontconfig's match for
+// the font's spec and that character (a Thai letter from a Thai face), at
+// the font's size.
 //
 // Create never returns null. Fonts of equal specs are shared, and each font
 // file is opened once and read piece by piece.
@@ -49,7 +52,12 @@ class FontCatalog {
     };
     std::optional<Resolved> FindInDeviceFolder(const FontSpec& spec);
     std::optional<Resolved> FindThroughFontconfig(const FontSpec& spec, bool anyFamily);
-    std::shared_ptr<const Font> Make(const FontSpec& spec, const Resolved& where);
+    std::shared_ptr<const Font> Make(const FontSpec& spec, const Resolved& where,
+                                     Font::FallbackFinder fallback = {});
+    // What a font of `spec` asks for the characters its face lacks.
+    Font::FallbackFinder FallbackFinderFor(const FontSpec& spec);
+    std::shared_ptr<const Font> FallbackFor(const FontSpec& spec, char32_t codePoint);
+    std::optional<Resolved> FindCharacterThroughFontconfig(const FontSpec& spec, char32_t codePoint);
 
     Device& device_;
     std::shared_ptr<Library> library_;
@@ -62,6 +70,16 @@ class FontCatalog {
     std::string deviceFolderStamp_;
     std::string deviceFolderTime_;
     std::vector<std::pair<FontSpec, std::shared_ptr<const Font>>> fonts_;
+    // The fonts characters were borrowed from, by spec and face.
+    struct FallbackFont {
+        FontSpec spec;
+        Resolved where;
+        std::shared_ptr<const Font> font;
+    };
+    std::vector<FallbackFont> fallbackFonts_;
+    // Fonts reach the catalog through this for their missing characters;
+    // it dies with the catalog, after which they draw them missing.
+    std::shared_ptr<FontCatalog*> self_;
     std::map<std::filesystem::path, std::shared_ptr<const FontFile>> openFiles_;
     // The faces of the fonts alive, by file and face index.
     std::map<std::pair<std::filesystem::path, int32_t>, std::weak_ptr<Font::Face>> openFaces_;

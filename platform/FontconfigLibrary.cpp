@@ -20,6 +20,10 @@ std::optional<FontconfigLibrary> Load() {
         complete = complete && function != nullptr;
     };
     FontconfigLibrary library{};
+    find(library.CharSetAddChar, "FcCharSetAddChar");
+    find(library.CharSetCreate, "FcCharSetCreate");
+    find(library.CharSetDestroy, "FcCharSetDestroy");
+    find(library.CharSetHasChar, "FcCharSetHasChar");
     find(library.ConfigGetCacheDirs, "FcConfigGetCacheDirs");
     find(library.ConfigGetConfigDirs, "FcConfigGetConfigDirs");
     find(library.ConfigGetConfigFiles, "FcConfigGetConfigFiles");
@@ -30,10 +34,12 @@ std::optional<FontconfigLibrary> Load() {
     find(library.FontMatch, "FcFontMatch");
     find(library.Init, "FcInit");
     find(library.PatternAddBool, "FcPatternAddBool");
+    find(library.PatternAddCharSet, "FcPatternAddCharSet");
     find(library.PatternAddInteger, "FcPatternAddInteger");
     find(library.PatternAddString, "FcPatternAddString");
     find(library.PatternCreate, "FcPatternCreate");
     find(library.PatternDestroy, "FcPatternDestroy");
+    find(library.PatternGetCharSet, "FcPatternGetCharSet");
     find(library.PatternGetInteger, "FcPatternGetInteger");
     find(library.PatternGetString, "FcPatternGetString");
     find(library.StrListDone, "FcStrListDone");

@@ -12,6 +12,10 @@ struct FontconfigLibrary {
     // The initialised library; null when it cannot be loaded or initialised.
     static const FontconfigLibrary* Get();
 
+    decltype(&::FcCharSetAddChar) CharSetAddChar;
+    decltype(&::FcCharSetCreate) CharSetCreate;
+    decltype(&::FcCharSetDestroy) CharSetDestroy;
+    decltype(&::FcCharSetHasChar) CharSetHasChar;
     decltype(&::FcConfigGetCacheDirs) ConfigGetCacheDirs;
     decltype(&::FcConfigGetConfigDirs) ConfigGetConfigDirs;
     decltype(&::FcConfigGetConfigFiles) ConfigGetConfigFiles;
@@ -22,10 +26,12 @@ struct FontconfigLibrary {
     decltype(&::FcFontMatch) FontMatch;
     decltype(&::FcInit) Init;
     decltype(&::FcPatternAddBool) PatternAddBool;
+    decltype(&::FcPatternAddCharSet) PatternAddCharSet;
     decltype(&::FcPatternAddInteger) PatternAddInteger;
     decltype(&::FcPatternAddString) PatternAddString;
     decltype(&::FcPatternCreate) PatternCreate;
     decltype(&::FcPatternDestroy) PatternDestroy;
+    decltype(&::FcPatternGetCharSet) PatternGetCharSet;
     decltype(&::FcPatternGetInteger) PatternGetInteger;
     decltype(&::FcPatternGetString) PatternGetString;
     decltype(&::FcStrListDone) StrListDone;

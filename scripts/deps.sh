@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libpng-dev zlib1g-dev libgsl-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  fonts-tlwg-garuda-ttf fonts-lohit-deva
   libsdl2-dev libx11-dev libxtst-dev
   libxkbcommon-dev libxkbregistry-dev xkb-data
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -364,7 +364,7 @@ TEST(LayoutLanguages, FollowTheFormatWithTheFixedKeysAndCharactersOnEveryLayoutK
             continue;
         }
         ++count;
-        EXPECT_FALSE(handMade.count(name)) << name << " would replace a hand-made language";
+        EXPECT_FALSE(handMade.contains(name)) << name << " would replace a hand-made language";
         auto bytes = ReadFile(entry.path());
         ASSERT_TRUE(bytes.has_value()) << name;
         LanguageCheck check = CheckLanguage(*bytes);

@@ -164,3 +164,47 @@ TEST_F(FontTest, FontsInTheDeviceFolderComeFirst) {
     EXPECT_EQ(after->file().parent_path(), *folder);
     EXPECT_NE(before->file().parent_path(), *folder);
 }
+
+// Labels of every script draw their letters: a character the key font's
+// face lacks (DejaVu Sans has no Thai or Devanagari) comes from the face
+// fontconfig matches for it, never as the missing-glyph box.
+TEST_F(FontTest, CharactersTheFaceLacksAreDrawnFromAFaceThatHasThem) {
+    auto font = fonts.Create({u"Tahoma", 16});
+    // An unassigned code point, which no face has: the missing-glyph shape.
+    const Glyph missing = font->GlyphFor(0x0378);
+    const struct {
+        char32_t character;
+        const char* script;
+    } cases[] = {
+        {0x0627, "Arabic alef"},   {0x0639, "Arabic ain"},    {0x05E9, "Hebrew shin"},
+        {0x05E7, "Hebrew qoph"},   {0x0E1F, "Thai fo fan"},   {0x0E46, "Thai mai yamok"},
+        {0x0915, "Devanagari ka"}, {0x092E, "Devanagari ma"}, {0x0439, "Cyrillic short i"},
+    };
+    for (const auto& c : cases) {
+        const Glyph& glyph = font->GlyphFor(c.character);
+        int32_t ink = 0;
+        for (uint8_t coverage : glyph.coverage) {
+            ink += coverage > 128 ? 1 : 0;
+        }
+        EXPECT_GT(ink, 4) << c.script;
+        EXPECT_GT(glyph.advance, 0) << c.script;
+        EXPECT_FALSE(glyph.width == missing.width && glyph.height == missing.height &&
+                     glyph.coverage == missing.coverage)
+            << c.script << " is drawn as the missing-glyph box";
+    }
+    // Borrowed glyphs keep the font's own cell.
+    EXPECT_EQ(font->Extent(u"\u0E1F\u0915").cy, 16);
+}
+
+TEST_F(FontTest, FormatCharactersNoFaceHasDrawNothing) {
+    auto font = fonts.Create({u"Tahoma", 16});
+    // The isolates and the Arabic letter mark are in the Arabic layouts'
+    // third level; the direction marks in the Hebrew one's.
+    for (char32_t mark : {0x2066, 0x2069, 0x061C, 0x200E, 0x200F}) {
+        const Glyph& glyph = font->GlyphFor(mark);
+        for (uint8_t coverage : glyph.coverage) {
+            EXPECT_EQ(coverage, 0) << std::hex << static_cast<uint32_t>(mark);
+        }
+        EXPECT_LE(glyph.advance, 1) << std::hex << static_cast<uint32_t>(mark);
+    }
+}

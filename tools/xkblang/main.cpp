@@ -110,7 +110,7 @@ int WriteAll(const std::string& xkbRoot, const std::filesystem::path& keep,
             continue;
         }
         std::string file = name.layout + (name.variant.empty() ? "" : "-" + name.variant) + ".lang";
-        if (kept.count(Lowered(file))) {
+        if (kept.contains(Lowered(file))) {
             continue;
         }
         std::ofstream out(folder / file, std::ios::binary | std::ios::trunc);
@@ -123,7 +123,7 @@ int WriteAll(const std::string& xkbRoot, const std::filesystem::path& keep,
     }
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         std::string file = entry.path().filename().string();
-        if (entry.path().extension() == ".lang" && !written.count(file)) {
+        if (entry.path().extension() == ".lang" && !written.contains(file)) {
             std::filesystem::remove(entry.path(), error);
         }
     }
