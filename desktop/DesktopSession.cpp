@@ -1,9 +1,9 @@
 #include "desktop/DesktopSession.h"
 
 #include "desktop/FullScreenKeyboard.h"
-#include "desktop/KeyInjector.h"
-#include "desktop/KeyTranslator.h"
+#include "desktop/X11Backend.h"
 #include "device/Handheld.h"
+#include "device/RealTimeTurn.h"
 #include "platform/Clock.h"
 #include "platform/EventLoop.h"
 #include "platform/FontCatalog.h"
@@ -16,38 +16,18 @@
 #include "skin/InstalledLanguages.h"
 #include "skin/ModuleValues.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <atomic>
-#include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <malloc.h>
 #include <memory>
 #include <optional>
-#include <poll.h>
 
 namespace desktop {
 
 namespace {
 
-// The running keyboard owns this selection; another invocation finds it
-// through the selection and leaves its settings in this property.
-constexpr const char* kInstanceSelection = "_QUILLET_DESKTOP";
-constexpr const char* kSettingsProperty = "_QUILLET_DESKTOP_SETTINGS";
 constexpr platform::TextView kSettingsProgram = u"\\Norvane Keyboard\\preferences.exe";
-
-// How long a temporary key binding stays for the receiving program to read
-// its key event.
-constexpr std::chrono::milliseconds kBindingLife(150);
-
-std::atomic<bool> stopRequested{false};
-
-void RequestStop(int /*signal*/) {
-    stopRequested = true;
-}
 
 device::HandheldOptions DeviceOptions(const DesktopOptions& options) {
     device::HandheldOptions handheld;
@@ -104,45 +84,13 @@ int RunSettingsProgram(device::Handheld& handheld, const std::string& settings) 
     return 0;
 }
 
-std::string TakeSettings(Display* display, Window window, Atom property) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    std::string settings;
-    if (XGetWindowProperty(display, window, property, 0, 65536, True, AnyPropertyType, &type, &format, &count,
-                           &remaining, &data) == Success &&
-        data != nullptr) {
-        if (format == 8) {
-            settings.assign(reinterpret_cast<char*>(data), count);
-        }
-        XFree(data);
-    }
-    return settings;
+// The one window system there is; the choice among several goes here.
+std::unique_ptr<Backend> OpenBackend(bool typing, std::string& error) {
+    return X11Backend::Open(typing, error);
 }
 
-} // namespace
-
-int RunDesktop(const DesktopOptions& options) {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
-        std::fprintf(stderr, "quillet-desktop: no X display can be opened (is DISPLAY set?)\n");
-        return 3;
-    }
-    const Atom instance = XInternAtom(display, kInstanceSelection, False);
-    if (XGetSelectionOwner(display, instance) != 0) {
-        std::fprintf(stderr, "quillet-desktop: a keyboard already runs on this display\n");
-        XCloseDisplay(display);
-        return 1;
-    }
-    KeyInjector injector(display);
-    if (!injector.Available()) {
-        std::fprintf(stderr, "quillet-desktop: the X server has no XTest extension\n");
-        XCloseDisplay(display);
-        return 3;
-    }
-
+// The desktop session proper, on a backend whose session is claimed.
+int RunSession(Backend& backend, const DesktopOptions& options) {
     auto handheld = std::make_unique<device::Handheld>(DeviceOptions(options));
     platform::Device& device = handheld->device();
     device.clock().SetRealTime(true);
@@ -150,199 +98,126 @@ int RunDesktop(const DesktopOptions& options) {
         device.fonts().SetMatchCache(*cache);
     }
     if (!StartDevice(*handheld)) {
-        handheld.reset();
-        XCloseDisplay(display);
         return 1;
     }
-
-    KeyTranslator translator;
     handheld->sip().Callback().SetOutput([&](uint32_t message, uintptr_t wParam) {
-        std::vector<KeyStroke> strokes;
         if (message == platform::msg::KeyDown) {
-            strokes = translator.KeyDown(static_cast<uint8_t>(wParam));
+            backend.KeyDown(static_cast<uint8_t>(wParam));
         } else if (message == platform::msg::KeyUp) {
-            strokes = translator.KeyUp(static_cast<uint8_t>(wParam));
+            backend.KeyUp(static_cast<uint8_t>(wParam));
         } else if (message == platform::msg::Char) {
-            strokes = translator.Character(static_cast<char16_t>(wParam));
-        }
-        for (const KeyStroke& stroke : strokes) {
-            injector.Play(stroke);
+            backend.Character(static_cast<char16_t>(wParam));
         }
     });
 
     const int32_t panelWidth = device.screen().Width();
     const int32_t panelHeight = handheld->sip().Height();
     std::string error;
-    auto window =
-        PanelWindow::Open(display, panelWidth, panelHeight, options.scale, options.edge, Role::Dock, error);
-    if (!window) {
+    if (!backend.OpenPanel(panelWidth, panelHeight, options.scale, options.edge, error)) {
         std::fprintf(stderr, "quillet-desktop: %s\n", error.c_str());
-        handheld.reset();
-        XCloseDisplay(display);
         return 3;
     }
-    XSetSelectionOwner(display, instance, window->handle(), CurrentTime);
-    XSelectInput(display, window->handle(),
-                 ExposureMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask |
-                     StructureNotifyMask | PropertyChangeMask);
-    const Atom settingsProperty = XInternAtom(display, kSettingsProperty, False);
-
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
-
-    auto fullScreen = std::make_unique<FullScreenKeyboard>(*handheld, display, window->handle());
+    auto fullScreen = std::make_unique<FullScreenKeyboard>(
+        *handheld, [&backend](std::chrono::milliseconds timeout) { return backend.SelectedText(timeout); });
     // While the full-screen keyboard runs, the whole device screen covers
-    // the X screen and the dock is hidden.
-    std::optional<PanelWindow> cover;
+    // the output and the panel is hidden.
+    bool covered = false;
     const int32_t screenWidth = device.screen().Width();
     const int32_t screenHeight = device.screen().Height();
-
-    auto present = [&](const platform::Rect* changed) {
-        if (cover) {
-            cover->Present(device.screen().bitmap(), {0, 0, screenWidth, screenHeight}, changed);
-            return;
-        }
-        const platform::Point origin = handheld->sip().Origin();
-        const platform::Rect area{origin.x, origin.y, origin.x + panelWidth, origin.y + panelHeight};
-        window->Present(device.screen().bitmap(), area, changed);
-    };
-    auto play = [&](const std::vector<KeyStroke>& strokes) {
-        for (const KeyStroke& stroke : strokes) {
-            injector.Play(stroke);
-        }
+    // Where the shown surface's picture is on the device screen.
+    auto origin = [&]() { return covered ? platform::Point{0, 0} : handheld->sip().Origin(); };
+    auto present = [&](const platform::Rect& changed) {
+        backend.Present(covered ? Surface::Cover : Surface::Panel, device.screen().bitmap(), origin(),
+                        changed);
     };
     device.loop().RunUntilIdle();
     device.screen().TakeChangedArea();
-    present(nullptr);
+    present(device.screen().Bounds());
 
     bool quit = false;
     bool settled = false;
-    while (!quit && !stopRequested) {
-        std::vector<platform::InputEvent> input;
-        injector.NextTurn();
-        // One read of the connection, then what it brought: a pen release
-        // goes on to the device without another look at the socket.
-        for (int queued = XPending(display); queued > 0; queued = XEventsQueued(display, QueuedAlready)) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == MappingNotify) {
-                XRefreshKeyboardMapping(&event.xmapping);
-                injector.RefreshMapping();
-            } else if (event.type == PropertyNotify && event.xproperty.atom == settingsProperty &&
-                       event.xproperty.state == PropertyNewValue) {
-                const std::string settings = TakeSettings(display, window->handle(), settingsProperty);
-                if (!settings.empty()) {
-                    RunSettingsProgram(*handheld, settings);
-                }
-            } else if (event.type == SelectionClear) {
-                quit = true;
-            } else if (cover && event.xany.window == cover->handle()) {
-                cover->Handle(event, input);
-            } else if (event.xany.window == window->handle()) {
-                quit = window->Handle(event, input) || quit;
+    std::vector<platform::InputEvent> pen;
+    while (!quit) {
+        BackendInput input = backend.Poll();
+        quit = input.quit;
+        for (const std::string& settings : input.settings) {
+            RunSettingsProgram(*handheld, settings);
+        }
+        pen.clear();
+        const platform::Point at = origin();
+        for (const BackendInput::Pen& event : input.pen) {
+            if ((event.surface == Surface::Cover) == covered) {
+                pen.push_back(
+                    {event.event.kind, {at.x + event.event.point.x, at.y + event.event.point.y}, 0});
             }
         }
-        // The cover's pen events are in screen pixels already.
-        const platform::Point origin = cover ? platform::Point{0, 0} : handheld->sip().Origin();
-        for (const platform::InputEvent& event : input) {
-            using Kind = platform::InputEvent::Kind;
-            const platform::Point at{origin.x + event.point.x, origin.y + event.point.y};
-            auto& loop = device.loop();
-            switch (event.kind) {
-            case Kind::PenDown:
-                loop.InjectPenDown(at);
-                break;
-            case Kind::PenMove:
-                loop.InjectPenMove(at);
-                break;
-            case Kind::PenUp:
-                loop.InjectPenUp(at);
-                break;
-            case Kind::DoubleTap:
-                loop.InjectDoubleTap(at);
-                break;
-            default:
-                break;
-            }
-        }
-        device.loop().RunUntilIdle();
-        if (fullScreen->WantsCover() && !cover) {
-            if (auto opened = PanelWindow::Open(display, screenWidth, screenHeight, 0, Edge::Bottom,
-                                                Role::Cover, error)) {
-                cover.emplace(std::move(*opened));
-                window->SetShown(false);
-                device.screen().TakeChangedArea();
-                present(nullptr);
+        platform::Rect changed = device::RunTurn(device, pen);
+        if (fullScreen->WantsCover() != covered) {
+            if (covered) {
+                backend.CloseCover();
+                backend.SetPanelShown(true);
+                covered = false;
+            } else if (backend.OpenCover(screenWidth, screenHeight, error)) {
+                backend.SetPanelShown(false);
+                covered = true;
             } else {
                 std::fprintf(stderr, "quillet-desktop: %s\n", error.c_str());
             }
-        } else if (!fullScreen->WantsCover() && cover) {
-            cover.reset();
-            window->SetShown(true);
-            device.screen().TakeChangedArea();
-            present(nullptr);
+            // A surface newly shown is drawn whole.
+            changed = device.screen().Bounds();
         }
-        if (const platform::Rect changed = device.screen().TakeChangedArea(); !changed.IsEmpty()) {
-            present(&changed);
+        if (!changed.IsEmpty()) {
+            present(changed);
         }
-        // Typed only now that the cover is gone: the focused X program,
-        // which kept the focus all along, gets the keys.
+        // Typed only now that the cover is gone: the focused program, which
+        // kept the focus all along, gets the keys.
         if (std::optional<platform::Text> result = fullScreen->TakeResult()) {
-            XSync(display, False);
-            play(translator.TypeText(*result));
+            backend.TypeText(*result);
         }
-        injector.RestoreBindings(kBindingLife);
+        backend.EndTurn();
 
-        // Idle, the keyboard sleeps until the X server or a timer of the
+        // Idle, the keyboard sleeps until the backend or a timer of the
         // device wakes it; the second's limit only bounds how late a stop
-        // signal that came just before the wait is seen. Until the start has
+        // that came just before the wait is seen. Until the start has
         // settled the waits are short, so that its freed buffers go back to
         // the system soon after the panel is shown rather than a second on.
         constexpr int kLongestWait = 1000;
         constexpr int kSettlingWait = 50;
-        int wait = settled ? kLongestWait : kSettlingWait;
-        if (auto due = device.loop().NextTimerDue()) {
-            const uint64_t now = device.clock().Now();
-            wait = *due <= now ? 0 : static_cast<int>(std::min<uint64_t>(wait, *due - now));
-        }
-        if (injector.HasBindings()) {
-            wait = std::min(wait, 20);
-        }
-        if (XPending(display) == 0) {
-            pollfd descriptor{ConnectionNumber(display), POLLIN, 0};
-            // The first time nothing happens after the start, the start's
-            // freed buffers at the top of the heap go back to the system.
-            if (poll(&descriptor, 1, wait) == 0 && !settled) {
-                settled = true;
-                malloc_trim(0);
-            }
+        // The first time nothing happens after the start, the start's freed
+        // buffers at the top of the heap go back to the system.
+        if (!backend.Wait(device::TurnWait(device, settled ? kLongestWait : kSettlingWait)) && !settled) {
+            settled = true;
+            malloc_trim(0);
         }
     }
-    for (const KeyStroke& stroke : translator.ReleaseAll()) {
-        injector.Play(stroke);
-    }
-    injector.RestoreBindings(std::chrono::milliseconds(0));
-    cover.reset();
+    backend.ReleaseKeys();
     fullScreen.reset();
-    window.reset();
     handheld.reset();
-    XCloseDisplay(display);
     return 0;
 }
 
+} // namespace
+
+int RunDesktop(const DesktopOptions& options) {
+    std::string error;
+    std::unique_ptr<Backend> backend = OpenBackend(true, error);
+    if (!backend) {
+        std::fprintf(stderr, "quillet-desktop: %s\n", error.c_str());
+        return 3;
+    }
+    if (!backend->ClaimSession(error)) {
+        std::fprintf(stderr, "quillet-desktop: %s\n", error.c_str());
+        return 1;
+    }
+    return RunSession(*backend, options);
+}
+
 int ApplyDesktopSettings(const DesktopOptions& options) {
-    if (Display* display = XOpenDisplay(nullptr)) {
-        const Window owner = XGetSelectionOwner(display, XInternAtom(display, kInstanceSelection, False));
-        if (owner != 0) {
-            XChangeProperty(display, owner, XInternAtom(display, kSettingsProperty, False),
-                            XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(options.settings.data()),
-                            static_cast<int>(options.settings.size()));
-            XSync(display, False);
-            XCloseDisplay(display);
+    std::string error;
+    if (std::unique_ptr<Backend> backend = OpenBackend(false, error)) {
+        if (backend->HandToRunningKeyboard(options.settings)) {
             return 0;
         }
-        XCloseDisplay(display);
     }
     // No keyboard runs: change the preferences in the device's files; the
     // keyboard reads them when it starts.

@@ -3,7 +3,7 @@
 // method sends typed into the focused X11 program through XTest.
 #pragma once
 
-#include "desktop/PanelWindow.h"
+#include "desktop/Backend.h"
 
 #include <filesystem>
 #include <string>

@@ -1,6 +1,5 @@
 #include "desktop/FullScreenKeyboard.h"
 
-#include "desktop/SelectionReader.h"
 #include "device/Handheld.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
@@ -15,9 +14,8 @@ constexpr platform::TextView kTarnProgram = u"\\Plinth\\Plinth.exe";
 
 } // namespace
 
-FullScreenKeyboard::FullScreenKeyboard(device::Handheld& handheld, _XDisplay* display,
-                                       unsigned long requestor)
-    : handheld_(handheld), display_(display), requestor_(requestor) {
+FullScreenKeyboard::FullScreenKeyboard(device::Handheld& handheld, SelectionReader readSelection)
+    : handheld_(handheld), readSelection_(std::move(readSelection)) {
     handheld_.device().shell().SetStartListener(
         [this](platform::TextView program, size_t record) { ProgramStarting(program, record); });
 }
@@ -35,7 +33,7 @@ void FullScreenKeyboard::ProgramStarting(platform::TextView program, size_t reco
         return;
     }
     record_ = record;
-    given_ = platform::FromUtf8(ReadPrimarySelection(display_, requestor_, kSelectionWait));
+    given_ = platform::FromUtf8(readSelection_(kSelectionWait));
     // All of it selected, so that Tarn takes it and Send replaces it.
     platform::WindowManager& windows = handheld_.device().windows();
     windows.Send(edit, platform::msg::SetText, 0, reinterpret_cast<platform::LParam>(given_.c_str()));

@@ -3,7 +3,7 @@
 // there on Send; on the desktop the program in front is an X program, so
 // the device's Notes stands in for it: the X PRIMARY selection is put into
 // Notes, all of it selected, just before Tarn's entry point runs, and once
-// Tarn has ended, what it left in Notes is typed into the focused X
+// Tarn has ended, what it left in Notes is typed into the focused desktop
 // program and Notes is emptied again.
 #pragma once
 
@@ -11,10 +11,9 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
-
-struct _XDisplay;
 
 namespace device {
 class Handheld;
@@ -24,9 +23,11 @@ namespace desktop {
 
 class FullScreenKeyboard {
   public:
-    // Reads the selection with `requestor` (a window of ours) as the
-    // requesting window. Installs itself as the shell's start listener.
-    FullScreenKeyboard(device::Handheld& handheld, _XDisplay* display, unsigned long requestor);
+    // What the user has selected on the desktop (UTF-8), waiting for it
+    // at most as long as it is given.
+    using SelectionReader = std::function<std::string(std::chrono::milliseconds)>;
+    // Installs itself as the shell's start listener.
+    FullScreenKeyboard(device::Handheld& handheld, SelectionReader readSelection);
     ~FullScreenKeyboard();
     FullScreenKeyboard(const FullScreenKeyboard&) = delete;
     FullScreenKeyboard& operator=(const FullScreenKeyboard&) = delete;
@@ -49,8 +50,7 @@ class FullScreenKeyboard {
     void ProgramStarting(platform::TextView program, size_t record);
 
     device::Handheld& handheld_;
-    _XDisplay* display_;
-    unsigned long requestor_;
+    SelectionReader readSelection_;
     std::optional<size_t> record_; // Tarn's execution record while it runs
     platform::Text given_;
 };

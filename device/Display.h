@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/Bitmap.h"
+#include "platform/Geometry.h"
 #include "platform/WindowTypes.h"
 
 #include <vector>
@@ -13,8 +14,9 @@ namespace device {
 class Display {
   public:
     virtual ~Display() = default;
-    // Shows the screen bitmap (its size may change when the screen turns).
-    virtual void Present(const platform::Bitmap& screen) = 0;
+    // Shows the screen bitmap (its size may change when the screen turns);
+    // only `changed`, the area the device drew since the last call, is new.
+    virtual void Present(const platform::Bitmap& screen, const platform::Rect& changed) = 0;
     // Host input since the last call, in screen pixels. Sets `quit` when the
     // user closed the window.
     virtual std::vector<platform::InputEvent> PollInput(bool& quit) = 0;

@@ -2,6 +2,7 @@
 
 #include "device/LazyAudio.h"
 #include "device/MessageBoxWindow.h"
+#include "device/RealTimeTurn.h"
 #include "device/SdlModuleLoader.h"
 #include "device/XlibDisplay.h"
 #include "platform/Clock.h"
@@ -154,42 +155,11 @@ int RunInteractive(const HandheldOptions& options, const WindowOptions& window) 
     // changed screen out.
     auto turn = [&]() {
         platform::Device& device = handheld->device();
-        for (const auto& event : display->PollInput(quit)) {
-            using Kind = platform::InputEvent::Kind;
-            auto& loop = device.loop();
-            switch (event.kind) {
-            case Kind::PenDown:
-                loop.InjectPenDown(event.point);
-                break;
-            case Kind::PenMove:
-                loop.InjectPenMove(event.point);
-                break;
-            case Kind::PenUp:
-                loop.InjectPenUp(event.point);
-                break;
-            case Kind::DoubleTap:
-                loop.InjectDoubleTap(event.point);
-                break;
-            case Kind::KeyDown:
-                loop.InjectKeyDown(event.code);
-                break;
-            case Kind::KeyUp:
-                loop.InjectKeyUp(event.code);
-                break;
-            case Kind::Char:
-                loop.InjectChar(static_cast<char16_t>(event.code));
-                break;
-            }
+        const platform::Rect changed = RunTurn(device, display->PollInput(quit));
+        if (!changed.IsEmpty()) {
+            display->Present(device.screen().bitmap(), changed);
         }
-        device.loop().RunUntilIdle();
-        if (!device.screen().TakeChangedArea().IsEmpty()) {
-            display->Present(device.screen().bitmap());
-        }
-        int wait = 16;
-        if (auto due = device.loop().NextTimerDue()) {
-            uint64_t now = device.clock().Now();
-            wait = *due <= now ? 0 : static_cast<int>(std::min<uint64_t>(16, *due - now));
-        }
+        const int wait = TurnWait(device, 16);
         display->WaitForInput(wait);
     };
 

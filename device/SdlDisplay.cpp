@@ -102,11 +102,13 @@ SdlDisplay::~SdlDisplay() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-void SdlDisplay::Present(const platform::Bitmap& screen) {
+void SdlDisplay::Present(const platform::Bitmap& screen, const platform::Rect& changed) {
     if (screen.IsEmpty()) {
         return;
     }
+    platform::Rect rows = changed.Intersect({0, 0, screen.Width(), screen.Height()});
     if (!texture_ || textureWidth_ != screen.Width() || textureHeight_ != screen.Height()) {
+        rows = {0, 0, screen.Width(), screen.Height()};
         if (texture_) {
             SDL_DestroyTexture(texture_);
         }
@@ -124,14 +126,14 @@ void SdlDisplay::Present(const platform::Bitmap& screen) {
             SDL_SetWindowSize(window_, textureWidth_ * scale_, textureHeight_ * scale_);
         }
     }
-    // The bitmap is bottom-up; hand SDL the top row and a negative pitch's
-    // worth by copying row by row.
+    // The bitmap is bottom-up: the changed rows go in one by one.
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-        for (int y = 0; y < screen.Height(); ++y) {
-            std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch, screen.RowFromTop(y),
-                        static_cast<size_t>(screen.Width()) * 3);
+    const SDL_Rect locked{0, rows.top, screen.Width(), rows.Height()};
+    if (!rows.IsEmpty() && SDL_LockTexture(texture_, &locked, &pixels, &pitch) == 0) {
+        for (int y = rows.top; y < rows.bottom; ++y) {
+            std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y - rows.top) * pitch,
+                        screen.RowFromTop(y), static_cast<size_t>(screen.Width()) * 3);
         }
         SDL_UnlockTexture(texture_);
     }

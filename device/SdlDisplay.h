@@ -22,7 +22,7 @@ class SdlDisplay final : public Display {
     static std::unique_ptr<SdlDisplay> Open(int width, int height, int scale, std::string& error);
     ~SdlDisplay() override;
 
-    void Present(const platform::Bitmap& screen) override;
+    void Present(const platform::Bitmap& screen, const platform::Rect& changed) override;
     std::vector<platform::InputEvent> PollInput(bool& quit) override;
     void WaitForInput(int milliseconds) override;
 

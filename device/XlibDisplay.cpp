@@ -1,6 +1,7 @@
 #include "device/XlibDisplay.h"
 
 #include "device/QuitSignals.h"
+#include "device/XConnection.h"
 #include "device/XWindowIdentity.h"
 #include "platform/Text.h"
 
@@ -8,7 +9,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <algorithm>
-#include <bit>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -20,38 +20,19 @@ namespace {
 
 constexpr const char* kTitle = "Handheld";
 
-// Whether the server keeps pixels of this depth in 32 bits, the only
-// layout the scaler writes.
-bool HasWholeWordPixels(::Display* display, int depth) {
-    int count = 0;
-    XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
-    bool found = false;
-    for (int i = 0; i < count; ++i) {
-        if (formats[i].depth == depth) {
-            found = formats[i].bits_per_pixel == 32;
-        }
-    }
-    XFree(formats);
-    return found;
-}
-
 } // namespace
 
 std::unique_ptr<XlibDisplay> XlibDisplay::Open(int width, int height, int scale, std::string& error) {
-    ::Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        const char* name = std::getenv("DISPLAY");
-        error = name && *name ? std::string("cannot open the X display ") + name : "DISPLAY is not set";
+    XConnection connection = OpenXConnection(error);
+    if (!connection) {
+        return nullptr;
+    }
+    ::Display* display = connection.get();
+    const std::optional<PixelFormat> format = ServerPixelFormat(display, error);
+    if (!format) {
         return nullptr;
     }
     const int screen = DefaultScreen(display);
-    Visual* visual = DefaultVisual(display, screen);
-    const int depth = DefaultDepth(display, screen);
-    if (depth < 24 || visual->c_class != TrueColor || !HasWholeWordPixels(display, depth)) {
-        error = "the X screen has no 24-bit true-colour visual";
-        XCloseDisplay(display);
-        return nullptr;
-    }
     scale = scale < 1 ? 1 : scale;
     const int windowWidth = width * scale;
     const int windowHeight = height * scale;
@@ -64,29 +45,23 @@ std::unique_ptr<XlibDisplay> XlibDisplay::Open(int width, int height, int scale,
     const Window window =
         XCreateWindow(display, RootWindow(display, screen), (DisplayWidth(display, screen) - windowWidth) / 2,
                       (DisplayHeight(display, screen) - windowHeight) / 2, static_cast<unsigned>(windowWidth),
-                      static_cast<unsigned>(windowHeight), 0, depth, InputOutput, visual,
+                      static_cast<unsigned>(windowHeight), 0, CopyFromParent, InputOutput, CopyFromParent,
                       CWBackPixel | CWEventMask, &attributes);
     if (window == 0) {
         error = "the window cannot be made";
-        XCloseDisplay(display);
         return nullptr;
     }
-    const PixelFormat format(static_cast<uint32_t>(visual->red_mask),
-                             static_cast<uint32_t>(visual->green_mask),
-                             static_cast<uint32_t>(visual->blue_mask));
-    std::unique_ptr<XlibDisplay> result(
-        new XlibDisplay(display, window, windowWidth, windowHeight, scale, format));
+    std::unique_ptr<XlibDisplay> result(new XlibDisplay(std::move(connection), window, scale, *format));
     result->SetProperties(windowWidth, windowHeight);
+    result->picture_.Place(width, height, {0, 0, windowWidth, windowHeight});
     // The server makes the window while the device starts.
     XFlush(display);
     return result;
 }
 
-XlibDisplay::XlibDisplay(::Display* display, Window window, int width, int height, int scale,
-                         PixelFormat format)
-    : display_(display), window_(window), scale_(scale), windowWidth_(width), windowHeight_(height),
-      format_(format) {
-    gc_ = XCreateGC(display_, window_, 0, nullptr);
+XlibDisplay::XlibDisplay(XConnection connection, Window window, int scale, PixelFormat format)
+    : connection_(std::move(connection)), display_(connection_.get()), window_(window),
+      picture_(display_, window, format), scale_(scale) {
     quitSignal_ = CatchQuitSignals();
 }
 
@@ -97,9 +72,7 @@ XlibDisplay::~XlibDisplay() {
     if (inputMethod_) {
         XCloseIM(inputMethod_);
     }
-    XFreeGC(display_, gc_);
     XDestroyWindow(display_, window_);
-    XCloseDisplay(display_);
 }
 
 void XlibDisplay::SetProperties(int width, int height) {
@@ -116,48 +89,19 @@ void XlibDisplay::SetFixedSize(int width, int height) {
     XSetWMNormalHints(display_, window_, &size);
 }
 
-void XlibDisplay::Present(const platform::Bitmap& screen) {
+void XlibDisplay::Present(const platform::Bitmap& screen, const platform::Rect& changed) {
     if (screen.IsEmpty()) {
         return;
-    }
-    int32_t top = 0;
-    int32_t bottom = screen.Height();
-    const bool sameSize = picture_.Width() == screen.Width() && picture_.Height() == screen.Height();
-    if (sameSize && shown_) {
-        // Only the rows that changed go to the server.
-        const auto rowBytes = static_cast<size_t>(screen.Width()) * 3;
-        auto same = [&](int32_t y) {
-            return std::memcmp(picture_.RowFromTop(y), screen.RowFromTop(y), rowBytes) == 0;
-        };
-        while (top < bottom && same(top)) {
-            ++top;
-        }
-        while (bottom > top && same(bottom - 1)) {
-            --bottom;
-        }
-        if (top == bottom) {
-            return;
-        }
-    }
-    if (sameSize) {
-        // The rest of the kept picture is the screen already.
-        const auto rowBytes = static_cast<size_t>(screen.Width()) * 3;
-        for (int32_t y = top; y < bottom; ++y) {
-            std::memcpy(picture_.RowFromTop(y), screen.RowFromTop(y), rowBytes);
-        }
-    } else {
-        picture_ = screen;
     }
     // The window is made at the screen's size; only a turned screen
     // resizes it.
     const int width = screen.Width() * scale_;
     const int height = screen.Height() * scale_;
-    if (width != windowWidth_ || height != windowHeight_) {
+    if (width != picture_.Content().Width() || height != picture_.Content().Height()) {
         SetFixedSize(width, height);
         XResizeWindow(display_, window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
-        windowWidth_ = width;
-        windowHeight_ = height;
     }
+    picture_.Place(screen.Width(), screen.Height(), {0, 0, width, height});
     const bool first = !shown_;
     if (first) {
         // Mapped just before its first picture is drawn into it: an
@@ -165,44 +109,12 @@ void XlibDisplay::Present(const platform::Bitmap& screen) {
         XMapWindow(display_, window_);
         shown_ = true;
     }
-    Draw(top, bottom);
+    picture_.Update(screen, {0, 0}, changed);
     XFlush(display_);
     if (first) {
         // Only once the picture is out: the input method reads the locale's
         // compose table, 10 to 20 ms that the window need not wait for.
         OpenInputMethod();
-    }
-}
-
-void XlibDisplay::Draw(int32_t top, int32_t bottom) {
-    top = std::max<int32_t>(0, top);
-    bottom = std::min(bottom, picture_.Height());
-    if (picture_.IsEmpty() || top >= bottom) {
-        return;
-    }
-    const int width = picture_.Width() * scale_;
-    // In bands of about a quarter megabyte, so that no window-sized buffer
-    // is ever made: the allocator would keep one of that size for good.
-    const int32_t bandRows = std::max(1, (64 << 10) / (width * scale_));
-    band_.resize(static_cast<size_t>(width) * static_cast<size_t>(bandRows * scale_));
-    const int screen = DefaultScreen(display_);
-    for (int32_t row = top; row < bottom; row += bandRows) {
-        const int32_t rows = std::min(bandRows, bottom - row);
-        ScaleRows(picture_, scale_, format_, row, rows, band_.data());
-        XImage* image = XCreateImage(display_, DefaultVisual(display_, screen),
-                                     static_cast<unsigned>(DefaultDepth(display_, screen)), ZPixmap, 0,
-                                     reinterpret_cast<char*>(band_.data()), static_cast<unsigned>(width),
-                                     static_cast<unsigned>(rows * scale_), 32, 0);
-        if (!image) {
-            return;
-        }
-        // The pixels are in this machine's order; Xlib swaps them for a
-        // server of the other order.
-        image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-        XPutImage(display_, window_, gc_, image, 0, 0, 0, row * scale_, static_cast<unsigned>(width),
-                  static_cast<unsigned>(rows * scale_));
-        image->data = nullptr; // the pixels are ours, not Xlib's
-        XDestroyImage(image);
     }
 }
 
@@ -228,7 +140,7 @@ void XlibDisplay::OpenInputMethod() {
 }
 
 platform::Point XlibDisplay::ToScreen(int x, int y) const {
-    return {x / scale_, y / scale_};
+    return picture_.ToPicture(x, y);
 }
 
 std::vector<platform::InputEvent> XlibDisplay::PollInput(bool& quit) {
@@ -253,13 +165,11 @@ std::vector<platform::InputEvent> XlibDisplay::PollInput(bool& quit) {
 void XlibDisplay::Handle(XEvent& event, std::vector<platform::InputEvent>& events, bool& quit) {
     using Kind = platform::InputEvent::Kind;
     switch (event.type) {
-    case Expose: {
-        const int32_t top = event.xexpose.y / scale_;
-        const int32_t bottom = (event.xexpose.y + event.xexpose.height + scale_ - 1) / scale_;
-        Draw(top, bottom);
+    case Expose:
+        picture_.Redraw({event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
+                         event.xexpose.y + event.xexpose.height});
         XFlush(display_);
         break;
-    }
     case ButtonPress:
         if (event.xbutton.button == Button1) {
             penDown_ = true;

@@ -4,6 +4,7 @@
 //            [--script FILE|-] [--scale N] [--sdl] [--build DIR] [--data DIR] [--package FILE]
 #include "device/Handheld.h"
 #include "device/InteractiveSession.h"
+#include "device/ProgramOptions.h"
 #include "device/Script.h"
 #include "device/ScriptRunner.h"
 #include "platform/HostFile.h"
@@ -67,97 +68,56 @@ bool ParseInt(const std::string& text, int low, int high, int& value) {
     return true;
 }
 
-std::filesystem::path DefaultRoot(const device::HandheldOptions& options) {
-    std::filesystem::path base;
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) {
-        base = data;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        base = std::filesystem::path(home) / ".local" / "share";
-    } else {
-        base = std::filesystem::temp_directory_path();
-    }
-    return base / "quillet-handheld" /
-           ("device-" + std::to_string(options.width) + "x" + std::to_string(options.height));
-}
-
 bool ParseOptions(int argc, char** argv, Options& options) {
-    bool rootGiven = false;
-    std::string packageList;
     auto& handheld = options.handheld;
-    handheld.package.buildDir = QUILLET_BUILD_DIR;
-    handheld.package.dataDir = std::filesystem::path(QUILLET_SOURCE_DIR) / "data";
-    for (int i = 1; i < argc; ++i) {
-        std::string option = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "handheld: %s needs a value\n", option.c_str());
+    device::ProgramArguments arguments("handheld", argc, argv);
+    device::DeviceFilesOptions files;
+    files.package = device::BuiltInSources(QUILLET_BUILD_DIR, QUILLET_SOURCE_DIR);
+    std::string option;
+    while (arguments.Next(option)) {
+        std::string text;
+        if (const device::SharedOption shared = device::ReadSharedOption(arguments, option, files);
+            shared != device::SharedOption::NotOne) {
+            if (shared == device::SharedOption::Bad) {
                 return false;
             }
-            out = argv[++i];
-            return true;
-        };
-        std::string text;
-        if (option == "--headless") {
+        } else if (option == "--headless") {
             options.headless = true;
         } else if (option == "--help" || option == "-h") {
             Usage(stdout);
             std::exit(0);
         } else if (option == "--screen") {
-            if (!value(text) || !ParseScreen(text, handheld.width, handheld.height)) {
-                std::fprintf(stderr, "handheld: unsupported screen '%s'\n", text.c_str());
-                return false;
+            if (!arguments.Value(text) || !ParseScreen(text, handheld.width, handheld.height)) {
+                return arguments.Refuse("unsupported screen '" + text + "'");
             }
         } else if (option == "--dpi") {
-            if (!value(text) || !ParseInt(text, 48, 384, handheld.dpi)) {
-                std::fprintf(stderr, "handheld: bad dpi '%s'\n", text.c_str());
-                return false;
+            if (!arguments.Value(text) || !ParseInt(text, 48, 384, handheld.dpi)) {
+                return arguments.Refuse("bad dpi '" + text + "'");
             }
         } else if (option == "--scale") {
-            if (!value(text) || !ParseInt(text, 1, 8, options.window.scale)) {
-                std::fprintf(stderr, "handheld: bad scale '%s'\n", text.c_str());
-                return false;
+            if (!arguments.Value(text) || !ParseInt(text, 1, 8, options.window.scale)) {
+                return arguments.Refuse("bad scale '" + text + "'");
             }
         } else if (option == "--sdl") {
             options.window.sdl = true;
-        } else if (option == "--root") {
-            if (!value(text)) {
-                return false;
-            }
-            handheld.root = text;
-            rootGiven = true;
         } else if (option == "--script") {
-            if (!value(options.script)) {
+            if (!arguments.Value(options.script)) {
                 return false;
             }
-        } else if (option == "--build") {
-            if (!value(text)) {
-                return false;
-            }
-            handheld.package.buildDir = text;
-        } else if (option == "--package") {
-            if (!value(packageList)) {
-                return false;
-            }
-        } else if (option == "--data") {
-            if (!value(text)) {
-                return false;
-            }
-            handheld.package.dataDir = text;
         } else {
-            std::fprintf(stderr, "handheld: unknown option '%s'\n", option.c_str());
-            return false;
+            return arguments.Refuse("unknown option '" + option + "'");
         }
     }
-    handheld.package.packageList =
-        packageList.empty() ? handheld.package.dataDir / "package.list" : std::filesystem::path(packageList);
-    std::error_code error;
-    if (!packageList.empty() && !std::filesystem::is_regular_file(packageList, error)) {
-        std::fprintf(stderr, "handheld: the package list %s is missing or not a regular file\n",
-                     packageList.c_str());
+    if (!device::FinishSharedOptions(arguments, files)) {
         return false;
     }
-    if (!rootGiven && options.script.empty()) {
-        handheld.root = DefaultRoot(handheld);
+    handheld.package = files.package;
+    handheld.root = files.root;
+    // A script runs on a temporary device unless it is given one.
+    if (handheld.root.empty() && options.script.empty()) {
+        handheld.root = device::UserDataFolder(
+            std::filesystem::path("quillet-handheld") /
+            ("device-" + std::to_string(handheld.width) + "x" + std::to_string(handheld.height)));
     }
     return true;
 }

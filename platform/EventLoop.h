@@ -47,6 +47,8 @@ class EventLoop {
     void InjectKeyDown(uint32_t virtualKey);
     void InjectKeyUp(uint32_t virtualKey);
     void InjectChar(char16_t character);
+    // Any of the above, as a host's display reports it.
+    void Inject(InputEvent event);
 
     // Does one step; false when nothing was due.
     bool Step();
@@ -89,7 +91,6 @@ class EventLoop {
     };
     using TimerKey = std::pair<WindowHandle, uint32_t>;
 
-    void Inject(InputEvent event);
     bool FireDueTimer();
     bool RunUntilIdleCounting();
 

@@ -23,7 +23,10 @@ TEST(ScreenScalerTest, EachScreenPixelBecomesASquareInTheVisualsLayout) {
     constexpr int32_t kScale = 3;
     constexpr size_t kSquare = static_cast<size_t>(kScale) * kScale;
     std::vector<uint32_t> out(kSquare * 3 * 2, 0xDEADBEEF);
-    ScaleRows(screen, kScale, format, 0, 2, out.data());
+    const Scaling scaling{kScale, kScale};
+    constexpr size_t kStride = size_t{3} * kScale * sizeof(uint32_t);
+    ScalePicture(screen, scaling, format, {0, 0, 3 * kScale, 2 * kScale},
+                 reinterpret_cast<uint8_t*>(out.data()), kStride);
     for (int32_t y = 0; y < 2 * kScale; ++y) {
         for (int32_t x = 0; x < 3 * kScale; ++x) {
             const uint32_t want = (10U + x / kScale) << 16 | (20U + y / kScale) << 8 | 30U;
@@ -33,7 +36,8 @@ TEST(ScreenScalerTest, EachScreenPixelBecomesASquareInTheVisualsLayout) {
     // A band of rows further down starts at its own first row, counted
     // from the top of the screen.
     std::vector<uint32_t> band(kSquare * 3);
-    ScaleRows(screen, kScale, format, 1, 1, band.data());
+    ScalePicture(screen, scaling, format, {0, kScale, 3 * kScale, 2 * kScale},
+                 reinterpret_cast<uint8_t*>(band.data()), kStride);
     EXPECT_EQ(band.front(), 10U << 16 | 21U << 8 | 30U);
     EXPECT_EQ(band.back(), 12U << 16 | 21U << 8 | 30U);
 }
@@ -56,6 +60,56 @@ TEST(ScreenScalerTest, ComponentsGoWhereTheMasksSay) {
         EXPECT_EQ(format.Pixel(c.r, c.g, c.b), c.want)
             << std::hex << c.red << " " << c.green << " " << c.blue;
     }
+}
+
+TEST(ScreenScalerTest, PixelsAreLaidOutInTheServersBytesAndOrder) {
+    // One pixel of red 0x12, green 0x34, blue 0x56, scaled by two across.
+    platform::Bitmap screen(1, 1);
+    screen.SetPixel(0, 0, platform::Rgb(0x12, 0x34, 0x56));
+    using Order = PixelFormat::ByteOrder;
+    struct Case {
+        PixelFormat format;
+        std::vector<uint8_t> want; // one window pixel
+    };
+    // 5-6-5 of the colour: red 2, green 13, blue 10 -> 0x11AA.
+    const Case cases[] = {
+        {PixelFormat(0xF800, 0x07E0, 0x001F, 2, Order::LeastSignificantFirst), {0xAA, 0x11}},
+        {PixelFormat(0xF800, 0x07E0, 0x001F, 2, Order::MostSignificantFirst), {0x11, 0xAA}},
+        {PixelFormat(0xFF0000, 0xFF00, 0xFF, 3, Order::LeastSignificantFirst), {0x56, 0x34, 0x12}},
+        {PixelFormat(0xFF0000, 0xFF00, 0xFF, 3, Order::MostSignificantFirst), {0x12, 0x34, 0x56}},
+        {PixelFormat(0xFF0000, 0xFF00, 0xFF, 4, Order::LeastSignificantFirst), {0x56, 0x34, 0x12, 0}},
+        {PixelFormat(0xFF0000, 0xFF00, 0xFF, 4, Order::MostSignificantFirst), {0, 0x12, 0x34, 0x56}},
+    };
+    for (const Case& c : cases) {
+        const size_t size = c.want.size();
+        // Two pixels of the row and a guard byte that must stay.
+        std::vector<uint8_t> out(2 * size + 1, 0xEE);
+        ScalePicture(screen, {2, 1}, c.format, {0, 0, 2, 1}, out.data(), out.size());
+        std::vector<uint8_t> twice = c.want;
+        twice.insert(twice.end(), c.want.begin(), c.want.end());
+        twice.push_back(0xEE);
+        EXPECT_EQ(out, twice) << size << " bytes, order " << static_cast<int>(c.format.Order());
+    }
+}
+
+TEST(ScreenScalerTest, AnyFactorShowsEachWindowPixelsOwnScreenPixel) {
+    // Four columns at 2.5 window pixels each: window x shows screen x / 2.5.
+    platform::Bitmap screen(4, 1);
+    for (int32_t x = 0; x < 4; ++x) {
+        screen.SetPixel(x, 0, platform::Rgb(static_cast<uint8_t>(x), 0, 0));
+    }
+    const PixelFormat format(0xFF, 0, 0, 4);
+    std::vector<uint32_t> out(10);
+    ScalePicture(screen, {2.5, 1}, format, {0, 0, 10, 1}, reinterpret_cast<uint8_t*>(out.data()), 40);
+    EXPECT_EQ(out, (std::vector<uint32_t>{0, 0, 0, 1, 1, 2, 2, 2, 3, 3}));
+    // Part of the window only, from window column 4 on.
+    std::vector<uint32_t> part(3);
+    ScalePicture(screen, {2.5, 1}, format, {4, 0, 7, 1}, reinterpret_cast<uint8_t*>(part.data()), 12);
+    EXPECT_EQ(part, (std::vector<uint32_t>{1, 2, 2}));
+    // The window pixels that show screen columns 1 and 2.
+    const platform::Rect shown = WindowPixelsOf({2.5, 1}, {1, 0, 3, 1}, {0, 0, 10, 1});
+    EXPECT_EQ(shown.left, 2);
+    EXPECT_EQ(shown.right, 8);
 }
 
 TEST(HostInputTest, KeysWithAVirtualKeyAndTheCharactersTheyType) {

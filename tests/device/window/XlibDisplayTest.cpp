@@ -1,4 +1,4 @@
-// The windowed handheld on a real (virtual) X server: the picture in the
+// The windowed handheld on a real (virtual) X server of 24 or 16 bits a pixel: the picture in the
 // window, a turned screen, exposures, the pen and the keys, closing, and
 // the program itself answering a tap. Run by run_under_xvfb.sh.
 #include "device/XlibDisplay.h"
@@ -10,11 +10,14 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <poll.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 // After the test library, whose names Xlib's macros (None, Bool) would take.
+#include "ServerColours.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -32,7 +35,7 @@ class WindowTest : public ::testing::Test {
     WindowTest& operator=(const WindowTest&) = delete;
 
   protected:
-    WindowTest() : probe_(XOpenDisplay(nullptr)) {}
+    WindowTest() : probe_(XOpenDisplay(nullptr)), colours_(probe_) {}
     ~WindowTest() override {
         if (probe_) {
             XCloseDisplay(probe_);
@@ -64,15 +67,50 @@ class WindowTest : public ::testing::Test {
         XGetWindowAttributes(probe_, window, &attributes);
         return attributes;
     }
-    // The window's pixel as 0xRRGGBB (the server's 24-bit visual).
+    // The window's pixel as 0xRRGGBB.
     uint32_t PixelAt(Window window, int x, int y) {
         XImage* image = XGetImage(probe_, window, x, y, 1, 1, AllPlanes, ZPixmap);
         if (!image) {
             return 0xFFFFFFFF;
         }
-        const auto pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0) & 0xFFFFFF);
+        const uint32_t pixel = colours_.Decode(XGetPixel(image, 0, 0));
         XDestroyImage(image);
         return pixel;
+    }
+    // Whether the window's pixel shows `color`, as closely as the server's
+    // depth can.
+    bool Shows(Window window, int x, int y, platform::Color color) {
+        return colours_.Same(PixelAt(window, x, y), ServerColours::Rgb24(color));
+    }
+    // Waits for the window titled "Handheld" to be made and named, event by
+    // event: the probe hears of each new top-level window and then of its
+    // properties. `seconds` only bounds a wait for a window that never comes.
+    // Call ListenForWindows before the window is made.
+    Window AwaitWindow(double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        for (;;) {
+            if (const Window found = FindWindow()) {
+                return found;
+            }
+            while (XPending(probe_) == 0) {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    end - std::chrono::steady_clock::now());
+                pollfd descriptor{ConnectionNumber(probe_), POLLIN, 0};
+                if (left.count() <= 0 || ::poll(&descriptor, 1, static_cast<int>(left.count())) <= 0) {
+                    return 0;
+                }
+            }
+            XEvent event;
+            XNextEvent(probe_, &event);
+            if (event.type == CreateNotify) {
+                // Its title may be set after this: hear of that too.
+                XSelectInput(probe_, event.xcreatewindow.window, PropertyChangeMask);
+            }
+        }
+    }
+    void ListenForWindows() {
+        XSelectInput(probe_, DefaultRootWindow(probe_), SubstructureNotifyMask);
+        XSync(probe_, False);
     }
     // Waits up to `seconds` for `done`.
     static bool Within(double seconds, const std::function<bool()>& done) {
@@ -119,6 +157,7 @@ class WindowTest : public ::testing::Test {
     }
 
     ::Display* probe_;
+    ServerColours colours_;
 };
 
 // A screen whose every pixel has its own colour.
@@ -133,11 +172,6 @@ platform::Bitmap Pattern(int32_t width, int32_t height) {
     return screen;
 }
 
-uint32_t Rgb24(platform::Color color) {
-    return static_cast<uint32_t>(platform::RedOf(color)) << 16 |
-           static_cast<uint32_t>(platform::GreenOf(color)) << 8 | platform::BlueOf(color);
-}
-
 class XlibDisplayTest : public WindowTest {
   protected:
     void SetUp() override {
@@ -145,11 +179,11 @@ class XlibDisplayTest : public WindowTest {
         if (HasFatalFailure()) {
             return;
         }
+        ListenForWindows();
         std::string error;
         display_ = device::XlibDisplay::Open(4, 3, 2, error);
         ASSERT_NE(display_, nullptr) << error;
-        XSync(probe_, False);
-        window_ = FindWindow();
+        window_ = AwaitWindow(30);
         ASSERT_NE(window_, 0U);
     }
     // Input events until `count` have come (or two seconds went by).
@@ -168,9 +202,14 @@ class XlibDisplayTest : public WindowTest {
     void ExpectPicture(const platform::Bitmap& screen) {
         for (int32_t y = 0; y < screen.Height() * 2; ++y) {
             for (int32_t x = 0; x < screen.Width() * 2; ++x) {
-                ASSERT_EQ(PixelAt(window_, x, y), Rgb24(screen.GetPixel(x / 2, y / 2))) << x << "," << y;
+                ASSERT_TRUE(Shows(window_, x, y, screen.GetPixel(x / 2, y / 2))) << x << "," << y;
             }
         }
+    }
+
+    // Shows a whole new picture.
+    void Show(const platform::Bitmap& screen) {
+        display_->Present(screen, {0, 0, screen.Width(), screen.Height()});
     }
 
     std::unique_ptr<device::XlibDisplay> display_;
@@ -180,19 +219,19 @@ class XlibDisplayTest : public WindowTest {
 TEST_F(XlibDisplayTest, TheWindowShowsWithItsFirstPictureScaledUpAndATurnResizesIt) {
     EXPECT_EQ(Attributes(window_).map_state, IsUnmapped);
     const platform::Bitmap upright = Pattern(4, 3);
-    display_->Present(upright);
+    Show(upright);
     XSync(probe_, False);
     EXPECT_EQ(Attributes(window_).map_state, IsViewable);
     ExpectPicture(upright);
 
     const platform::Bitmap turned = Pattern(3, 4);
-    display_->Present(turned);
+    Show(turned);
     // The probe's round trip is not ordered after the display's own
     // requests (the server may read the probe first): wait for the resize
     // and the last pixel drawn after it.
     EXPECT_TRUE(Within(2, [&] {
         const XWindowAttributes now = Attributes(window_);
-        return now.width == 6 && now.height == 8 && PixelAt(window_, 5, 7) == Rgb24(turned.GetPixel(2, 3));
+        return now.width == 6 && now.height == 8 && Shows(window_, 5, 7, turned.GetPixel(2, 3));
     }));
     ExpectPicture(turned);
 
@@ -211,13 +250,13 @@ TEST_F(XlibDisplayTest, TheWindowShowsWithItsFirstPictureScaledUpAndATurnResizes
     EXPECT_TRUE(Within(2, [&] {
         bool quit = false;
         display_->PollInput(quit);
-        return PixelAt(window_, 1, 1) == Rgb24(turned.GetPixel(0, 0));
+        return Shows(window_, 1, 1, turned.GetPixel(0, 0));
     }));
     ExpectPicture(turned);
 }
 
 TEST_F(XlibDisplayTest, TheMouseIsThePenInScreenPixels) {
-    display_->Present(Pattern(4, 3));
+    Show(Pattern(4, 3));
     MoveTo(window_, 3, 5);
     Button(true);
     MoveTo(window_, 7, 1);
@@ -241,7 +280,7 @@ TEST_F(XlibDisplayTest, TheMouseIsThePenInScreenPixels) {
 }
 
 TEST_F(XlibDisplayTest, KeysTypeTextAndBringTheirVirtualKeys) {
-    display_->Present(Pattern(4, 3));
+    Show(Pattern(4, 3));
     XSetInputFocus(probe_, window_, RevertToParent, CurrentTime);
     Strike(XK_a);
     Strike(XK_Return);
@@ -267,7 +306,7 @@ TEST_F(XlibDisplayTest, KeysTypeTextAndBringTheirVirtualKeys) {
 }
 
 TEST_F(XlibDisplayTest, TheCloseButtonQuits) {
-    display_->Present(Pattern(4, 3));
+    Show(Pattern(4, 3));
     Close(window_);
     bool quit = false;
     EXPECT_TRUE(Within(2, [&] {

@@ -1,0 +1,99 @@
+// What the desktop keyboard needs of a window system, so that one desktop
+// session (the device, the panel's pen, the key output, the settings
+// channel) runs on any: X11 (X11Backend) or another beside it. Nothing
+// above this interface knows which one runs.
+//
+// A backend shows two surfaces: the panel, docked at an edge of the output
+// and reserving its room there, and the cover, the whole device screen over
+// the whole output while the full-screen keyboard runs. It presents the
+// area of the device's pixels that changed, in its server's pixel format,
+// scaled to the surface; it reports pointer and touch on a surface as pen
+// events in that surface's picture pixels; it types what the soft input
+// panel sends into the program that has the focus; and it carries
+// requests from another invocation of the program to the running one.
+#pragma once
+
+#include "platform/Bitmap.h"
+#include "platform/Geometry.h"
+#include "platform/Text.h"
+#include "platform/WindowTypes.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+enum class Edge { Bottom, Top };
+enum class Surface { Panel, Cover };
+
+// What a backend has gathered since the last poll.
+struct BackendInput {
+    struct Pen {
+        Surface surface{};
+        platform::InputEvent event; // a pen kind, at a point of the surface's picture
+    };
+    std::vector<Pen> pen;
+    // NAME=VALUE settings another invocation handed over (`--set`).
+    std::vector<std::string> settings;
+    // The keyboard is to end: its window was closed, a quit signal came,
+    // the session went away or another keyboard took over.
+    bool quit = false;
+};
+
+class Backend {
+  public:
+    virtual ~Backend() = default;
+
+    // The output the keyboard shows on, in its pixels.
+    virtual platform::Size OutputSize() const = 0;
+
+    // Makes this the one running keyboard of the session. False, with
+    // `error`, when another keyboard runs there.
+    virtual bool ClaimSession(std::string& error) = 0;
+    // From an invocation that is not the keyboard: hands NAME=VALUE
+    // settings to the running keyboard. False when none runs.
+    virtual bool HandToRunningKeyboard(const std::string& settings) = 0;
+
+    // Opens the panel for a picture of width x height pixels, docked at
+    // `edge`: as wide as the output, or the picture times `scale` when it
+    // is above 0. False, with `error`, when it cannot be shown.
+    virtual bool OpenPanel(int32_t width, int32_t height, double scale, Edge edge, std::string& error) = 0;
+    virtual void SetPanelShown(bool shown) = 0;
+    virtual void Dock(Edge edge) = 0;
+    // Covers the output with a picture of width x height pixels, as large
+    // as fits with its proportions kept; CloseCover takes it away.
+    virtual bool OpenCover(int32_t width, int32_t height, std::string& error) = 0;
+    virtual void CloseCover() = 0;
+    // Shows a surface's picture: the part of `source` whose top left is at
+    // `origin`; `changed` (source pixels) is what is new since the last
+    // time. A surface that was opened, shown or resized is drawn whole.
+    virtual void Present(Surface surface, const platform::Bitmap& source, platform::Point origin,
+                         const platform::Rect& changed) = 0;
+
+    // The soft input panel's output, in the order it sends it, typed into
+    // the program that has the focus.
+    virtual void KeyDown(uint8_t virtualKey) = 0;
+    virtual void KeyUp(uint8_t virtualKey) = 0;
+    virtual void Character(char16_t unit) = 0;
+    // A whole text (what the full-screen keyboard leaves), typed in one go.
+    virtual void TypeText(platform::TextView text) = 0;
+    // Lets go of every key the output holds down (at the end).
+    virtual void ReleaseKeys() = 0;
+    // What the user has selected in the focused program (the full-screen
+    // keyboard starts with it); empty when nothing is or no answer comes
+    // within `timeout`.
+    virtual std::string SelectedText(std::chrono::milliseconds timeout) = 0;
+
+    // Input and requests since the last call.
+    virtual BackendInput Poll() = 0;
+    // Housekeeping once the device has done its turn (the X11 backend
+    // undoes its temporary key bindings here).
+    virtual void EndTurn() = 0;
+    // Sleeps until input comes, a quit signal arrives or `milliseconds`
+    // pass; true when it woke for something.
+    virtual bool Wait(int milliseconds) = 0;
+};
+
+} // namespace desktop

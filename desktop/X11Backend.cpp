@@ -1,0 +1,237 @@
+#include "desktop/X11Backend.h"
+
+#include "desktop/SelectionReader.h"
+#include "device/QuitSignals.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+
+namespace desktop {
+
+namespace {
+
+// The running keyboard owns this selection; another invocation finds it
+// through the selection and leaves its settings in this property.
+constexpr const char* kInstanceSelection = "_QUILLET_DESKTOP";
+constexpr const char* kSettingsProperty = "_QUILLET_DESKTOP_SETTINGS";
+
+// How long a temporary key binding stays for the receiving program to read
+// its key event.
+constexpr std::chrono::milliseconds kBindingLife(150);
+// How often temporary bindings are looked at while there are some.
+constexpr int kBindingCheckMilliseconds = 20;
+
+} // namespace
+
+std::unique_ptr<X11Backend> X11Backend::Open(bool typing, std::string& error) {
+    device::XConnection connection = device::OpenXConnection(error);
+    if (!connection) {
+        error = "no X display can be opened (" + error + ")";
+        return nullptr;
+    }
+    std::optional<device::PixelFormat> format = device::ServerPixelFormat(connection.get(), error);
+    if (!format) {
+        if (typing) {
+            return nullptr;
+        }
+        // Handing settings over draws nothing.
+        format.emplace(0xFF0000, 0xFF00, 0xFF);
+    }
+    std::unique_ptr<X11Backend> backend(new X11Backend(std::move(connection), *format));
+    if (typing) {
+        if (!backend->injector_.Available()) {
+            error = "the X server has no XTest extension";
+            return nullptr;
+        }
+        backend->quitSignal_ = device::CatchQuitSignals();
+    }
+    return backend;
+}
+
+X11Backend::X11Backend(device::XConnection connection, device::PixelFormat format)
+    : connection_(std::move(connection)), display_(connection_.get()), format_(format), injector_(display_) {
+    instanceAtom_ = XInternAtom(display_, kInstanceSelection, False);
+    settingsAtom_ = XInternAtom(display_, kSettingsProperty, False);
+}
+
+X11Backend::~X11Backend() {
+    cover_.reset();
+    panel_.reset();
+    if (sessionWindow_ != 0) {
+        XDestroyWindow(display_, sessionWindow_);
+    }
+}
+
+platform::Size X11Backend::OutputSize() const {
+    const int screen = DefaultScreen(display_);
+    return {DisplayWidth(display_, screen), DisplayHeight(display_, screen)};
+}
+
+bool X11Backend::ClaimSession(std::string& error) {
+    if (XGetSelectionOwner(display_, instanceAtom_) != 0) {
+        error = "a keyboard already runs on this display";
+        return false;
+    }
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = PropertyChangeMask;
+    sessionWindow_ = XCreateWindow(display_, DefaultRootWindow(display_), -1, -1, 1, 1, 0, CopyFromParent,
+                                   InputOnly, CopyFromParent, CWEventMask, &attributes);
+    XSetSelectionOwner(display_, instanceAtom_, sessionWindow_, CurrentTime);
+    return true;
+}
+
+bool X11Backend::HandToRunningKeyboard(const std::string& settings) {
+    const Window owner = XGetSelectionOwner(display_, instanceAtom_);
+    if (owner == 0) {
+        return false;
+    }
+    XChangeProperty(display_, owner, settingsAtom_, XInternAtom(display_, "UTF8_STRING", False), 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(settings.data()),
+                    static_cast<int>(settings.size()));
+    XSync(display_, False);
+    return true;
+}
+
+bool X11Backend::OpenPanel(int32_t width, int32_t height, double scale, Edge edge, std::string& error) {
+    panel_ = PanelWindow::Open(display_, format_, width, height, scale, edge, Role::Dock, error);
+    return panel_ != nullptr;
+}
+
+void X11Backend::SetPanelShown(bool shown) {
+    if (panel_) {
+        panel_->SetShown(shown);
+    }
+}
+
+void X11Backend::Dock(Edge edge) {
+    if (panel_) {
+        panel_->MoveTo(edge);
+    }
+}
+
+bool X11Backend::OpenCover(int32_t width, int32_t height, std::string& error) {
+    cover_ = PanelWindow::Open(display_, format_, width, height, 0, Edge::Bottom, Role::Cover, error);
+    return cover_ != nullptr;
+}
+
+void X11Backend::CloseCover() {
+    cover_.reset();
+}
+
+void X11Backend::Present(Surface surface, const platform::Bitmap& source, platform::Point origin,
+                         const platform::Rect& changed) {
+    PanelWindow* window = surface == Surface::Cover ? cover_.get() : panel_.get();
+    if (window) {
+        window->Present(source, origin, changed);
+    }
+}
+
+void X11Backend::Play(const std::vector<KeyStroke>& strokes) {
+    for (const KeyStroke& stroke : strokes) {
+        injector_.Play(stroke);
+    }
+}
+
+void X11Backend::KeyDown(uint8_t virtualKey) {
+    Play(translator_.KeyDown(virtualKey));
+}
+
+void X11Backend::KeyUp(uint8_t virtualKey) {
+    Play(translator_.KeyUp(virtualKey));
+}
+
+void X11Backend::Character(char16_t unit) {
+    Play(translator_.Character(unit));
+}
+
+void X11Backend::TypeText(platform::TextView text) {
+    // After every request before it (the cover's going): the focused
+    // program, which kept the focus all along, gets the keys.
+    XSync(display_, False);
+    Play(translator_.TypeText(text));
+}
+
+void X11Backend::ReleaseKeys() {
+    Play(translator_.ReleaseAll());
+    injector_.RestoreBindings(std::chrono::milliseconds(0));
+}
+
+std::string X11Backend::SelectedText(std::chrono::milliseconds timeout) {
+    return sessionWindow_ != 0 ? ReadPrimarySelection(display_, sessionWindow_, timeout) : std::string();
+}
+
+std::string X11Backend::TakeSettings() {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    std::string settings;
+    if (XGetWindowProperty(display_, sessionWindow_, settingsAtom_, 0, 65536, True, AnyPropertyType, &type,
+                           &format, &count, &remaining, &data) == Success &&
+        data != nullptr) {
+        if (format == 8) {
+            settings.assign(reinterpret_cast<char*>(data), count);
+        }
+        XFree(data);
+    }
+    return settings;
+}
+
+// Xlib's events are one C union, read by the member its type names.
+// NOLINTBEGIN(cppcoreguidelines-pro-type-union-access)
+BackendInput X11Backend::Poll() {
+    BackendInput input;
+    input.quit = device::QuitSignalled();
+    injector_.NextTurn();
+    std::vector<platform::InputEvent> pen;
+    // One read of the connection, then what it brought: a pen release goes
+    // on to the device without another look at the socket.
+    for (int queued = XPending(display_); queued > 0; queued = XEventsQueued(display_, QueuedAlready)) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (event.type == MappingNotify) {
+            XRefreshKeyboardMapping(&event.xmapping);
+            injector_.RefreshMapping();
+        } else if (event.type == PropertyNotify && event.xproperty.window == sessionWindow_ &&
+                   event.xproperty.atom == settingsAtom_ && event.xproperty.state == PropertyNewValue) {
+            if (std::string settings = TakeSettings(); !settings.empty()) {
+                input.settings.push_back(std::move(settings));
+            }
+        } else if (event.type == SelectionClear) {
+            input.quit = true;
+        } else if (cover_ && event.xany.window == cover_->handle()) {
+            pen.clear();
+            cover_->Handle(event, pen);
+            for (const platform::InputEvent& one : pen) {
+                input.pen.push_back({Surface::Cover, one});
+            }
+        } else if (panel_ && event.xany.window == panel_->handle()) {
+            pen.clear();
+            input.quit = panel_->Handle(event, pen) || input.quit;
+            for (const platform::InputEvent& one : pen) {
+                input.pen.push_back({Surface::Panel, one});
+            }
+        }
+    }
+    return input;
+}
+// NOLINTEND(cppcoreguidelines-pro-type-union-access)
+
+void X11Backend::EndTurn() {
+    injector_.RestoreBindings(kBindingLife);
+}
+
+bool X11Backend::Wait(int milliseconds) {
+    if (injector_.HasBindings()) {
+        milliseconds = std::min(milliseconds, kBindingCheckMilliseconds);
+    }
+    if (XPending(display_) > 0 || device::QuitSignalled()) {
+        return true;
+    }
+    pollfd watched[2] = {{ConnectionNumber(display_), POLLIN, 0}, {quitSignal_, POLLIN, 0}};
+    return ::poll(watched, quitSignal_ >= 0 ? 2 : 1, milliseconds) != 0;
+}
+
+} // namespace desktop

@@ -1,0 +1,69 @@
+// The desktop keyboard on an X11 display: the panel and the cover are
+// windows of their own (PanelWindow), the keys go out through XTest
+// (KeyInjector), the selection `_QUILLET_DESKTOP` marks the running
+// keyboard, and another invocation hands it settings in a property of the
+// selection owner's window.
+#pragma once
+
+#include "desktop/Backend.h"
+#include "desktop/KeyInjector.h"
+#include "desktop/KeyTranslator.h"
+#include "desktop/PanelWindow.h"
+#include "device/XConnection.h"
+
+#include <memory>
+#include <string>
+
+namespace desktop {
+
+class X11Backend final : public Backend {
+  public:
+    // Connects to the display DISPLAY names. A backend for the keyboard
+    // itself (`typing`) also needs XTest and a screen it can draw on.
+    // nullptr, with `error`, when the display cannot serve.
+    static std::unique_ptr<X11Backend> Open(bool typing, std::string& error);
+    ~X11Backend() override;
+    X11Backend(const X11Backend&) = delete;
+    X11Backend& operator=(const X11Backend&) = delete;
+
+    platform::Size OutputSize() const override;
+    bool ClaimSession(std::string& error) override;
+    bool HandToRunningKeyboard(const std::string& settings) override;
+    bool OpenPanel(int32_t width, int32_t height, double scale, Edge edge, std::string& error) override;
+    void SetPanelShown(bool shown) override;
+    void Dock(Edge edge) override;
+    bool OpenCover(int32_t width, int32_t height, std::string& error) override;
+    void CloseCover() override;
+    void Present(Surface surface, const platform::Bitmap& source, platform::Point origin,
+                 const platform::Rect& changed) override;
+    void KeyDown(uint8_t virtualKey) override;
+    void KeyUp(uint8_t virtualKey) override;
+    void Character(char16_t unit) override;
+    void TypeText(platform::TextView text) override;
+    void ReleaseKeys() override;
+    std::string SelectedText(std::chrono::milliseconds timeout) override;
+    BackendInput Poll() override;
+    void EndTurn() override;
+    bool Wait(int milliseconds) override;
+
+  private:
+    X11Backend(device::XConnection connection, device::PixelFormat format);
+    void Play(const std::vector<KeyStroke>& strokes);
+    std::string TakeSettings();
+
+    device::XConnection connection_;
+    XDisplay* display_;
+    device::PixelFormat format_;
+    KeyInjector injector_;
+    KeyTranslator translator_;
+    // Owns the selection and receives the settings and the selection's
+    // text; never shown.
+    XWindowId sessionWindow_ = 0;
+    unsigned long instanceAtom_ = 0;
+    unsigned long settingsAtom_ = 0;
+    std::unique_ptr<PanelWindow> panel_;
+    std::unique_ptr<PanelWindow> cover_;
+    int quitSignal_ = -1;
+};
+
+} // namespace desktop
