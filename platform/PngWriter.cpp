@@ -13,7 +13,7 @@ namespace platform {
 namespace {
 
 // Kept free of objects with destructors: libpng leaves through longjmp.
-bool WriteRows(const Bitmap& bitmap, std::FILE* file) {
+bool WriteRows(const PngRows& rows, std::FILE* file) {
     // The installed library's own version string: libpng refuses another.
     png_structp png = png_create_write_struct(png_get_libpng_ver(nullptr), nullptr, nullptr, nullptr);
     if (!png) {
@@ -29,13 +29,18 @@ bool WriteRows(const Bitmap& bitmap, std::FILE* file) {
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.Width()),
-                 static_cast<png_uint_32>(bitmap.Height()), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (rows.compressionLevel >= 0) {
+        png_set_compression_level(png, rows.compressionLevel);
+    }
+    png_set_IHDR(png, info, static_cast<png_uint_32>(rows.width), static_cast<png_uint_32>(rows.height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    png_set_bgr(png);
-    for (int32_t y = 0; y < bitmap.Height(); ++y) {
-        png_write_row(png, bitmap.RowFromTop(y));
+    if (rows.blueFirst) {
+        png_set_bgr(png);
+    }
+    for (int32_t y = 0; y < rows.height; ++y) {
+        png_write_row(png, rows.row(y));
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -45,7 +50,16 @@ bool WriteRows(const Bitmap& bitmap, std::FILE* file) {
 } // namespace
 
 bool WritePng(const Bitmap& bitmap, const std::filesystem::path& path) {
-    if (bitmap.IsEmpty() || path.empty()) {
+    PngRows rows;
+    rows.width = bitmap.Width();
+    rows.height = bitmap.Height();
+    rows.row = [&bitmap](int32_t y) { return bitmap.RowFromTop(y); };
+    rows.blueFirst = true;
+    return WritePng(rows, path);
+}
+
+bool WritePng(const PngRows& rows, const std::filesystem::path& path) {
+    if (rows.width <= 0 || rows.height <= 0 || !rows.row || path.empty()) {
         return false;
     }
     static std::atomic<unsigned> counter{0};
@@ -55,7 +69,7 @@ bool WritePng(const Bitmap& bitmap, const std::filesystem::path& path) {
     if (!file) {
         return false;
     }
-    bool written = WriteRows(bitmap, file);
+    bool written = WriteRows(rows, file);
     written = std::fflush(file) == 0 && written;
     written = std::fclose(file) == 0 && written;
     std::error_code error;
