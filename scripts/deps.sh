@@ -7,7 +7,10 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libpng-dev zlib1g-dev libgsl-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  fonts-tlwg-garuda-ttf fonts-lohit-deva
+  fonts-tlwg-garuda-ttf fonts-lohit-deva fonts-lohit-beng-bengali fonts-lohit-guru
+  fonts-lohit-gujr fonts-lohit-knda fonts-lohit-mlym fonts-lohit-orya fonts-lohit-taml
+  fonts-lohit-telu fonts-sil-padauk fonts-lklug-sinhala fonts-sil-abyssinica
+  fonts-tibetan-machine fonts-lao
   libsdl2-dev libx11-dev libxtst-dev
   libxkbcommon-dev libxkbregistry-dev xkb-data
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -179,6 +179,9 @@ TEST_F(FontTest, CharactersTheFaceLacksAreDrawnFromAFaceThatHasThem) {
         {0x0627, "Arabic alef"},   {0x0639, "Arabic ain"},    {0x05E9, "Hebrew shin"},
         {0x05E7, "Hebrew qoph"},   {0x0E1F, "Thai fo fan"},   {0x0E46, "Thai mai yamok"},
         {0x0915, "Devanagari ka"}, {0x092E, "Devanagari ma"}, {0x0439, "Cyrillic short i"},
+        {0x0995, "Bengali ka"},    {0x0B95, "Tamil ka"},      {0x0D9A, "Sinhala ka"},
+        {0x1000, "Myanmar ka"},    {0x1200, "Ethiopic ha"},   {0x0F40, "Tibetan ka"},
+        {0x0E81, "Lao ko"},
     };
     for (const auto& c : cases) {
         const Glyph& glyph = font->GlyphFor(c.character);
