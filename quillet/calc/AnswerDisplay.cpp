@@ -7,6 +7,7 @@ namespace quillet::calc {
 using platform::Text;
 
 Text AnswerDisplay::ShowAnswer(int errorCode, const VarSlot& answer, bool afterEqual) {
+    shownAnswer_ = false;
     if (errorCode != 0) {
         return ResultText::ErrorMessage(errorCode);
     }
@@ -23,6 +24,9 @@ Text AnswerDisplay::ShowAnswer(int errorCode, const VarSlot& answer, bool afterE
         text = ResultText::FormatFixed15(value);
     } else {
         text = ResultText::FormatResult(value, displayFormat_);
+        if (text == ResultText::kOutOfRange) {
+            return text;
+        }
     }
     if (displayFormat_ != kScientific) {
         if (numberStyle_ == u"European") {
@@ -32,6 +36,8 @@ Text AnswerDisplay::ShowAnswer(int errorCode, const VarSlot& answer, bool afterE
         }
     }
     previousAnswer_ = text;
+    previousAnswerStyle_ = numberStyle_;
+    shownAnswer_ = true;
     return text;
 }
 

@@ -69,7 +69,6 @@ const std::array<TextView, ResultText::kMessageCount> ResultText::kErrorMessages
 
 namespace {
 
-constexpr TextView kOutOfRange = u"Out of range error";
 constexpr int kSignificantDigits = 15;
 
 // Adds one to the decimal digits of `digits`; true when the carry runs out

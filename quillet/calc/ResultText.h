@@ -13,6 +13,8 @@ enum DisplayFormat : int { kFixed15 = 0, kFixed5Decimals = 1, kScientific = 2 };
 class ResultText {
   public:
     static constexpr int kMessageCount = 54;
+    // What FormatResult gives for a value it cannot show.
+    static constexpr platform::TextView kOutOfRange = u"Out of range error";
     // Indexed by error code + 54: code -54 first, code -1 last.
     static const std::array<platform::TextView, kMessageCount> kErrorMessages;
 

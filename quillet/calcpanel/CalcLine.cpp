@@ -87,6 +87,9 @@ void CalcLine::Initialise() {
     tokenLengths_.clear();
     engineText_.clear();
     memory_.clear();
+    resultStyle_.clear();
+    memoryStyle_.clear();
+    resultIsAnswer_ = false;
     firstVisible_ = 0;
     lastVisible_ = -1;
     caret_ = 0;
@@ -105,6 +108,8 @@ bool CalcLine::OnCreate() {
         tokenLengths_ = saved.TokenLengths;
         expression_ = saved.Expression;
         result_ = saved.ResultText;
+        resultIsAnswer_ = saved.ResultIsAnswer;
+        resultStyle_ = saved.ResultStyle;
         // Only what fits together comes back: lengths that are digits 1 to 9
         // and add up to the expression's length.
         size_t total = 0;
@@ -227,6 +232,7 @@ void CalcLine::ClearAll() {
     tokenLengths_.clear();
     engineText_.clear();
     result_.clear();
+    resultIsAnswer_ = false;
     widths_.clear();
     widths_.shrink_to_fit();
     caret_ = 0;
@@ -238,7 +244,7 @@ void CalcLine::RecallMemory() {
     if (memory_.empty()) {
         return;
     }
-    const Text text = quillet::EngineText::RecallText(memory_, ModulePreferences().NumberStyle);
+    const Text text = quillet::EngineText::RecallText(memory_, memoryStyle_);
     for (char16_t c : text) {
         Insert(TextView(&c, 1));
     }
@@ -289,6 +295,7 @@ void CalcLine::KeyCode(int32_t code) {
             break;
         case k::MemoryStore:
             memory_ = result_;
+            memoryStyle_ = resultStyle_;
             break;
         case k::MemoryRecall:
             RecallMemory();
@@ -354,8 +361,21 @@ void CalcLine::KeyCode(int32_t code) {
 }
 
 void CalcLine::SetResult(TextView text) {
+    ShowResult(text, false);
+}
+
+void CalcLine::SetAnswer(TextView text) {
+    ShowResult(text, true);
+}
+
+void CalcLine::ShowResult(TextView text, bool answer) {
     result_ = Text(text);
-    State().Panels.Calc.ResultText = result_;
+    resultIsAnswer_ = answer && !result_.empty();
+    resultStyle_ = numberStyle_;
+    CalcState& saved = State().Panels.Calc;
+    saved.ResultText = result_;
+    saved.ResultIsAnswer = resultIsAnswer_;
+    saved.ResultStyle = resultStyle_;
     Invalidate(false);
 }
 

@@ -10,7 +10,10 @@
 // pen picks a token for the caret or selects the result line, whose text
 // the send key then sends.
 //
-// The display owns the memory register. Every text is empty each time its
+// The display owns the memory register. The result line and the memory
+// keep the number style their text was written in, so that a number shown
+// before a change of style is still read as it was written; the result
+// line also knows whether it holds an answer or a message. Every text is empty each time its
 // window is created; while the panel state is kept (the panel state's
 // `Recreating` flag), creation takes the expression, token lengths, caret
 // and result text back from CalcState, and destruction stores them there.
@@ -81,14 +84,19 @@ class CalcLine : public platform::Window {
     // Clears the "=" mark, acts on the code and repaints; unknown codes
     // only repaint.
     void KeyCode(int32_t code);
-    // The result line (and the result copy of CalcState) become `text`.
+    // The number style of the answers shown from now on.
+    void SetNumberStyle(platform::TextView style) { numberStyle_ = platform::Text(style); }
+    // The result line (and the result copy of CalcState) become `text`: a
+    // message, or with SetAnswer an answer written in the number style.
     void SetResult(platform::TextView text);
+    void SetAnswer(platform::TextView text);
 
     // The expression as the engine reads it, also kept as the engine text.
     const platform::Text& EngineText();
 
     bool equalMark() const { return equalMark_; }
     const platform::Text& resultText() const { return result_; }
+    bool resultIsAnswer() const { return resultIsAnswer_; }
     const platform::Text& expression() const { return expression_; }
     const platform::Text& tokenLengths() const { return tokenLengths_; }
     const platform::Text& memoryText() const { return memory_; }
@@ -115,6 +123,7 @@ class CalcLine : public platform::Window {
     void CaretRight();
     void ClearAll();
     void RecallMemory();
+    void ShowResult(platform::TextView text, bool answer);
     // Character offset of the token `index`.
     size_t OffsetOf(int32_t index) const;
     int32_t LengthOf(int32_t index) const { return tokenLengths_[static_cast<size_t>(index)] - u'0'; }
@@ -133,6 +142,10 @@ class CalcLine : public platform::Window {
     platform::Text tokenLengths_;
     platform::Text engineText_;
     platform::Text memory_;
+    platform::Text numberStyle_ = u"European";
+    platform::Text resultStyle_;
+    platform::Text memoryStyle_;
+    bool resultIsAnswer_ = false;
     platform::Color border_;
     int32_t firstVisible_ = 0;
     int32_t lastVisible_ = -1;

@@ -84,6 +84,7 @@ bool CalcPanel::OnCreate() {
     answerDisplay_.setNumberStyle(preferences.NumberStyle);
     ApplyGlyphs();
     display_.Initialise();
+    display_.SetNumberStyle(preferences.NumberStyle);
     display_.SetBorderColor(skin::SkinColour(u"LED_border", preferences.SkinName));
     display_.Create(u"LED", platform::style::Child | platform::style::Visible,
                     {20 * scale, 0, 132 * scale, 33 * scale}, Handle(), kDisplayId);
@@ -224,7 +225,8 @@ void CalcPanel::Evaluate() {
     Text text = display_.EngineText();
     if (text.find(u"[ans]") != Text::npos) {
         text = EngineText::SubstituteAnswer(
-            text, EngineText::AnswerForEngine(answerDisplay_.previousAnswer(), answerDisplay_.numberStyle()));
+            text, EngineText::AnswerForEngine(answerDisplay_.previousAnswer(),
+                                              answerDisplay_.previousAnswerStyle()));
     }
     if (text.size() > calc::ExprEngine::kBufferLength) {
         display_.SetResult(u"Overlength string");
@@ -254,13 +256,20 @@ void CalcPanel::ShowAnswer(bool afterEqual) {
             RedrawKey(calc_layout::kCycleKey, false);
         }
     }
-    display_.SetResult(text);
+    if (answerDisplay_.shownAnswer()) {
+        display_.SetAnswer(text);
+    } else {
+        display_.SetResult(text);
+    }
 }
 
 void CalcPanel::Send() {
     Text text;
     if (display_.selectedLine() == CalcLine::ResultLine) {
-        text = u"=" + display_.resultText();
+        // A message is no answer: nothing goes to the document then.
+        if (display_.resultIsAnswer() || display_.resultText().empty()) {
+            text = u"=" + display_.resultText();
+        }
     } else {
         text = display_.EngineText();
     }

@@ -22,6 +22,10 @@ struct CalcState {
     platform::Text TokenLengths{};
     int32_t Caret = 0;
     platform::Text ResultText{};
+    // Whether the result text is an answer (not a message), and the number
+    // style it was written in.
+    bool ResultIsAnswer = false;
+    platform::Text ResultStyle{};
 };
 
 } // namespace quillet

@@ -185,8 +185,13 @@ bool EngineText::RewriteExponent(Text& text, char16_t minus) {
 
 Text EngineText::AnswerForEngine(TextView previousAnswer, TextView numberStyle) {
     Text answer = PlainNumber(previousAnswer, numberStyle);
-    if (RewriteExponent(answer, u'-')) {
+    const bool exponent = RewriteExponent(answer, u'-');
+    if (exponent) {
         answer = ToEngineText(answer);
+    }
+    // 1/Ans and 3*Ans must read the whole number as one operand.
+    if (exponent || answer.starts_with(u'-')) {
+        answer = u"(" + answer + u")";
     }
     return answer;
 }
@@ -202,8 +207,9 @@ Text EngineText::RecallText(TextView memory, TextView numberStyle) {
     ReplaceCharacter(text, u'*', kTimes);
     ReplaceCharacter(text, u'/', kDivide);
     ReplaceCharacter(text, u'-', kMinus);
-    if (!RewriteExponent(text, kMinus)) {
-        RewriteExponent(text, u'-');
+    const bool exponent = RewriteExponent(text, kMinus) || RewriteExponent(text, u'-');
+    if (exponent || text.starts_with(kMinus)) {
+        text = u"(" + text + u")";
     }
     return text;
 }

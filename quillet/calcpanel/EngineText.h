@@ -27,7 +27,9 @@ class EngineText {
     static platform::Text PlainNumber(platform::TextView shown, platform::TextView numberStyle);
 
     // What "[ans]" stands for in the engine text: the plain number, an
-    // exponent "e+N" written as "*10^N" and "e-N" as "*10^(-N)".
+    // exponent "e+N" written as "*10^N" and "e-N" as "*10^(-N)". A number
+    // with an exponent or a sign is put in parentheses, so that the
+    // operators around it take it whole (1/Ans, 3*Ans).
     static platform::Text AnswerForEngine(platform::TextView previousAnswer, platform::TextView numberStyle);
 
     // Every "[ans]" of an engine text replaced by `answer`.
@@ -35,7 +37,8 @@ class EngineText {
 
     // The characters memory recall types, one token each: the plain number
     // in display form, with an exponent written "expN" or "exp(-N)" and
-    // whatever follows its digits dropped.
+    // whatever follows its digits dropped; in parentheses, as for the
+    // answer, when it has an exponent or a sign.
     static platform::Text RecallText(platform::TextView memory, platform::TextView numberStyle);
 
     // The text from the first "e" that is followed by `minus` or "+" and

@@ -145,12 +145,25 @@ int32_t FunctionHost::ShowFunctionPanel(int32_t mode) {
         }
         return 1;
     }
-    return (this->*create)();
+    PanelState& panels = State().Panels;
+    const bool recreating = panels.Recreating;
+    panels.Recreating = recreating || restorePending_[static_cast<size_t>(mode)];
+    restorePending_[static_cast<size_t>(mode)] = false;
+    const int32_t loaded = (this->*create)();
+    panels.Recreating = recreating;
+    return loaded;
+}
+
+std::array<std::pair<int32_t, KeyPanel*>, 4> FunctionHost::Panels() {
+    return {{{panel_mode::Calculator, &calc_},
+             {panel_mode::Tip, &tip_},
+             {panel_mode::Date, &date_},
+             {panel_mode::Span, &span_}}};
 }
 
 void FunctionHost::HidePanels() {
     platform::WindowManager& windows = platform::Device::Current().windows();
-    for (KeyPanel* panel : std::initializer_list<KeyPanel*>{&calc_, &tip_, &date_, &span_}) {
+    for (const auto& [mode, panel] : Panels()) {
         if (panel->Exists() && windows.IsVisible(panel->Handle())) {
             panel->Show(false);
         }
@@ -220,10 +233,14 @@ bool FunctionHost::OnCreate() {
 }
 
 void FunctionHost::OnDestroy() {
-    calc_.Destroy();
-    tip_.Destroy();
-    date_.Destroy();
-    span_.Destroy();
+    for (const auto& [mode, panel] : Panels()) {
+        // A panel still waiting to be shown after an earlier reload keeps
+        // waiting over this one.
+        bool& pending = restorePending_[static_cast<size_t>(mode)];
+        pending = reloading_ && (panel->Exists() || pending);
+        panel->Destroy();
+    }
+    reloading_ = false;
 }
 
 } // namespace quillet

@@ -11,7 +11,9 @@
 // values from the panel state; one created by SetMode starts afresh. The
 // host's window itself is made only by the SIP window, which sets Mode and
 // Recreating first: it then shows the tip, date or span panel when Mode
-// names one, else the calculator.
+// names one, else the calculator. A settings reload makes the host's window
+// again without the user leaving it: every panel whose window it had then
+// restores its values when it is next shown, not only the one shown first.
 //
 // Modes 1, 3 and 4 go to the SIP window: 1 starts the full-screen keyboard,
 // 3 and 4 show the alphabet or the keypad and so destroy the host's window.
@@ -29,8 +31,10 @@
 #include "quillet/keyboard/PanelSwitcher.h"
 #include "quillet/tip/TipPanel.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 namespace quillet {
 
@@ -47,6 +51,10 @@ class FunctionHost : public platform::Window, public FunctionPanelHost {
     void SetSwitcher(PanelSwitcher* switcher) { switcher_ = switcher; }
     void AttachCallback(platform::IIMCallback* callback) { callback_ = callback; }
     platform::IIMCallback* callback() const { return callback_; }
+
+    // Before the SIP window makes the host's window again for a settings
+    // reload: the panels it has keep their values over it.
+    void KeepPanelsOverReload() { reloading_ = true; }
 
     void SetMode(int32_t mode) override;
     void SendText(platform::TextView text) override;
@@ -77,6 +85,8 @@ class FunctionHost : public platform::Window, public FunctionPanelHost {
     int32_t CreateDate();
     int32_t CreateSpan();
     bool CreatePanelWindow(KeyPanel& panel);
+    // The panels by mode, in the order the host destroys their windows.
+    std::array<std::pair<int32_t, KeyPanel*>, 4> Panels();
     void HidePanels();
     void SendPair(char16_t code);
 
@@ -86,6 +96,9 @@ class FunctionHost : public platform::Window, public FunctionPanelHost {
     CalcPanel calc_;
     platform::IIMCallback* callback_ = nullptr;
     PanelSwitcher* switcher_ = nullptr;
+    bool reloading_ = false;
+    // Modes whose panels restore their values at their next creation.
+    std::array<bool, 8> restorePending_{};
 };
 
 } // namespace quillet

@@ -207,6 +207,9 @@ platform::LResult SipWindow::WindowProcedure(uint32_t message, platform::WParam 
         ModulePreferences().LoadPreferences();
         // A reload reads the skin files and pictures again.
         skin::LoadedSkins::Get().Forget();
+        if (functionHost_.Exists()) {
+            functionHost_.KeepPanelsOverReload();
+        }
         ShowPanel();
         return 0;
     }

@@ -134,6 +134,11 @@ void TipPanel::StartAfresh() {
     tip_.SetTexts(u"", start.Tip);
     bill_.SetTexts(u"", start.Bill);
     Activate(People);
+    // The state follows the screen, so that a window made again from it
+    // never brings back the inputs of an earlier visit.
+    SaveInputs();
+    SaveResult();
+    Saved().ActiveInput = activeInput_;
 }
 
 void TipPanel::Activate(int32_t input) {

@@ -112,23 +112,40 @@ TEST_F(CalcLineEditing, MemoryRoundTripOfAScientificAnswer) {
     EXPECT_TRUE(line_.resultText().empty());
     EXPECT_EQ(State().Panels.Calc.ResultText, u"1.5e+010") << "clear all leaves the result copy";
     line_.KeyCode(code::MemoryRecall);
-    EXPECT_EQ(line_.expression(), u"1.5exp010");
-    EXPECT_EQ(line_.tokenLengths(), Text(9, u'1'));
-    EXPECT_EQ(line_.EngineText(), u"1.5*10^010");
+    EXPECT_EQ(line_.expression(), u"(1.5exp010)");
+    EXPECT_EQ(line_.tokenLengths(), Text(11, u'1'));
+    EXPECT_EQ(line_.EngineText(), u"(1.5*10^010)");
     line_.KeyCode(code::MemoryClear);
     line_.KeyCode(code::MemoryRecall);
-    EXPECT_EQ(line_.expression(), u"1.5exp010") << "an empty memory recalls nothing";
+    EXPECT_EQ(line_.expression(), u"(1.5exp010)") << "an empty memory recalls nothing";
 }
 
 TEST_F(CalcLineEditing, MemoryRecallGivesThePlainNumberInBothStyles) {
     for (const auto& [style, shown] : {std::pair{u"European", u"-1.234,5"}, std::pair{u"US", u"-1,234.5"}}) {
-        ModulePreferences().NumberStyle = style;
         line_.Initialise();
-        line_.SetResult(shown);
+        line_.SetNumberStyle(style);
+        line_.SetAnswer(shown);
         Keys(line_, {code::MemoryStore, code::MemoryRecall});
-        EXPECT_EQ(line_.expression(), u"\u22121234.5") << ToUtf8(style);
-        EXPECT_EQ(line_.EngineText(), u"-1234.5");
+        EXPECT_EQ(line_.expression(), u"(\u22121234.5)") << ToUtf8(style);
+        EXPECT_EQ(line_.EngineText(), u"(-1234.5)");
     }
+}
+
+TEST_F(CalcLineEditing, TheMemoryIsReadInTheStyleItWasStoredIn) {
+    // 0,5 stored in the European style and recalled after a change to US
+    // is still a half, not 5.
+    line_.SetNumberStyle(u"European");
+    line_.SetAnswer(u"1.000,5");
+    line_.KeyCode(code::MemoryStore);
+    line_.SetNumberStyle(u"US");
+    line_.SetAnswer(u"2");
+    line_.KeyCode(code::MemoryRecall);
+    EXPECT_EQ(line_.expression(), u"1000.5");
+    EXPECT_EQ(State().Panels.Calc.ResultStyle, u"US");
+    EXPECT_TRUE(State().Panels.Calc.ResultIsAnswer);
+    line_.SetResult(u"Syntax error");
+    EXPECT_FALSE(line_.resultIsAnswer());
+    EXPECT_FALSE(State().Panels.Calc.ResultIsAnswer);
 }
 
 // Nothing the keys can do overruns or breaks the token bookkeeping.

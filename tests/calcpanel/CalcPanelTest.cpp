@@ -158,6 +158,86 @@ TEST_F(CalcPanelTest, AnsAndMemoryReadBothNumberStyles) {
     }
 }
 
+TEST_F(CalcPanelTest, AnsKeepsItsValueOverAChangeOfNumberStyle) {
+    ModulePreferences().NumberStyle = u"European";
+    sip_.SwitchPanel(switch_code::Alphabet);
+    TapAlphabet({55});
+    Keys({k::One, k::Divide, k::Two, k::Equal});
+    EXPECT_EQ(line().resultText(), u"0,5");
+    // Made again in the other style, the panel shows the kept result as it
+    // was written.
+    ModulePreferences().NumberStyle = u"US";
+    sip_.SwitchPanel(switch_code::Alphabet);
+    TapAlphabet({55});
+    ASSERT_TRUE(calc().Exists());
+    EXPECT_EQ(line().resultText(), u"0,5");
+    Keys({k::MemoryStore, k::ClearAll, k::Answer, k::Times, k::Two, k::Equal});
+    EXPECT_EQ(line().resultText(), u"1") << "Ans is a half in either style";
+    Keys({k::ClearAll, k::MemoryRecall, k::Plus, k::One, k::Equal});
+    EXPECT_EQ(line().resultText(), u"1.5") << "so is the memory";
+}
+
+TEST_F(CalcPanelTest, AnsAndMemoryAreOneOperandWithASignOrAnExponent) {
+    // 1 / Ans with Ans = 5e20 is 2e-21; 3 x Ans with Ans = -2 is -6; the
+    // memory recalls -2 the same way.
+    Keys({k::Zero, k::Minus, k::Two, k::Equal, k::MemoryStore});
+    EXPECT_EQ(line().resultText(), u"-2");
+    Keys({k::ClearAll, k::Three, k::Times, k::Answer, k::Equal});
+    EXPECT_EQ(line().resultText(), u"-6");
+    Keys({k::ClearAll, k::Three, k::Times, k::MemoryRecall, k::Equal});
+    EXPECT_EQ(line().resultText(), u"-6");
+    Keys({k::ClearAll, k::Five, k::Times, k::PowerOfTen, k::Two, k::Zero, k::Equal});
+    Keys({k::ClearAll, k::One, k::Divide, k::Answer, k::Equal});
+    EXPECT_EQ(line().resultText().substr(0, 15), u"2.0000000000e-2");
+}
+
+TEST_F(CalcPanelTest, SendOfAnErrorMessageTypesNothing) {
+    for (std::initializer_list<int32_t> keys :
+         {std::initializer_list<int32_t>{k::Equal},
+          std::initializer_list<int32_t>{k::One, k::Divide, k::Zero, k::Equal},
+          std::initializer_list<int32_t>{k::Close, k::Equal}}) {
+        Keys({k::ClearAll});
+        Keys(keys);
+        ASSERT_FALSE(line().resultText().empty());
+        Tap(ResultLine());
+        callback_.Clear();
+        Keys({k::Send});
+        EXPECT_TRUE(callback_.log.empty()) << ToUtf8(line().resultText());
+    }
+    // Kept over a reload: the restored message is still no answer.
+    windows().Send(sip_.Handle(), TelecommunicationMessage(), 0, 0);
+    device_.loop().RunUntilIdle();
+    ASSERT_TRUE(calc().Exists());
+    Tap(ResultLine());
+    callback_.Clear();
+    Keys({k::Send});
+    EXPECT_TRUE(callback_.log.empty());
+    Keys({k::ClearAll, k::Six, k::Equal});
+    Tap(ResultLine());
+    Keys({k::Send});
+    EXPECT_EQ(callback_.log, std::vector<std::string>{"SendString \"=6\""});
+}
+
+TEST_F(CalcPanelTest, AReloadWhileAnotherPanelIsShownKeepsTheCalculator) {
+    Keys({k::FunctionSet, k::Cycle, k::Open, k::One, k::Plus, k::Two, k::Close, k::Equal});
+    EXPECT_EQ(calc().angleUnit(), 1);
+    sip_.functionHost().SetMode(panel_mode::Tip);
+    windows().Send(sip_.Handle(), TelecommunicationMessage(), 0, 0);
+    device_.loop().RunUntilIdle();
+    ASSERT_TRUE(sip_.functionHost().tip().Exists());
+    EXPECT_FALSE(calc().Exists());
+    sip_.functionHost().SetMode(panel_mode::Calculator);
+    ASSERT_TRUE(calc().Exists());
+    EXPECT_EQ(line().expression(), u"(1+2)");
+    EXPECT_EQ(line().resultText(), u"3");
+    EXPECT_EQ(calc().angleUnit(), 1);
+    // The date panel, which the host did not have at the reload, starts
+    // afresh when it is first shown.
+    State().Panels.Date.ActiveRow = panel_row::To;
+    sip_.functionHost().SetMode(panel_mode::Date);
+    EXPECT_EQ(sip_.functionHost().date().activeRow(), panel_row::From);
+}
+
 TEST_F(CalcPanelTest, ClearAllKeepsThePreviousAnswerAndTheMemory) {
     Keys({k::Two, k::Plus, k::Three, k::Equal, k::MemoryStore, k::ClearAll});
     EXPECT_EQ(line().expression(), u"");

@@ -3,6 +3,7 @@
 #include "quillet/calc/CalcModule.h"
 #include "quillet/calc/ExprEngine.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace quillet {
@@ -92,23 +93,72 @@ TEST(EngineText, ShownNumbersBecomePlainInBothStyles) {
 }
 
 TEST(EngineText, ThePreviousAnswerEntersTheEngineAsAPlainNumber) {
-    EXPECT_EQ(EngineText::AnswerForEngine(u"5.0000000000e+020", u"European"), u"5.0000000000*10^020");
-    EXPECT_EQ(EngineText::AnswerForEngine(u"5.0000000000e+20", u"US"), u"5.0000000000*10^20");
-    EXPECT_EQ(EngineText::AnswerForEngine(u"5.0000000000e-05", u"European"), u"5.0000000000*10^(-05)");
-    EXPECT_EQ(EngineText::AnswerForEngine(u"1.234,5", u"European"), u"1234.5");
-    EXPECT_EQ(EngineText::AnswerForEngine(u"1,234.5", u"US"), u"1234.5");
+    // A sign or an exponent puts the number in parentheses, so that the
+    // operators around "[ans]" take it whole.
+    const struct {
+        const char16_t* shown;
+        const char16_t* style;
+        const char16_t* engine;
+    } cases[] = {
+        {u"5.0000000000e+020", u"European", u"(5.0000000000*10^020)"},
+        {u"5.0000000000e+20", u"US", u"(5.0000000000*10^20)"},
+        {u"5.0000000000e-05", u"European", u"(5.0000000000*10^(-05))"},
+        {u"1.234,5", u"European", u"1234.5"},
+        {u"1,234.5", u"US", u"1234.5"},
+        {u"-2", u"US", u"(-2)"},
+        {u"-1.234,5", u"European", u"(-1234.5)"},
+        {u"0", u"", u"0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ToUtf8(EngineText::AnswerForEngine(c.shown, c.style)), ToUtf8(c.engine)) << ToUtf8(c.shown);
+    }
     EXPECT_EQ(EngineText::SubstituteAnswer(u"[ans]*[ans]+1", u"1234.5"), u"1234.5*1234.5+1");
 }
 
+TEST(EngineText, TheAnswerIsOneOperandWhereverItStands) {
+    // Display text around "[ans]", the shown answer, and the value.
+    const struct {
+        const char16_t* display;
+        const char16_t* answer;
+        double value;
+    } cases[] = {
+        {u"1\u00F7[ans]", u"5.0000000000e+20", 2e-21},
+        {u"3\u00D7[ans]", u"-2", -6.0},
+        {u"[ans]^2", u"-2", 4.0},
+        {u"2[ans]", u"-3", -6.0},
+        {u"1\u00F7[ans]", u"2.0000000000e-03", 500.0},
+    };
+    for (const auto& c : cases) {
+        calc::CalcModule::Get().Reset();
+        const Text text = EngineText::SubstituteAnswer(EngineText::ToEngineText(c.display),
+                                                       EngineText::AnswerForEngine(c.answer, u"US"));
+        const calc::VarSlot answer = calc::ExprEngine::EvaluateText(text);
+        EXPECT_EQ(calc::CalcModule::Get().errorCode, 0) << ToUtf8(text);
+        EXPECT_NEAR(answer.real, c.value, std::abs(c.value) * 1e-12) << ToUtf8(text);
+    }
+    calc::CalcModule::Get().Reset();
+}
+
 TEST(EngineText, MemoryRecallRewritesSignsAndTheExponent) {
-    EXPECT_EQ(EngineText::RecallText(u"1.5e+010", u"European"), u"1.5exp010");
-    EXPECT_EQ(EngineText::RecallText(u"1.5000000000e-010", u"European"), u"1.5000000000exp(-010)");
-    EXPECT_EQ(EngineText::RecallText(u"-1.234,5", u"European"), u"\u22121234.5");
-    EXPECT_EQ(EngineText::RecallText(u"-1,234.5", u"US"), u"\u22121234.5");
-    // Without digits after the sign there is no exponent to rewrite.
-    EXPECT_EQ(EngineText::RecallText(u"1e+x", u"US"), u"1e+x");
-    EXPECT_EQ(EngineText::RecallText(u"Syntax error", u"US"), u"Syntax error");
-    EXPECT_EQ(EngineText::ToEngineText(EngineText::RecallText(u"1.5e+010", u"US")), u"1.5*10^010");
+    const struct {
+        const char16_t* memory;
+        const char16_t* style;
+        const char16_t* typed;
+    } cases[] = {
+        {u"1.5e+010", u"European", u"(1.5exp010)"},
+        {u"1.5000000000e-010", u"European", u"(1.5000000000exp(-010))"},
+        {u"-1.234,5", u"European", u"(\u22121234.5)"},
+        {u"-1,234.5", u"US", u"(\u22121234.5)"},
+        {u"1.234,5", u"European", u"1234.5"},
+        // Without digits after the sign there is no exponent to rewrite.
+        {u"1e+x", u"US", u"1e+x"},
+        {u"Syntax error", u"US", u"Syntax error"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ToUtf8(EngineText::RecallText(c.memory, c.style)), ToUtf8(c.typed)) << ToUtf8(c.memory);
+    }
+    EXPECT_EQ(EngineText::ToEngineText(EngineText::RecallText(u"1.5e+010", u"US")), u"(1.5*10^010)");
+    EXPECT_EQ(EngineText::ToEngineText(u"3\u00D7" + EngineText::RecallText(u"-2", u"US")), u"3*(-2)");
 }
 
 } // namespace

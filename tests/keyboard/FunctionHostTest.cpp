@@ -134,12 +134,14 @@ TEST_F(FunctionHostTest, ARecreatedHostShowsTheSavedModeAndTheCalculatorItsSaved
     EXPECT_TRUE(Visible(host().tip()));
     EXPECT_FALSE(host().calc().Exists()) << "only the panel of Mode is made";
 
-    // A calculator made by SetMode starts afresh, one made by the SIP
+    // A calculator the host had before the reload restores its values when
+    // it is shown again, also after a second reload; one made by the SIP
     // window restores.
+    Reload();
     State().Panels.Calc = CalcState{2, 1};
     host().SetMode(panel_mode::Calculator);
-    EXPECT_EQ(host().calc().displayFormat(), 0);
-    EXPECT_EQ(State().Panels.Calc.DisplayFormat, 0);
+    EXPECT_EQ(host().calc().displayFormat(), 2);
+    EXPECT_EQ(host().calc().angleUnit(), 1);
     State().Panels.Calc = CalcState{2, 1};
     Reload();
     EXPECT_TRUE(Visible(host().calc()));
@@ -150,6 +152,20 @@ TEST_F(FunctionHostTest, ARecreatedHostShowsTheSavedModeAndTheCalculatorItsSaved
     sip_.SwitchPanel(switch_code::Alphabet);
     sip_.SwitchPanel(switch_code::FunctionHost);
     EXPECT_TRUE(Visible(host().calc())) << "the SIP window's function key sets mode 2";
+
+    // Made again by the SIP window without a reload, the host restores only
+    // the panel it shows; a calculator made later by SetMode starts afresh.
+    host().SetMode(panel_mode::Tip);
+    State().Panels.Recreating = true;
+    host().Destroy();
+    host().Create(u"TempWnd", platform::style::Child | platform::style::Visible, {0, 0, 240, 80},
+                  sip_.Handle(), SipWindow::kFunctionHostId);
+    State().Panels.Recreating = false;
+    EXPECT_TRUE(Visible(host().tip()));
+    State().Panels.Calc = CalcState{2, 1};
+    host().SetMode(panel_mode::Calculator);
+    EXPECT_EQ(host().calc().displayFormat(), 0);
+    EXPECT_EQ(State().Panels.Calc.DisplayFormat, 0);
 
     State().Panels.Mode = panel_mode::Date;
     host().Destroy();

@@ -168,6 +168,25 @@ TEST_F(TipPanelTest, TheTextsSurviveAReloadAndAClearedInputComesBack) {
     EXPECT_EQ(tip().result().mainText(), u"Tip Amount  = ");
 }
 
+TEST_F(TipPanelTest, AReloadAfterAFreshStartShowsWhatTheScreenShowed) {
+    OpenTip();
+    TapBill();
+    Enter(u"80");
+    Tap(TipKey(kComputeKey));
+    // Through the alphabet and back, the tip panel starts afresh...
+    sip_.SwitchPanel(switch_code::Alphabet);
+    sip_.SwitchPanel(switch_code::FunctionHost);
+    sip_.functionHost().SetMode(panel_mode::Tip);
+    ASSERT_EQ(Input(TipPanel::Bill), u"100");
+    // ...and a reload brings back that, not the inputs of the earlier visit.
+    Reload();
+    ASSERT_TRUE(tip().Exists());
+    EXPECT_EQ(Input(TipPanel::Bill), u"100");
+    EXPECT_EQ(Input(TipPanel::People), u"0");
+    EXPECT_EQ(tip().result().mainText(), u"Tip Amount  = ");
+    EXPECT_EQ(tip().activeInput(), TipPanel::People);
+}
+
 TEST_F(TipPanelTest, DrawsTheFieldLabelsAndTheFrames) {
     OpenTip();
     device_.loop().RunUntilIdle();
