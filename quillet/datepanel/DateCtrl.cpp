@@ -89,35 +89,66 @@ bool DateCtrl::CreateRow(const platform::Rect& rect, platform::WindowHandle pare
 void DateCtrl::ShowGregorian(const DateTime& date) {
     date_ = date;
     gregorian_ = true;
-    SetFieldText(0, date.WeekdayName());
-    SetFieldText(dayField(), TwoDigits(date.Day()));
-    SetFieldText(monthField(), TwoDigits(date.Month()));
-    SetFieldText(kYearField, YearText(date.Year()));
-    SetFieldText(kHourField, TwoDigits(date.Hour()));
-    SetFieldText(kMinuteField, TwoDigits(date.Minute()));
-    SetFieldText(kSecondField, TwoDigits(date.Second()));
-    RedrawAll();
+    typedDigits_ = 0;
+    Fill();
 }
 
 void DateCtrl::ShowLunar(const LunarDate& date) {
     lunar_ = date;
     gregorian_ = false;
-    const int32_t weekday = date.Weekday();
-    SetFieldText(0, weekday >= 0 && weekday <= 6 ? kSundayFirstNames[weekday] : u"");
-    SetFieldText(dayField(), TwoDigits(date.Day()));
-    SetFieldText(monthField(), TwoDigits(date.Month()));
-    SetFieldText(kYearField, YearText(date.Year()));
-    SetFieldText(kHourField, TwoDigits(date.Hour()));
-    SetFieldText(kMinuteField, TwoDigits(date.Minute()));
-    SetFieldText(kSecondField, TwoDigits(date.Second()));
+    typedDigits_ = 0;
+    Fill();
+}
+
+void DateCtrl::Fill() {
+    int32_t day = 0;
+    int32_t month = 0;
+    int32_t year = 0;
+    int32_t hour = 0;
+    int32_t minute = 0;
+    int32_t second = 0;
+    if (gregorian_) {
+        SetFieldText(0, date_.WeekdayName());
+        day = date_.Day();
+        month = date_.Month();
+        year = date_.Year();
+        hour = date_.Hour();
+        minute = date_.Minute();
+        second = date_.Second();
+    } else {
+        const int32_t weekday = lunar_.Weekday();
+        SetFieldText(0, weekday >= 0 && weekday <= 6 ? kSundayFirstNames[weekday] : u"");
+        day = lunar_.Day();
+        month = lunar_.Month();
+        year = lunar_.Year();
+        hour = lunar_.Hour();
+        minute = lunar_.Minute();
+        second = lunar_.Second();
+    }
+    SetFieldText(dayField(), TwoDigits(day));
+    SetFieldText(monthField(), TwoDigits(month));
+    SetFieldText(kYearField, YearText(year));
+    SetFieldText(kHourField, TwoDigits(hour));
+    SetFieldText(kMinuteField, TwoDigits(minute));
+    SetFieldText(kSecondField, TwoDigits(second));
+    if (typedDigits_ > 0 && typedDigits_ < DigitsOf(currentField())) {
+        SetFieldText(currentField(), typedText_);
+    }
     RedrawAll();
+}
+
+void DateCtrl::OnFieldLeft(int32_t /*field*/) {
+    if (typedDigits_ > 0) {
+        typedDigits_ = 0;
+        Fill();
+    }
 }
 
 DateTime DateCtrl::GetGregorian() {
     const DateTime before = date_;
     date_.Normalise();
     if (gregorian_ && !(date_ == before)) {
-        ShowGregorian(date_);
+        Fill();
     }
     return date_;
 }
@@ -129,7 +160,7 @@ LunarDate DateCtrl::GetLunar() {
     if (!(date == before)) {
         lunar_ = LunarCalendar::SolarToLunar(date);
         if (!gregorian_) {
-            ShowLunar(lunar_);
+            Fill();
         }
     }
     return lunar_;
@@ -179,10 +210,12 @@ void DateCtrl::AddDigit(TextView key) {
     if (fresh()) {
         SetFieldText(field, u"");
         SetFresh(false);
+        typedDigits_ = 0;
+        typedLeap_ = lunar_.Leap();
     }
     Text text = FieldText(field);
     if (ReadFieldNumber(text)) {
-        const size_t capacity = field == kYearField ? 4 : 2;
+        const auto capacity = static_cast<size_t>(DigitsOf(field));
         text += key;
         if (text.size() > capacity) {
             text.erase(0, text.size() - capacity);
@@ -195,8 +228,11 @@ void DateCtrl::AddDigit(TextView key) {
         }
     } else {
         text = Text(key);
+        text.insert(0, static_cast<size_t>(DigitsOf(field)) - 1, u'0');
     }
     SetFieldText(field, text);
+    ++typedDigits_;
+    typedText_ = text;
     RebuildFromFields();
 }
 
@@ -204,6 +240,7 @@ void DateCtrl::ClearCurrentField() {
     if (!IsCurrentEditable()) {
         return;
     }
+    typedDigits_ = 0;
     SetFieldText(currentField(), u"");
     RebuildFromFields();
 }
@@ -217,11 +254,17 @@ void DateCtrl::RebuildFromFields() {
     const int32_t second = FieldValue(FieldText(kSecondField));
     if (gregorian_) {
         date_.Set(year, month, day, hour, minute, second);
-        ShowGregorian(date_);
+        Fill();
         return;
     }
-    const LunarDate typed(year, month, day, 0, hour, minute, second, 0);
-    ShowLunar(LunarCalendar::SolarToLunar(LunarCalendar::LunarToSolar(typed)));
+    // The leap flag stays where the typed month of the typed year is still
+    // leap; elsewhere the ordinary month is meant.
+    LunarDate typed(year, month, day, 0, hour, minute, second, typedDigits_ > 0 ? typedLeap_ : lunar_.Leap());
+    if (typed.Leap() != 0 && !LunarCalendar::FindSolar(typed)) {
+        typed = LunarDate(year, month, day, 0, hour, minute, second, 0);
+    }
+    lunar_ = LunarCalendar::SolarToLunar(LunarCalendar::LunarToSolar(typed));
+    Fill();
 }
 
 Text DateCtrl::RowText() const {

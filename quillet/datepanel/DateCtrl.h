@@ -4,7 +4,13 @@
 // go into the current field within its limits (day 31, month 12, hour 23,
 // minute and second 59) and the whole value is rebuilt from the fields at
 // once, clamped to a real date; a lunar value is rebuilt through the
-// Gregorian calendar, so an impossible lunar day rolls into the next month.
+// Gregorian calendar, so an impossible lunar day rolls into the next month;
+// its leap flag stays wherever the edited month still has a leap month.
+//
+// A field being typed shows the digits as typed until it has all its digits
+// or is left, so that 0 then 5 is the 5th (not day 0 made the 1st, then 15)
+// and 0, 0, 0, 5 the year 5; the value is rebuilt at every digit all the
+// same, and the field shows it again once complete or left.
 #pragma once
 
 #include "platform/Color.h"
@@ -65,8 +71,16 @@ class DateCtrl : public DateTimeCtrl {
     const DateTime& heldDate() const { return date_; }
     const LunarDate& heldLunar() const { return lunar_; }
 
+  protected:
+    void OnFieldLeft(int32_t field) override;
+
   private:
     int32_t Limit(int32_t field) const;
+    // The digits the field is written with: 4 for the year, else 2.
+    int32_t DigitsOf(int32_t field) const { return field == kYearField ? 4 : 2; }
+    // Writes the held value, in its calendar, into the fields; a field
+    // being typed keeps its typed text.
+    void Fill();
     // Reads the number fields into the held value and shows it again.
     void RebuildFromFields();
 
@@ -74,6 +88,13 @@ class DateCtrl : public DateTimeCtrl {
     bool gregorian_ = true;
     DateTime date_;
     LunarDate lunar_;
+    // Digits typed into the current field since it was entered, and the
+    // field's text as they made it.
+    int32_t typedDigits_ = 0;
+    platform::Text typedText_;
+    // The lunar leap flag when the field was entered, which the digits of a
+    // month typed as 0 then 7 must not lose on the way.
+    int32_t typedLeap_ = 0;
 };
 
 } // namespace quillet

@@ -88,7 +88,7 @@ bool DatePanel::OnCreate() {
         } else {
             to_.ShowGregorian(saved.ToDate.value_or(DateTime()));
         }
-        interval_.SetValue(saved.Interval);
+        interval_.Restore(saved.Interval);
         ActivateRow(saved.ActiveRow);
         return true;
     }

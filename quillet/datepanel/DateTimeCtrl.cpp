@@ -7,7 +7,9 @@
 #include "platform/WindowManager.h"
 #include "quillet/host/ModuleState.h"
 
+#include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace quillet {
 
@@ -24,6 +26,39 @@ platform::WindowManager& Windows() {
 
 // The height of every field, in design pixels.
 constexpr int32_t kFieldHeight = 15;
+
+// The first and one past the last column of the glyph that has ink, from
+// its pen position; 0 and 0 for a blank glyph.
+std::pair<int32_t, int32_t> InkColumns(const platform::Glyph& glyph) {
+    int32_t first = glyph.width;
+    int32_t last = -1;
+    for (int32_t y = 0; y < glyph.height; ++y) {
+        for (int32_t x = 0; x < glyph.width; ++x) {
+            if (glyph.coverage[static_cast<size_t>(y * glyph.width + x)] != 0) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    if (last < 0) {
+        return {0, 0};
+    }
+    return {glyph.left + first, glyph.left + last + 1};
+}
+
+// How wide the text's drawn pixels are: its advances less the blank side
+// bearings at both ends, which may fall outside a field without cutting a
+// digit.
+int32_t InkWidth(const platform::Font& font, TextView text) {
+    const std::u32string codePoints = platform::CodePointsOf(text);
+    if (codePoints.empty()) {
+        return 0;
+    }
+    const platform::Glyph& last = font.GlyphFor(codePoints.back());
+    const int32_t leading = std::max(InkColumns(font.GlyphFor(codePoints.front())).first, 0);
+    const int32_t trailing = std::max(last.advance - InkColumns(last).second, 0);
+    return std::max(font.TextWidth(text) - leading - trailing, 0);
+}
 
 } // namespace
 
@@ -77,6 +112,7 @@ void DateTimeCtrl::SetWidths(std::span<const int32_t> widths) {
     texts_.resize(count);
     editable_.resize(count, 0);
     capacities_.resize(count, -1);
+    baseCapacities_ = capacities_;
     LayOut();
 }
 
@@ -88,8 +124,9 @@ void DateTimeCtrl::SetEditable(std::span<const uint8_t> editable) {
 
 void DateTimeCtrl::SetCapacities(std::span<const int32_t> capacities) {
     for (size_t i = 0; i < capacities.size() && i < capacities_.size(); ++i) {
-        capacities_[i] = capacities[i];
+        capacities_[i] = std::min(capacities[i], kMostDigits);
     }
+    baseCapacities_ = capacities_;
 }
 
 void DateTimeCtrl::SetFieldText(int32_t index, TextView text) {
@@ -167,6 +204,9 @@ void DateTimeCtrl::LayOut() {
 }
 
 void DateTimeCtrl::Activate(bool active) {
+    if (IsField(current_)) {
+        OnFieldLeft(current_);
+    }
     active_ = active;
     fresh_ = true;
     RedrawAll();
@@ -189,13 +229,16 @@ void DateTimeCtrl::AdvanceFirstField() {
         current_ = firstShown_;
     }
     LayOut();
-    // The capacities follow from the widths whenever the first field moved
-    // (also back to the base widths).
+    // The capacities follow from the widths whenever the first field moved;
+    // back at the first field they are the designed ones.
     const int32_t digitWidth = font_ ? font_->TextWidth(u"8") : 0;
-    if (firstFieldStep_ != 0 && digitWidth > 0) {
+    if (firstShown_ == 0) {
+        capacities_ = baseCapacities_;
+    } else if (firstFieldStep_ != 0 && digitWidth > 0) {
         for (int32_t i = firstShown_; i < fieldCount(); ++i) {
             if (IsEditable(i)) {
-                capacities_[static_cast<size_t>(i)] = widths_[static_cast<size_t>(i)] / digitWidth;
+                capacities_[static_cast<size_t>(i)] =
+                    std::min(widths_[static_cast<size_t>(i)] / digitWidth, kMostDigits);
             }
         }
     }
@@ -224,6 +267,9 @@ void DateTimeCtrl::Tap(Point point) {
         current_ = IsField(selected) ? selected : hit;
         if (current_ != previous_) {
             fresh_ = true;
+            if (IsField(previous_)) {
+                OnFieldLeft(previous_);
+            }
         }
         const int32_t capacity = Capacity(previous_);
         if (padOnLeave_ && IsField(previous_) && capacity > 0 && current_ != previous_) {
@@ -279,11 +325,52 @@ void DateTimeCtrl::DrawControl(platform::DrawingContext& context) const {
                              selectedBackground_);
         }
         context.SetTextColor(selected ? selectedTextColor_ : textColor_);
-        // A separator or unit letter may be wider than its narrow field (the
-        // "m" of a span): it is drawn whole rather than cut.
-        context.DrawText(texts_[static_cast<size_t>(i)], rect,
-                         IsEditable(i) ? format : format | platform::text_format::NoClip);
+        const Text& text = texts_[static_cast<size_t>(i)];
+        if (!IsEditable(i)) {
+            // A separator or unit letter may be wider than its narrow field
+            // (the "m" of a span): it is drawn whole rather than cut.
+            context.DrawText(text, rect, format | platform::text_format::NoClip);
+            continue;
+        }
+        const std::shared_ptr<const platform::Font> fitting = FieldFont(i);
+        if (fitting != font_) {
+            context.SelectFont(fitting);
+        }
+        context.DrawText(text, rect, format);
+        if (fitting != font_ && font_) {
+            context.SelectFont(font_);
+        }
     }
+}
+
+std::shared_ptr<const platform::Font> DateTimeCtrl::FieldFont(int32_t index) const {
+    if (!IsEditable(index)) {
+        return font_;
+    }
+    return FittingFont(texts_[static_cast<size_t>(index)], rects_[static_cast<size_t>(index)].Width());
+}
+
+std::shared_ptr<const platform::Font> DateTimeCtrl::FittingFont(const Text& text, int32_t width) const {
+    // A field may lose the outer column of ink on each side, as four-digit
+    // years always have (the year field is two pixels narrower than them);
+    // anything wider would cut into a digit.
+    const int32_t tolerated = width + 2 * DisplayScale();
+    if (!font_ || width <= 0 || InkWidth(*font_, text) <= tolerated) {
+        return font_;
+    }
+    platform::FontSpec spec;
+    spec.face = fontFace_;
+    spec.weight = 400;
+    spec.quality = platform::font_quality::ClearType;
+    // Widths grow about in proportion to the height: start there and step
+    // down until the text fits.
+    spec.height = std::max(1, fontHeight_ * tolerated / InkWidth(*font_, text));
+    std::shared_ptr<const platform::Font> font = platform::Device::Current().fonts().Create(spec);
+    while (spec.height > 1 && InkWidth(*font, text) > tolerated) {
+        --spec.height;
+        font = platform::Device::Current().fonts().Create(spec);
+    }
+    return font;
 }
 
 bool DateTimeCtrl::OnCreate() {

@@ -10,7 +10,9 @@
 //
 // Fields before the first shown one are hidden; when that changes, the
 // hidden fields' room is shared out among the shown numbers and their
-// capacities follow from their new widths.
+// capacities follow from their new widths, never above kMostDigits; back at
+// the first field they are the designed ones again. A number wider than its
+// field is drawn in a smaller font, never cut.
 #pragma once
 
 #include "platform/Color.h"
@@ -36,6 +38,8 @@ class DateTimeCtrl : public platform::Window {
     // Alignment of the texts inside their fields.
     static constexpr int32_t kCentred = 1;
     static constexpr int32_t kRightAligned = 2;
+    // Every number of 18 digits fits in 64 bits, so a field takes no more.
+    static constexpr int32_t kMostDigits = 18;
 
     DateTimeCtrl();
     ~DateTimeCtrl() override;
@@ -103,11 +107,17 @@ class DateTimeCtrl : public platform::Window {
     platform::Rect FieldRect(int32_t index) const;
     int32_t borderWidth() const { return borderWidth_; }
     const std::shared_ptr<const platform::Font>& font() const { return font_; }
+    // The font the field's text is drawn in: the control's, or a smaller
+    // one of the same face where the text is wider than the field.
+    std::shared_ptr<const platform::Font> FieldFont(int32_t index) const;
 
     // The whole control into a context the size of its client area.
     void DrawControl(platform::DrawingContext& context) const;
 
   protected:
+    // The current field is left: another one was tapped, or the control was
+    // activated or deactivated.
+    virtual void OnFieldLeft(int32_t /*field*/) {}
     bool IsField(int32_t index) const { return index >= 0 && index < fieldCount(); }
     bool IsCurrentEditable() const { return IsEditable(current_); }
     void SetFresh(bool fresh) { fresh_ = fresh; }
@@ -126,6 +136,7 @@ class DateTimeCtrl : public platform::Window {
 
   private:
     void LayOut();
+    std::shared_ptr<const platform::Font> FittingFont(const platform::Text& text, int32_t width) const;
 
     bool fresh_ = true;
     int32_t current_ = kNoField;
@@ -147,6 +158,7 @@ class DateTimeCtrl : public platform::Window {
     std::vector<int32_t> baseWidths_;
     std::vector<int32_t> widths_;
     std::vector<int32_t> capacities_;
+    std::vector<int32_t> baseCapacities_;
     std::vector<platform::Rect> rects_;
     bool padOnLeave_ = false;
     int32_t alignment_ = kCentred;

@@ -1,6 +1,7 @@
 #include "quillet/datepanel/SpanCtrl.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace quillet {
@@ -50,6 +51,13 @@ void SpanCtrl::SetValue(const TimeSpan& span) {
     RedrawAll();
 }
 
+void SpanCtrl::Restore(const TimeSpan& span) {
+    for (uint8_t step = 0; step < TimeSpan::kUnitModes && span_.UnitMode() != span.UnitMode(); ++step) {
+        NextUnit();
+    }
+    SetValue(span);
+}
+
 TimeSpan SpanCtrl::GetValue() {
     std::array<int64_t, 4> amounts = AmountsOf(span_);
     for (size_t i = 0; i < amounts.size(); ++i) {
@@ -92,11 +100,14 @@ void SpanCtrl::AddDigit(TextView key) {
 }
 
 Text SpanCtrl::RowText() const {
+    const std::array<int64_t, 4> held = AmountsOf(span_);
     Text text;
     for (int32_t field = firstShownField(); field + 1 < fieldCount(); field += 2) {
         const Text& number = FieldText(field);
-        text += number;
-        text += TimeSpan::UnitWord(field / 2, ReadFieldNumber(number).value_or(0));
+        const std::optional<int64_t> read = ReadFieldNumber(number);
+        const int64_t amount = read.value_or(held[static_cast<size_t>(field / 2)]);
+        text += read ? number : Decimal(amount);
+        text += TimeSpan::UnitWord(field / 2, amount);
     }
     return text;
 }

@@ -31,13 +31,16 @@ class SpanCtrl : public DateTimeCtrl {
 
     // Shows the span's total in this row's unit mode.
     void SetValue(const TimeSpan& span);
+    // A saved row back: the row takes the span's unit mode, then its value.
+    void Restore(const TimeSpan& span);
     // The shown numbers (a number field that does not read keeps its amount)
     // in this row's unit mode.
     TimeSpan GetValue();
     void NextUnit();
     // One digit "0".."9" into the current number; anything else is ignored.
     void AddDigit(platform::TextView key);
-    // The shown numbers with their unit words: "26 hours, 3 minutes, 4 seconds".
+    // The shown numbers with their unit words: "26 hours, 3 minutes, 4 seconds";
+    // an emptied field gives the amount it keeps.
     platform::Text RowText() const;
 
     uint8_t unitMode() const { return span_.UnitMode(); }

@@ -42,9 +42,9 @@ bool SpanPanel::OnCreate() {
     }
     SpanPanelState& saved = Saved();
     if (State().Panels.Recreating) {
-        from().SetValue(saved.From);
-        interval().SetValue(saved.Interval);
-        to().SetValue(saved.To);
+        from().Restore(saved.From);
+        interval().Restore(saved.Interval);
+        to().Restore(saved.To);
         ActivateRow(saved.ActiveRow);
         return true;
     }

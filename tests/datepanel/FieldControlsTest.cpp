@@ -3,7 +3,9 @@
 #include "quillet/datepanel/SpanCtrl.h"
 #include "quillet/datetime/LunarCalendar.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace quillet {
 namespace {
@@ -105,6 +107,35 @@ TEST_F(DateCtrlTest, DigitsStayWithinTheFieldLimits) {
     EXPECT_EQ(Field(10), "03") << "the last two digits count; 73 is over 59";
 }
 
+TEST_F(DateCtrlTest, AFieldBeingTypedKeepsItsLeadingZeros) {
+    // Digits typed into a fresh field, the field's text after each, and the
+    // row once the field is complete or left.
+    const struct {
+        int32_t field;
+        const char16_t* digits;
+        std::vector<std::string> shown;
+        const char* row;
+    } cases[] = {
+        {2, u"05", {"00", "05"}, "Sat-05/03/2005-08:07:00"},
+        {2, u"0", {"00"}, "Tue-01/03/2005-08:07:00"},
+        {4, u"09", {"00", "09"}, "Mon-05/09/2005-08:07:00"},
+        {6, u"0005", {"0000", "0000", "0000", "0005"}, "Sat-05/03/0005-08:07:00"},
+        {6, u"020", {"0000", "0002", "0020"}, "Thu-05/03/0020-08:07:00"},
+        {8, u"07", {"00", "07"}, "Sat-05/03/2005-07:07:00"},
+    };
+    for (const auto& c : cases) {
+        date_.Destroy();
+        Make();
+        TapField(c.field);
+        for (size_t i = 0; i < c.shown.size(); ++i) {
+            date_.AddDigit(std::u16string(1, c.digits[i]));
+            EXPECT_EQ(Field(c.field), c.shown[i]) << Utf8(c.digits) << " digit " << i;
+        }
+        TapField(c.field == 12 ? 10 : 12);
+        EXPECT_EQ(Utf8(date_.RowText()), c.row) << Utf8(c.digits);
+    }
+}
+
 TEST_F(DateCtrlTest, ClearingAFieldRebuildsTheDateFromZero) {
     Make();
     TapField(2);
@@ -138,11 +169,25 @@ TEST_F(DateCtrlTest, LunarRowsShowAndEditTheLunarDate) {
     ASSERT_FALSE(date_.IsGregorian());
     EXPECT_EQ(date_.heldLunar(), LunarDate(2006, 7, 1, 4, 9, 0, 0, 1)) << "1 leap 7 2006, a Thursday";
     EXPECT_EQ(Utf8(date_.RowText()), "Thu-01/07/2006-09:00:00");
-    // Editing drops the leap flag: 1-7-2006 not leap is 25 July 2006.
+    // Editing keeps the leap flag while the month is the leap one: day 2 of
+    // the leap seventh month is 25 August 2006 (not 26 July).
     TapField(2);
-    Type(u"1");
+    Type(u"2");
+    EXPECT_EQ(date_.heldLunar().Leap(), 1);
+    EXPECT_EQ(LunarCalendar::LunarToSolar(date_.heldLunar()), DateTime(2006, 8, 25, 9, 0, 0));
+    TapField(6);
+    Type(u"2006");
+    EXPECT_EQ(date_.heldLunar().Leap(), 1) << "the year edited, the month still leap";
+    TapField(4);
+    Type(u"07");
+    EXPECT_EQ(date_.heldLunar().Leap(), 1) << "the month typed again";
+    EXPECT_EQ(LunarCalendar::LunarToSolar(date_.heldLunar()), DateTime(2006, 8, 25, 9, 0, 0));
+    // A month without a leap one that year is the ordinary month: 2 8 2006.
+    TapField(2);
+    TapField(4);
+    Type(u"08");
     EXPECT_EQ(date_.heldLunar().Leap(), 0);
-    EXPECT_EQ(LunarCalendar::LunarToSolar(date_.heldLunar()), DateTime(2006, 7, 25, 9, 0, 0));
+    EXPECT_EQ(LunarCalendar::LunarToSolar(date_.heldLunar()), DateTime(2006, 9, 23, 9, 0, 0));
     // Day 30 of the 29-day month 1 of 2005 rolls into month 2.
     date_.ShowLunar(LunarCalendar::SolarToLunar(DateTime(2005, 2, 9, 9, 0, 0)));
     TapField(2);
@@ -258,6 +303,80 @@ TEST_F(SpanCtrlTest, UnitCyclesShowTheSameSpanInEveryMode) {
     const int32_t eight = span_.font()->TextWidth(u"8");
     EXPECT_EQ(span_.Capacity(2), span_.Width(2) / eight);
     EXPECT_EQ(Utf8(span_.RowText()), "26 hours, 3 minutes, 4 seconds");
+}
+
+TEST_F(SpanCtrlTest, AFullCycleOfUnitsGivesBackTheDesignedCapacities) {
+    for (int32_t field : {0, 2, 4, 6}) {
+        EXPECT_EQ(span_.Capacity(field), 5);
+    }
+    for (int i = 0; i < 4; ++i) {
+        span_.NextUnit();
+    }
+    ASSERT_EQ(span_.unitMode(), 0);
+    for (int32_t field : {0, 2, 4, 6}) {
+        EXPECT_EQ(span_.Capacity(field), 5) << "field " << field;
+    }
+    TapField(0);
+    Type(u"123456");
+    EXPECT_EQ(Utf8(span_.FieldText(0)), "12345");
+}
+
+TEST_F(SpanCtrlTest, AClearedFieldSendsTheAmountItKeeps) {
+    span_.SetValue(TimeSpan(123, 3, 2, 0));
+    TapField(4);
+    span_.ClearCurrentField();
+    EXPECT_EQ(Utf8(span_.FieldText(4)), "");
+    EXPECT_EQ(Utf8(span_.RowText()), "123 days, 3 hours, 2 minutes, 0 second");
+}
+
+TEST_F(SpanCtrlTest, AWidenedFieldTakesNoMoreDigitsThanItsValueHolds) {
+    for (int i = 0; i < 3; ++i) {
+        span_.NextUnit();
+    }
+    ASSERT_EQ(span_.unitMode(), 3);
+    EXPECT_EQ(span_.Capacity(6), DateTimeCtrl::kMostDigits);
+    TapField(6);
+    Type(u"99999999999999999999");
+    EXPECT_EQ(Utf8(span_.FieldText(6)), std::string(18, '9'));
+    const TimeSpan value = span_.GetValue();
+    EXPECT_EQ(value.Seconds(), 999999999999999999);
+    EXPECT_EQ((value + TimeSpan()).TotalSeconds(), 999999999999999999) << "what is shown is computed";
+}
+
+TEST_F(SpanCtrlTest, ARestoredRowComesBackInItsUnitMode) {
+    for (uint8_t mode = 0; mode < TimeSpan::kUnitModes; ++mode) {
+        SpanCtrl row;
+        ASSERT_TRUE(row.CreateRow({20, 66, 168, 80}, parent_.Handle(), 1238, 1, platform::Rgb(1, 2, 3)));
+        row.Restore(TimeSpan(1, 2, 3, 4, mode));
+        EXPECT_EQ(row.unitMode(), mode);
+        EXPECT_EQ(row.GetValue().TotalSeconds(), 93784);
+        EXPECT_EQ(row.firstShownField(), 2 * mode);
+        row.Destroy();
+    }
+}
+
+TEST_F(SpanCtrlTest, NumbersWiderThanTheirFieldAreDrawnSmallerNotCut) {
+    // 36525 and 731946 days, and a five-digit year in a date row.
+    for (const char16_t* days : {u"36525", u"731946", u"12"}) {
+        span_.SetFieldText(0, days);
+        const std::shared_ptr<const platform::Font> font = span_.FieldFont(0);
+        const int32_t width = font->TextWidth(days);
+        EXPECT_LE(width, span_.Width(0) + 2) << Utf8(days);
+        if (span_.font()->TextWidth(days) > span_.Width(0) + 2) {
+            EXPECT_LT(font->spec().height, span_.font()->spec().height) << Utf8(days);
+        } else {
+            EXPECT_EQ(font, span_.font()) << "a number that fits keeps the row's font";
+        }
+    }
+    DateCtrl date;
+    ASSERT_TRUE(date.CreateRow({20, 13, 168, 28}, parent_.Handle(), 1236, 1, platform::Rgb(1, 2, 3)));
+    date.ShowGregorian(DateTime(17749, 1, 1));
+    EXPECT_EQ(Utf8(date.FieldText(DateCtrl::kYearField)), "17749");
+    EXPECT_LE(date.FieldFont(DateCtrl::kYearField)->TextWidth(u"17749"),
+              date.Width(DateCtrl::kYearField) + 2);
+    date.ShowGregorian(DateTime(2005, 1, 1));
+    EXPECT_EQ(date.FieldFont(DateCtrl::kYearField), date.font()) << "four digits keep the row's font";
+    date.Destroy();
 }
 
 TEST_F(SpanCtrlTest, TextFormTakesThePluralFromTwoOn) {

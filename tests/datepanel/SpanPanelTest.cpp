@@ -96,5 +96,20 @@ TEST_F(SpanPanelTest, KeyNineLeadsBackToTheDatePanelAndTheRowsSurviveARecreation
     EXPECT_EQ(panel_.activeRow(), panel_row::From);
 }
 
+TEST_F(SpanPanelTest, RowsComeBackInTheirUnitModes) {
+    TypeSpan(panel_row::Interval, "1", "2", "3", "4");
+    Tap(kUnit[panel_row::Interval]);
+    Tap(kUnit[panel_row::To]);
+    Tap(kUnit[panel_row::To]);
+    panel_.Destroy();
+    State().Panels.Recreating = true;
+    ASSERT_TRUE(Make());
+    State().Panels.Recreating = false;
+    EXPECT_EQ(panel_.from().unitMode(), 0);
+    EXPECT_EQ(panel_.interval().unitMode(), 1);
+    EXPECT_EQ(panel_.to().unitMode(), 2);
+    EXPECT_EQ(Sent(panel_row::Interval), "26 hours, 3 minutes, 4 seconds");
+}
+
 } // namespace
 } // namespace quillet
