@@ -34,7 +34,8 @@ std::pair<int32_t, int32_t> InkColumns(const platform::Glyph& glyph) {
     int32_t last = -1;
     for (int32_t y = 0; y < glyph.height; ++y) {
         for (int32_t x = 0; x < glyph.width; ++x) {
-            if (glyph.coverage[static_cast<size_t>(y * glyph.width + x)] != 0) {
+            if (glyph.coverage[static_cast<size_t>(y) * static_cast<size_t>(glyph.width) +
+                               static_cast<size_t>(x)] != 0) {
                 first = std::min(first, x);
                 last = std::max(last, x);
             }
