@@ -6,22 +6,16 @@
 //   quillet-desktop --list-languages (the languages the settings' Languages list takes)
 #include "desktop/DesktopSession.h"
 #include "device/ProgramOptions.h"
+#include "program/Version.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#ifndef QUILLET_BUILD_DIR
-#define QUILLET_BUILD_DIR "."
-#endif
-#ifndef QUILLET_SOURCE_DIR
-#define QUILLET_SOURCE_DIR "."
-#endif
-
 namespace {
 
 void Usage(std::FILE* to) {
-    std::fprintf(to, "usage: quillet-desktop [--scale N] [--top] [--vga] [--root DIR]\n"
+    std::fprintf(to, "usage: quillet-desktop [--help] [--version] [--scale N] [--top] [--vga] [--root DIR]\n"
                      "                       [--build DIR] [--data DIR] [--package FILE]\n"
                      "       quillet-desktop [--root DIR] --set NAME=VALUE...\n"
                      "       quillet-desktop [--root DIR] --list-languages\n");
@@ -30,7 +24,7 @@ void Usage(std::FILE* to) {
 bool ParseOptions(int argc, char** argv, desktop::DesktopOptions& options, bool& setting, bool& listing) {
     device::ProgramArguments arguments("quillet-desktop", argc, argv);
     device::DeviceFilesOptions files;
-    files.package = device::BuiltInSources(QUILLET_BUILD_DIR, QUILLET_SOURCE_DIR);
+    files.package = device::InstalledSources();
     std::string option;
     while (arguments.Next(option)) {
         std::string text;
@@ -43,6 +37,9 @@ bool ParseOptions(int argc, char** argv, desktop::DesktopOptions& options, bool&
             }
         } else if (option == "--help" || option == "-h") {
             Usage(stdout);
+            std::exit(0);
+        } else if (option == "--version") {
+            std::fputs(program::VersionLine("quillet-desktop").c_str(), stdout);
             std::exit(0);
         } else if (option == "--scale") {
             char* end = nullptr;

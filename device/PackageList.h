@@ -2,8 +2,8 @@
 // path, like the cabinet file of the real device. One entry a line:
 //
 //     folder \Norvane Keyboard                 the installation folder
-//     setup  build:lib/libsetup.so             the setup hook library
-//     file   build:lib/libQuillet.so -> \windows\Quillet.dll
+//     setup  build:libsetup.so             the setup hook library
+//     file   build:libQuillet.so -> \windows\Quillet.dll
 //     files  data:skins/*.sip -> %INSTALL%\SIP\Skins
 //
 // "build:" paths are relative to the build folder, "data:" paths to the

@@ -1,5 +1,7 @@
 #include "device/ProgramOptions.h"
 
+#include "program/InstallLayout.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -79,10 +81,11 @@ std::filesystem::path UserDataFolder(const std::filesystem::path& folder) {
     return base / folder;
 }
 
-PackageSources BuiltInSources(const std::filesystem::path& buildDir, const std::filesystem::path& sourceDir) {
+PackageSources InstalledSources() {
+    const program::InstallLayout layout = program::RunningInstallLayout();
     PackageSources sources;
-    sources.buildDir = buildDir;
-    sources.dataDir = sourceDir / "data";
+    sources.buildDir = layout.libraries;
+    sources.dataDir = layout.data;
     return sources;
 }
 

@@ -55,7 +55,8 @@ bool FinishSharedOptions(const ProgramArguments& arguments, DeviceFilesOptions& 
 // ~/.local/share, else the temporary folder).
 std::filesystem::path UserDataFolder(const std::filesystem::path& folder);
 
-// The build and data folders the program was built with.
-PackageSources BuiltInSources(const std::filesystem::path& buildDir, const std::filesystem::path& sourceDir);
+// The libraries and the data beside the running program, installed or in
+// the build folder (program/InstallLayout.h).
+PackageSources InstalledSources();
 
 } // namespace device

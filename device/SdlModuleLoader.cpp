@@ -1,5 +1,7 @@
 #include "device/SdlModuleLoader.h"
 
+#include "program/InstallLayout.h"
+
 #include <dlfcn.h>
 #include <filesystem>
 #include <system_error>
@@ -15,13 +17,12 @@ struct Loaded {
 
 Loaded Load() {
     Loaded loaded;
-    std::error_code failure;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failure);
-    if (failure) {
-        loaded.error = "the program's folder is unknown (" + failure.message() + ")";
+    const std::filesystem::path libraries = program::RunningInstallLayout().libraries;
+    if (libraries.empty()) {
+        loaded.error = "the program's folder is unknown";
         return loaded;
     }
-    const std::filesystem::path file = program.parent_path() / kSdlModuleFile;
+    const std::filesystem::path file = libraries / kSdlModuleFile;
     // Never closed: the window and the audio player it makes live until the
     // program ends.
     void* library = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -9,19 +9,13 @@
 #include "device/ScriptRunner.h"
 #include "platform/HostFile.h"
 #include "platform/Registry.h"
+#include "program/Version.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <string>
-
-#ifndef QUILLET_BUILD_DIR
-#define QUILLET_BUILD_DIR "."
-#endif
-#ifndef QUILLET_SOURCE_DIR
-#define QUILLET_SOURCE_DIR "."
-#endif
 
 namespace {
 
@@ -33,7 +27,7 @@ struct Options {
 };
 
 void Usage(std::FILE* to) {
-    std::fprintf(to, "usage: handheld [--screen WxH] [--dpi N] [--root DIR] [--headless] [--script FILE|-]\n"
+    std::fprintf(to, "usage: handheld [--help] [--version] [--screen WxH] [--dpi N] [--root DIR] [--headless] [--script FILE|-]\n"
                      "                [--scale N] [--sdl] [--build DIR] [--data DIR] [--package FILE]\n"
                      "screens: 240x320 (default), 480x640, 320x240, 640x480, 240x240, 480x480\n");
 }
@@ -72,7 +66,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     auto& handheld = options.handheld;
     device::ProgramArguments arguments("handheld", argc, argv);
     device::DeviceFilesOptions files;
-    files.package = device::BuiltInSources(QUILLET_BUILD_DIR, QUILLET_SOURCE_DIR);
+    files.package = device::InstalledSources();
     std::string option;
     while (arguments.Next(option)) {
         std::string text;
@@ -85,6 +79,9 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.headless = true;
         } else if (option == "--help" || option == "-h") {
             Usage(stdout);
+            std::exit(0);
+        } else if (option == "--version") {
+            std::fputs(program::VersionLine("handheld").c_str(), stdout);
             std::exit(0);
         } else if (option == "--screen") {
             if (!arguments.Value(text) || !ParseScreen(text, handheld.width, handheld.height)) {

@@ -15,8 +15,8 @@ trap 'rm -rf "$work"' EXIT
 for script in "$shots"/*.script; do
   name=$(basename "$script" .script)
   read -r -a extra <<< "$(sed -n 's/^#!//p' "$script" | tr '\n' ' ')"
-  (cd "$shots" && "$OLDPWD/build/bin/handheld" --headless --root "$work/$name" --build "$OLDPWD/build" \
-      --data "$OLDPWD/data" "${extra[@]}" --script "$script" >/dev/null)
+  (cd "$shots" && "$OLDPWD/build/bin/handheld" --headless --root "$work/$name" \
+      "${extra[@]}" --script "$script" >/dev/null)
   echo "$name: done"
 done
 ls "$shots"/*.png

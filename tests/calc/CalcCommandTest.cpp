@@ -2,6 +2,7 @@
 #include "tools/calc/CalcCommand.h"
 
 #include "CalcTestSupport.h"
+#include "program/Version.h"
 
 #include <sstream>
 
@@ -68,6 +69,58 @@ TEST_F(CalcCommandTest, BadOptionsAreUsageErrors) {
         EXPECT_EQ(run.exitCode, 2) << arguments[0];
         EXPECT_TRUE(run.output.empty()) << arguments[0];
         EXPECT_NE(run.errors.find("usage: quillet-calc"), std::string::npos) << arguments[0];
+    }
+}
+
+TEST_F(CalcCommandTest, HelpAndVersionAnswerOnStandardOutput) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string start;
+    } cases[] = {
+        {{"--help"}, "usage: quillet-calc"},
+        {{"-h"}, "usage: quillet-calc"},
+        {{"--style", "US", "--help", "1+1"}, "usage: quillet-calc"},
+        {{"--version"}, "quillet-calc " + std::string(program::VersionText()) + "\n"},
+    };
+    for (const auto& test : cases) {
+        CommandRun run = RunCommand(test.arguments);
+        EXPECT_EQ(run.exitCode, 0) << test.arguments[0];
+        EXPECT_EQ(run.output.rfind(test.start, 0), 0u) << run.output;
+        EXPECT_TRUE(run.errors.empty()) << run.errors;
+    }
+    // After "--" it is an expression like any other.
+    EXPECT_EQ(RunCommand({"--", "--help"}).output, "Syntax error\n");
+}
+
+// Counts the flushes of what it is written, and what was written at each.
+class FlushRecorder : public std::stringbuf {
+  public:
+    std::vector<std::string> atFlush;
+
+  protected:
+    int sync() override {
+        atFlush.push_back(str());
+        return 0;
+    }
+};
+
+TEST_F(CalcCommandTest, FlushesOnlyBeforeAReadThatWouldWait) {
+    // Three lines come at once, then the reader would wait, then one more.
+    std::istringstream in("1+1\n2+2\n3+3\n4+4\n");
+    int readsBeforeWait = 3;
+    int linesAsked = 0;
+    auto pending = [&] { return linesAsked++ != readsBeforeWait; };
+    FlushRecorder recorder;
+    std::ostream out(&recorder);
+    std::ostringstream err;
+    EXPECT_EQ(RunCalcCommand({}, in, out, err, pending), 0);
+    EXPECT_EQ(recorder.str(), "2\n4\n6\n8\n");
+    // Once when the three answers were out and the fourth line not yet
+    // there: never between lines that were waiting to be read.
+    ASSERT_FALSE(recorder.atFlush.empty());
+    EXPECT_EQ(recorder.atFlush.front(), "2\n4\n6\n");
+    for (size_t i = 1; i < recorder.atFlush.size(); ++i) {
+        EXPECT_EQ(recorder.atFlush[i], "2\n4\n6\n8\n") << "flush " << i;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "tools/date/DateCommand.h"
 
+#include "program/Version.h"
 #include "quillet/datetime/LunarCalendar.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,25 @@ TEST(DateCommand, BadArgumentsGiveUsageAndCodeTwo) {
         EXPECT_TRUE(result.out.empty());
         EXPECT_NE(result.error.find("usage:"), std::string::npos);
     }
+}
+
+TEST(DateCommand, HelpAndVersionAnswerWithCodeZero) {
+    const struct {
+        std::vector<std::string_view> arguments;
+        std::string start;
+    } cases[] = {
+        {{"--help"}, "usage:\n  quillet-date lunar"},
+        {{"-h"}, "usage:\n  quillet-date lunar"},
+        {{"--version"}, "quillet-date " + std::string(program::VersionText()) + "\n"},
+    };
+    for (const auto& test : cases) {
+        Result result = RunCommand(test.arguments);
+        EXPECT_EQ(result.code, 0) << test.arguments[0];
+        EXPECT_EQ(result.out.rfind(test.start, 0), 0u) << result.out;
+        EXPECT_TRUE(result.error.empty()) << result.error;
+    }
+    // Followed by anything else it is a usage error like any unknown command.
+    EXPECT_EQ(RunCommand({"--help", "lunar"}).code, kUsageExitCode);
 }
 
 // Each line of the full range is what a conversion with freshly computed

@@ -119,7 +119,7 @@ TEST(Installer, ABadPackageLineLeavesNothingBehindAndNamesItsCause) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
-        std::ofstream(work / "package.list") << "folder \\Fixture\nsetup  build:lib/libfixture_im.so\n"
+        std::ofstream(work / "package.list") << "folder \\Fixture\nsetup  build:libfixture_im.so\n"
                                              << c.lines << "\n";
         HandheldOptions options = FixturePackage();
         options.package.packageList = work / "package.list";
@@ -141,7 +141,7 @@ TEST(Installer, AFailedCopyTakesBackWhatTheInstallationAdded) {
     fs::remove_all(work);
     fs::create_directories(work / "data");
     std::ofstream(work / "data" / "a.txt") << "a";
-    std::ofstream(work / "package.list") << "folder \\Fixture\nsetup  build:lib/libfixture_im.so\n"
+    std::ofstream(work / "package.list") << "folder \\Fixture\nsetup  build:libfixture_im.so\n"
                                             "file data:a.txt -> \\Fixture\\Deep\\er\\a.txt\n"
                                             "file data:a.txt -> \\Blocked\\a.txt\n";
     HandheldOptions options = FixturePackage();

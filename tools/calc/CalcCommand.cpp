@@ -4,6 +4,7 @@
 #include "quillet/calc/AnswerDisplay.h"
 #include "quillet/calc/CalcModule.h"
 #include "quillet/calc/ExprEngine.h"
+#include "program/Version.h"
 
 #include <cstdio>
 #include <istream>
@@ -16,6 +17,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: quillet-calc [--unit deg|rad|grad] [--format 0|1|2] [--style European|US] [--raw] [--]\n"
     "                    [EXPRESSION...]\n"
+    "       quillet-calc --help | --version\n"
     "Evaluates each EXPRESSION, or each line of standard input when none is given.\n";
 
 struct Options {
@@ -23,6 +25,8 @@ struct Options {
     int displayFormat = kFixed15;
     std::string numberStyle = "European";
     bool raw = false;
+    bool help = false;
+    bool version = false;
     std::vector<std::string> expressions;
 };
 
@@ -61,6 +65,14 @@ std::string ParseOptions(const std::vector<std::string>& arguments, Options& opt
         }
         if (argument == "--raw") {
             options.raw = true;
+            continue;
+        }
+        if (argument == "--help" || argument == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (argument == "--version") {
+            options.version = true;
             continue;
         }
         std::string name = argument;
@@ -139,11 +151,19 @@ std::string Evaluate(const std::string& expression, const Options& options) {
 } // namespace
 
 int RunCalcCommand(const std::vector<std::string>& arguments, std::istream& input, std::ostream& output,
-                   std::ostream& errors) {
+                   std::ostream& errors, const InputPending& pending) {
     Options options;
     if (std::string problem = ParseOptions(arguments, options); !problem.empty()) {
         errors << "quillet-calc: " << problem << "\n" << kUsage;
         return 2;
+    }
+    if (options.help) {
+        output << kUsage;
+        return 0;
+    }
+    if (options.version) {
+        output << program::VersionLine("quillet-calc");
+        return 0;
     }
     if (!options.expressions.empty()) {
         for (const std::string& expression : options.expressions) {
@@ -151,13 +171,21 @@ int RunCalcCommand(const std::vector<std::string>& arguments, std::istream& inpu
         }
         return 0;
     }
+    auto wouldWait = [&] { return pending ? !pending() : input.rdbuf()->in_avail() <= 0; };
     std::string line;
-    while (std::getline(input, line)) {
+    for (;;) {
+        if (wouldWait()) {
+            output.flush();
+        }
+        if (!std::getline(input, line)) {
+            break;
+        }
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
         output << Evaluate(line, options) << '\n';
     }
+    output.flush();
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "quillet/datetime/DateTime.h"
 #include "quillet/datetime/LunarCalendar.h"
+#include "program/Version.h"
 
 #include <charconv>
 #include <cstdint>
@@ -19,7 +20,8 @@ constexpr const char* kUsage = "usage:\n"
                                "  quillet-date table Y\n"
                                "  quillet-date weekday Y M D\n"
                                "  quillet-date between Y M D Y M D\n"
-                               "  quillet-date add Y M D h m s SECONDS\n";
+                               "  quillet-date add Y M D h m s SECONDS\n"
+                               "  quillet-date --help | --version\n";
 
 // Years are written with one to four digits.
 constexpr std::size_t kMaximumYearDigits = 4;
@@ -216,6 +218,14 @@ int RunDateCommand(std::span<const std::string_view> arguments, std::ostream& ou
     }
     std::string_view command = arguments[0];
     std::span<const std::string_view> rest = arguments.subspan(1);
+    if ((command == "--help" || command == "-h") && rest.empty()) {
+        out << kUsage;
+        return 0;
+    }
+    if (command == "--version" && rest.empty()) {
+        out << program::VersionLine("quillet-date");
+        return 0;
+    }
     if (command == "lunar") {
         return RunLunar(rest, out, error);
     }

@@ -1,6 +1,7 @@
 // The quillet-date command line: Gregorian and lunar conversions and the
 // date arithmetic of DateTime, one answer a line. Bad arguments print the
-// usage to the error stream and give exit code 2.
+// usage to the error stream and give exit code 2; --help prints it to the
+// output stream, with exit code 0.
 #pragma once
 
 #include <ostream>
