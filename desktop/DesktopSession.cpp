@@ -44,21 +44,19 @@ device::HandheldOptions DeviceOptions(const DesktopOptions& options) {
 
 // Installs the package on the first start and starts the device.
 bool StartDevice(device::Handheld& handheld) {
-    std::string error;
-    if (!handheld.IsInstalled()) {
+    const bool installed = handheld.IsInstalled();
+    device::StartResult started;
+    if (installed) {
+        started = handheld.Start();
+    } else {
         std::fprintf(stderr, "quillet-desktop: installing the keyboard into %s\n",
                      handheld.device().root().c_str());
-        if (!handheld.Install(error)) {
-            std::fprintf(stderr, "quillet-desktop: installation failed: %s\n", error.c_str());
-            return false;
-        }
-        handheld.Start();
-        if (!handheld.Boot(error)) {
-            std::fprintf(stderr, "quillet-desktop: %s\n", error.c_str());
-        }
-    } else if (const device::StartResult start = handheld.Start();
-               start.outcome != device::StartOutcome::Ready) {
-        std::fprintf(stderr, "quillet-desktop: %s\n", start.message.c_str());
+    }
+    started = handheld.CompleteStart(installed, started, [](const std::string& problem) {
+        std::fprintf(stderr, "quillet-desktop: %s\n", problem.c_str());
+    });
+    if (started.outcome != device::StartOutcome::Ready) {
+        std::fprintf(stderr, "quillet-desktop: %s\n", started.message.c_str());
     }
     if (handheld.sip().InputMethod() == nullptr) {
         std::fprintf(stderr, "quillet-desktop: no input method could be selected\n");

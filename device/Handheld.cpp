@@ -139,6 +139,36 @@ bool Handheld::IsInstalled() const {
     return Installer(*device_, options_.package).IsInstalled();
 }
 
+StartResult Handheld::CompleteStart(bool installed, StartResult started,
+                                    const std::function<void(const std::string&)>& problem) {
+    std::string error;
+    auto install = [&] {
+        if (!Install(error)) {
+            problem("installation failed: " + error);
+        }
+    };
+    auto boot = [&] {
+        if (!Boot(error)) {
+            problem(error);
+        }
+    };
+    if (!installed) {
+        install();
+        started = Start();
+        if (started.outcome == StartOutcome::NotesFailed) {
+            return started;
+        }
+    }
+    if (sip_->InputMethod() == nullptr) {
+        boot();
+        if (installed && sip_->InputMethod() == nullptr) {
+            install();
+            boot();
+        }
+    }
+    return sip_->InputMethod() != nullptr ? StartResult{} : started;
+}
+
 bool Handheld::Boot(std::string& error) {
     return InRegistryBatch([&] { return RunStartUpFolder(error); }, error);
 }

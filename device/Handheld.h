@@ -67,6 +67,16 @@ class Handheld {
     bool Screenshot(const std::filesystem::path& file, std::string& error);
     // Whether the device root already holds an installed package.
     bool IsInstalled() const;
+    // The rest of the start of a program that keeps its device root, after
+    // IsInstalled (`installed`) and, when it was, Start (`started`): a
+    // package found wanting is installed (what is missing or newer) and
+    // the device started; when then no input method is working (a first
+    // start, or one a kill cut short before its boot), the device boots,
+    // which makes the package's input method current; and when that brings
+    // none either, the registration it needs is gone and the package is
+    // installed again, then booted. `problem` hears what failed on the way.
+    StartResult CompleteStart(bool installed, StartResult started,
+                              const std::function<void(const std::string&)>& problem);
 
   private:
     // Runs one operation with its registry changes written once, at its end.

@@ -1,5 +1,6 @@
 #include "device/Installer.h"
 
+#include "device/InstalledFiles.h"
 #include "platform/Device.h"
 #include "platform/FileSystem.h"
 #include "platform/HostFile.h"
@@ -51,7 +52,72 @@ Targets(const PackageEntry& entry, const PackageSources& sources, std::string* e
     return targets;
 }
 
+// The device path of a font once setup has moved it.
+platform::Text MovedFontPath(const platform::Text& target) {
+    size_t slash = target.find_last_of(u"\\/");
+    return platform::Text(kFontFolder) + (slash == platform::Text::npos ? target : target.substr(slash + 1));
+}
+
+// Where a font entry's file is on the device: moved on, or where it was put.
+platform::Text PlacedFontPath(const platform::FileSystem& files, const platform::Text& target) {
+    const platform::Text moved = MovedFontPath(target);
+    return files.Exists(moved) || !files.Exists(target) ? moved : target;
+}
+
+std::optional<FileStamp> DeviceStamp(const platform::FileSystem& files, const platform::Text& target) {
+    auto host = files.HostPath(target);
+    return host ? StampOf(*host) : std::nullopt;
+}
+
+bool SameBytes(const std::filesystem::path& a, const std::filesystem::path& b) {
+    const platform::HostFileBytes first =
+        platform::ReadHostFile(a, {platform::FileSystem::kMaxImportSize, true});
+    const platform::HostFileBytes second =
+        platform::ReadHostFile(b, {platform::FileSystem::kMaxImportSize, true});
+    return first.bytes && second.bytes && *first.bytes == *second.bytes;
+}
+
+// What an installation does with one package file.
+enum class Placing {
+    Copy,        // missing, or the program's own copy that a newer one replaces
+    KeepAndCopy, // a newer one replaces a file the user changed: theirs is kept beside it
+    Leave,       // as the program brings it, or changed by the user since
+};
+
+Placing Decide(const platform::FileSystem& files, const std::filesystem::path& host,
+               const platform::Text& target, bool font, const std::optional<InstalledFile>& record) {
+    const std::optional<FileStamp> source = StampOf(host);
+    if (font) {
+        // A font is the system's, never the user's: anything but the copy
+        // recorded is copied again.
+        const auto placed = DeviceStamp(files, PlacedFontPath(files, target));
+        return record && placed && record->written == *placed && source == record->source ? Placing::Leave
+                                                                                          : Placing::Copy;
+    }
+    const auto device = DeviceStamp(files, target);
+    if (!device) {
+        return Placing::Copy;
+    }
+    if (record && source == record->source) {
+        return Placing::Leave;
+    }
+    if (auto installed = files.HostPath(target); installed && SameBytes(host, *installed)) {
+        return Placing::Leave;
+    }
+    return record && record->written == *device ? Placing::Copy : Placing::KeepAndCopy;
+}
+
 } // namespace
+
+std::string Installer::RecordPath(const PackageList& list) {
+    std::string path = SetupLibraryPath(list);
+    return path.substr(0, path.size() - 4) + ".files";
+}
+
+InstalledFiles Installer::LoadRecord(const PackageList& list) const {
+    auto text = device_.files().ReadFile(DeviceText(RecordPath(list)));
+    return text ? ParseInstalledFiles(*text) : InstalledFiles{};
+}
 
 std::string Installer::SetupLibraryPath(const PackageList& list) {
     std::string name = list.installFolder;
@@ -203,7 +269,19 @@ bool Installer::Install(std::string& error) {
             return false;
         }
     }
-    std::vector<std::tuple<int, std::filesystem::path, platform::Text>> copies;
+    struct Copy {
+        int line;
+        std::filesystem::path host;
+        platform::Text target;
+        bool font;
+        Placing placing;
+    };
+    const InstalledFiles before = LoadRecord(list);
+    auto recordOf = [&](const platform::Text& target) -> std::optional<InstalledFile> {
+        auto found = before.find(platform::ToUtf8(target));
+        return found == before.end() ? std::nullopt : std::optional<InstalledFile>(found->second);
+    };
+    std::vector<Copy> copies;
     for (const PackageEntry& entry : list.entries) {
         std::string reason;
         auto targets = Targets(entry, sources_, &reason);
@@ -221,7 +299,9 @@ bool Installer::Install(std::string& error) {
                         " is not a device path (too long, or holding a character no file name can hold)";
                 return false;
             }
-            copies.emplace_back(entry.line, host, target);
+            const bool font = IsFontSource(entry.source);
+            copies.push_back(
+                {entry.line, host, target, font, Decide(files, host, target, font, recordOf(target))});
         }
     }
 
@@ -250,11 +330,27 @@ bool Installer::Install(std::string& error) {
         error = "cannot create the installation folder " + list.installFolder;
     }
     for (size_t i = 0; copied && i < copies.size(); ++i) {
-        const auto& [line, host, target] = copies[i];
+        const Copy& copy = copies[i];
+        if (copy.placing == Placing::Leave) {
+            continue;
+        }
+        if (copy.placing == Placing::KeepAndCopy) {
+            // The user's file is kept under the same name with ".user"
+            // added, in place of what an earlier update kept there.
+            const platform::Text kept = copy.target + u".user";
+            files.SetAttributes(kept, platform::file_attribute::Normal);
+            files.DeleteFile(kept);
+            if (!files.MoveFile(copy.target, kept)) {
+                error = "cannot keep the changed file " + platform::ToUtf8(copy.target) + " as " +
+                        platform::ToUtf8(kept);
+                copied = false;
+                break;
+            }
+        }
         std::string reason;
-        if (!record.Import(host, target, reason)) {
-            error = "package list line " + std::to_string(line) + ": cannot copy " + host.string() + " to " +
-                    platform::ToUtf8(target) + ": " + reason;
+        if (!record.Import(copy.host, copy.target, reason)) {
+            error = "package list line " + std::to_string(copy.line) + ": cannot copy " + copy.host.string() +
+                    " to " + platform::ToUtf8(copy.target) + ": " + reason;
             copied = false;
         }
     }
@@ -266,6 +362,30 @@ bool Installer::Install(std::string& error) {
             }
         }
         modules.Free(setup);
+    }
+    if (copied) {
+        // The record of what is now installed, fonts where setup moved them.
+        InstalledFiles after;
+        for (const Copy& copy : copies) {
+            const std::string key = platform::ToUtf8(copy.target);
+            auto source = StampOf(copy.host);
+            auto written = DeviceStamp(files, copy.font ? PlacedFontPath(files, copy.target) : copy.target);
+            auto earlier = recordOf(copy.target);
+            if (copy.placing == Placing::Leave && !copy.font && earlier) {
+                // Left as it was: what was written then is still the
+                // program's copy, whatever the user made of it since.
+                written = earlier->written;
+            }
+            if (source && written) {
+                after[key] = InstalledFile{*source, *written};
+            }
+        }
+        const platform::Text recordPath = DeviceText(RecordPath(list));
+        if (!record.MakeFolder(ParentOf(recordPath)) ||
+            !files.WriteFile(recordPath, FormatInstalledFiles(after))) {
+            error = "cannot write the record of the installed files " + RecordPath(list);
+            copied = false;
+        }
     }
     if (!copied) {
         record.TakeBack();
@@ -279,15 +399,19 @@ bool Installer::IsInstalled() const {
     if (!Load(list, error)) {
         return false;
     }
+    const InstalledFiles installed = LoadRecord(list);
+    if (installed.empty()) {
+        return false;
+    }
     auto& files = device_.files();
     // Each folder is found once for all its files; a file is then one
     // lstat under its own name, and looked for in another case only when
     // that misses.
     std::map<platform::Text, std::optional<std::filesystem::path>> folders;
-    auto installedSize = [&](const platform::Text& target) -> std::optional<uint64_t> {
+    auto isThere = [&](const platform::Text& target) {
         size_t slash = target.find_last_of(u"\\/");
         if (slash == platform::Text::npos || !platform::FileSystem::IsValidPath(target)) {
-            return files.FileSize(target);
+            return files.FileSize(target).has_value();
         }
         auto [folder, added] = folders.try_emplace(target.substr(0, slash));
         if (added) {
@@ -296,25 +420,31 @@ bool Installer::IsInstalled() const {
         struct stat info {};
         if (!folder->second ||
             ::lstat((*folder->second / platform::ToUtf8(target.substr(slash + 1))).c_str(), &info) != 0) {
-            return files.FileSize(target);
+            return files.FileSize(target).has_value();
         }
-        return S_ISREG(info.st_mode) ? std::optional<uint64_t>(info.st_size) : std::nullopt;
+        return S_ISREG(info.st_mode);
+    };
+    auto recorded = [&](const platform::Text& target) -> const InstalledFile* {
+        auto found = installed.find(platform::ToUtf8(target));
+        return found == installed.end() ? nullptr : &found->second;
     };
     for (const PackageEntry& entry : list.entries) {
-        for (const auto& [host, target] : Targets(entry, sources_)) {
-            // A file cut short (the copies are not flushed one by one) is
-            // copied again.
-            struct stat source {};
-            if (::stat(host.c_str(), &source) != 0) {
+        if (IsFontSource(entry.source)) {
+            // The host's font is not looked up at every start (that would
+            // load fontconfig): the copy must be the one recorded.
+            const platform::Text target = DeviceText(entry.target);
+            const InstalledFile* file = recorded(target);
+            if (!file || DeviceStamp(files, PlacedFontPath(files, target)) != file->written) {
                 return false;
             }
-            const auto size = static_cast<uint64_t>(source.st_size);
-            auto installed = installedSize(target);
-            // Fonts move on to \windows\fonts when the installation ends.
-            if (installed != size && host.extension() == ".ttf") {
-                installed = installedSize(platform::Text(kFontFolder) + DeviceText(host.filename().string()));
-            }
-            if (installed != size) {
+            continue;
+        }
+        for (const auto& [host, target] : Targets(entry, sources_)) {
+            // A file the program brings anew (its stamp is not the one
+            // installed) or that is missing is installed; one the user
+            // changed is theirs.
+            const InstalledFile* file = recorded(target);
+            if (!file || StampOf(host) != file->source || !isThere(target)) {
                 return false;
             }
         }
@@ -339,6 +469,7 @@ bool Installer::Uninstall(std::string& error) {
         }
     }
     DeletePackageFiles(list);
+    files.DeleteFile(DeviceText(RecordPath(list)));
     if (setup) {
         if (auto exit = reinterpret_cast<UninstallExitEntry>(modules.Symbol(setup, "Uninstall_Exit"))) {
             exit(platform::kNoWindow);
@@ -366,6 +497,7 @@ void Installer::RemoveFiles() {
         return;
     }
     DeletePackageFiles(list);
+    device_.files().DeleteFile(DeviceText(RecordPath(list)));
     if (!list.setupLibrary.empty()) {
         device_.files().DeleteFile(DeviceText(SetupLibraryPath(list)));
     }

@@ -9,6 +9,7 @@
 // removal hooks can run.
 #pragma once
 
+#include "device/InstalledFiles.h"
 #include "device/PackageList.h"
 
 #include <filesystem>
@@ -39,14 +40,21 @@ class Installer {
     // setup hooks: what stays of an installation whose registration was
     // lost.
     void RemoveFiles();
-    // Every file of the package is on the device, with its size.
+    // Every file of the package is on the device, none that the program
+    // brings is newer than the one installed, and the installation's record
+    // was written. An installation copies only what this finds wanting:
+    // a file the user changed is theirs until a newer program brings a new
+    // one, which goes in its place, theirs kept beside it as NAME.user.
     bool IsInstalled() const;
 
     // The device path the setup library is kept under.
     static std::string SetupLibraryPath(const PackageList& list);
+    // The device path of the installation's record (InstalledFiles).
+    static std::string RecordPath(const PackageList& list);
 
   private:
     bool Load(PackageList& list, std::string& error) const;
+    InstalledFiles LoadRecord(const PackageList& list) const;
     void DeletePackageFiles(const PackageList& list);
 
     platform::Device& device_;

@@ -191,16 +191,13 @@ int RunInteractive(const HandheldOptions& options, const WindowOptions& window) 
 
     if (!installed) {
         std::fprintf(stderr, "handheld: installing the package into %s\n", device.root().c_str());
-        if (!handheld->Install(error)) {
-            std::fprintf(stderr, "handheld: installation failed: %s\n", error.c_str());
-        }
-        if (StartResult start = handheld->Start(); start.outcome == StartOutcome::NotesFailed) {
-            std::fprintf(stderr, "handheld: %s\n", start.message.c_str());
-        }
-        if (!handheld->Boot(error)) {
-            std::fprintf(stderr, "handheld: %s\n", error.c_str());
-        }
-    } else if (started.outcome != StartOutcome::Ready) {
+    }
+    if (started.outcome != StartOutcome::NotesFailed) {
+        started = handheld->CompleteStart(installed, started, [](const std::string& problem) {
+            std::fprintf(stderr, "handheld: %s\n", problem.c_str());
+        });
+    }
+    if (started.outcome != StartOutcome::Ready) {
         std::fprintf(stderr, "handheld: %s\n", started.message.c_str());
     }
 

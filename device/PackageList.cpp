@@ -1,6 +1,7 @@
 #include "device/PackageList.h"
 
 #include "device/Script.h"
+#include "platform/FontconfigMatch.h"
 
 #include <algorithm>
 #include <fnmatch.h>
@@ -23,6 +24,10 @@ bool IsKnownSource(const std::string& source) {
 }
 
 } // namespace
+
+bool IsFontSource(const std::string& source) {
+    return source.rfind(kFontSource, 0) == 0;
+}
 
 PackageList ParsePackageList(const std::string& text) {
     PackageList list;
@@ -67,8 +72,10 @@ PackageList ParsePackageList(const std::string& text) {
             entry.many = kind == "files";
             entry.source = TrimBlanks(rest.substr(0, arrow));
             entry.target = TrimBlanks(rest.substr(arrow + 2));
-            if (!IsKnownSource(entry.source) || entry.target.empty()) {
-                return fail("expected build:PATH or data:PATH -> DEVICE-PATH");
+            if (entry.target.empty() ||
+                !(IsKnownSource(entry.source) ||
+                  (!entry.many && IsFontSource(entry.source) && entry.source.size() > kFontSource.size()))) {
+                return fail("expected build:PATH, data:PATH or font:FAMILY -> DEVICE-PATH");
             }
             list.entries.push_back(std::move(entry));
         } else {
@@ -86,6 +93,16 @@ std::vector<std::filesystem::path> ResolveSource(const std::string& source,
                                                  const std::filesystem::path& buildDir,
                                                  const std::filesystem::path& dataDir, std::string* error) {
     namespace fs = std::filesystem;
+    if (IsFontSource(source)) {
+        const std::string family = source.substr(kFontSource.size());
+        if (auto file = platform::HostFontFile(family)) {
+            return {*file};
+        }
+        if (error) {
+            *error = "the font " + family + " is not installed on this system";
+        }
+        return {};
+    }
     bool fromBuild = source.rfind("build:", 0) == 0;
     fs::path relative = source.substr(fromBuild ? 6 : 5);
     const fs::path& folder = fromBuild ? buildDir : dataDir;

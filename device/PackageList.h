@@ -6,16 +6,24 @@
 //     file   build:libQuillet.so -> \windows\Quillet.dll
 //     files  data:skins/*.sip -> %INSTALL%\SIP\Skins
 //
-// "build:" paths are relative to the build folder, "data:" paths to the
-// data folder, and stay inside it. A "files" source may end in a wildcard name; its target is a
+// "build:" paths are relative to the folder of the built libraries, "data:"
+// paths to the data folder, and stay inside it; "font:FAMILY" (a "file"
+// entry only) is the regular face of a font family installed on the host,
+// found through fontconfig. A "files" source may end in a wildcard name; its target is a
 // folder. %INSTALL% stands for the installation folder. '#' starts a comment.
 #pragma once
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace device {
+
+constexpr std::string_view kFontSource = "font:";
+
+// Whether a source names a host font ("font:FAMILY").
+bool IsFontSource(const std::string& source);
 
 struct PackageEntry {
     int line = 0;

@@ -1,6 +1,6 @@
 // The part of the handheld that needs SDL: its window (for hosts without an
 // X display) and its audio. It is a module of its own, libhandheld-sdl.so
-// beside the program, loaded only when one of the two is wanted, so that
+// among the program's libraries (program/InstallLayout.h), loaded only when one of the two is wanted, so that
 // the program does not load SDL and the many libraries it brings at start.
 #pragma once
 

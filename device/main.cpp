@@ -27,7 +27,8 @@ struct Options {
 };
 
 void Usage(std::FILE* to) {
-    std::fprintf(to, "usage: handheld [--help] [--version] [--screen WxH] [--dpi N] [--root DIR] [--headless] [--script FILE|-]\n"
+    std::fprintf(to, "usage: handheld [--help] [--version] [--screen WxH] [--dpi N] [--root DIR] "
+                     "[--headless] [--script FILE|-]\n"
                      "                [--scale N] [--sdl] [--build DIR] [--data DIR] [--package FILE]\n"
                      "screens: 240x320 (default), 480x640, 320x240, 640x480, 240x240, 480x480\n");
 }

@@ -6,6 +6,7 @@
 #include "platform/FontFile.h"
 #include "platform/FontMatchCache.h"
 #include "platform/FontconfigLibrary.h"
+#include "platform/FontconfigMatch.h"
 
 #include FT_TRUETYPE_TABLES_H
 #include <algorithm>
@@ -248,38 +249,10 @@ std::optional<FontCatalog::Resolved> FontCatalog::FindThroughFontconfig(const Fo
     if (!fc) {
         return std::nullopt;
     }
-    FcPattern* pattern = fc->PatternCreate();
-    if (!pattern) {
-        return std::nullopt;
-    }
-    fc->PatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(query.family.c_str()));
-    fc->PatternAddInteger(pattern, FC_WEIGHT, fc->WeightFromOpenType(query.weight));
-    fc->PatternAddInteger(pattern, FC_SLANT, spec.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    fc->PatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    fc->ConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    fc->DefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = fc->FontMatch(nullptr, pattern, &result);
-    fc->PatternDestroy(pattern);
-    if (!match) {
-        return std::nullopt;
-    }
     std::optional<Resolved> resolved;
-    FcChar8* file = nullptr;
-    FcChar8* matchedFamily = nullptr;
-    int index = 0;
-    if (fc->PatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-        bool familyMatches = anyFamily;
-        if (!familyMatches && fc->PatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch) {
-            familyMatches =
-                EqualsIgnoringCase(FromUtf8(reinterpret_cast<const char*>(matchedFamily)), spec.face);
-        }
-        fc->PatternGetInteger(match, FC_INDEX, 0, &index);
-        if (familyMatches) {
-            resolved = Resolved{reinterpret_cast<const char*>(file), index};
-        }
+    if (auto face = MatchThroughFontconfig(*fc, query.family, query.weight, spec.italic, anyFamily)) {
+        resolved = Resolved{face->file, face->index};
     }
-    fc->PatternDestroy(match);
     if (matchCache_) {
         FontMatchCache::Answer answer;
         if (resolved) {

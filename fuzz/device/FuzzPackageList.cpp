@@ -1,5 +1,5 @@
 // Package lists: parsing arbitrary text; a list that parses names only
-// build: and data: sources.
+// build: and data: sources, and font: sources of single files.
 #include "device/PackageList.h"
 
 #include <cstddef>
@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     device::PackageList list =
         device::ParsePackageList(std::string(reinterpret_cast<const char*>(data), size));
     for (const device::PackageEntry& entry : list.entries) {
-        if (entry.source.rfind("build:", 0) != 0 && entry.source.rfind("data:", 0) != 0) {
+        const bool font = device::IsFontSource(entry.source) && !entry.many && entry.source.size() > 5;
+        if (entry.source.rfind("build:", 0) != 0 && entry.source.rfind("data:", 0) != 0 && !font) {
             std::abort();
         }
     }

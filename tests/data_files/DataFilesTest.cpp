@@ -3,6 +3,7 @@
 // keys' fixed roles, and the autotext list, key sound and font are usable.
 #include "KeyTables.h"
 #include "LanguageChecker.h"
+#include "device/PackageList.h"
 
 #include <algorithm>
 #include <cstring>
@@ -481,18 +482,28 @@ TEST(KeySound, IsAShortPcmWave) {
     EXPECT_LT(1000.0 * dataBytes / bytesPerSecond, 100.0) << "a key click must be short";
 }
 
-TEST(Fonts, ShipsTrueTypeFilesWithTheirLicence) {
+// The package's fonts come from the host: each names a family installed
+// here (the package depends on its Debian package) whose file is TrueType,
+// under the name setup moves it to \windows\fonts with.
+TEST(Fonts, ThePackagesFontsAreTrueTypeFilesOfTheHost) {
+    auto list = ReadFile(kData / "package.list");
+    ASSERT_TRUE(list);
+    const device::PackageList parsed = device::ParsePackageList(*list);
+    ASSERT_TRUE(parsed.error.empty()) << parsed.error;
     int fonts = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(kData / "fonts")) {
-        if (entry.path().extension() == ".ttf") {
-            auto bytes = ReadFile(entry.path());
-            ASSERT_TRUE(bytes && bytes->size() > 4);
-            EXPECT_EQ(bytes->substr(0, 4), std::string("\0\1\0\0", 4)) << entry.path();
-            ++fonts;
+    for (const auto& entry : parsed.entries) {
+        if (!device::IsFontSource(entry.source)) {
+            continue;
         }
+        const auto files = device::ResolveSource(entry.source, {}, {});
+        ASSERT_EQ(files.size(), 1u) << entry.source;
+        auto bytes = ReadFile(files.front());
+        ASSERT_TRUE(bytes && bytes->size() > 4);
+        EXPECT_EQ(bytes->substr(0, 4), std::string("\0\1\0\0", 4)) << files.front();
+        EXPECT_TRUE(entry.target.ends_with("\\" + files.front().filename().string())) << entry.target;
+        ++fonts;
     }
     EXPECT_GE(fonts, 1);
-    EXPECT_TRUE(std::filesystem::exists(kData / "fonts" / "DejaVu-LICENSE.txt"));
 }
 
 } // namespace

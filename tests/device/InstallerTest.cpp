@@ -2,12 +2,15 @@
 
 #include "device/Handheld.h"
 #include "platform/FileSystem.h"
+#include "platform/FontconfigMatch.h"
 #include "platform/Registry.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -223,7 +226,9 @@ TEST(Installer, AMovedFontCutShortIsInstalledAgain) {
     auto& files = handheld.device().files();
     std::string error;
     ASSERT_TRUE(handheld.Install(error)) << error;
-    const auto size = fs::file_size(QUILLET_SOURCE_DIR "/data/fonts/DejaVuSans.ttf");
+    const auto font = platform::HostFontFile("DejaVu Sans");
+    ASSERT_TRUE(font);
+    const auto size = fs::file_size(*font);
     EXPECT_EQ(files.FileSize(u"\\windows\\fonts\\DejaVuSans.ttf"), size);
     EXPECT_FALSE(files.Exists(u"\\Norvane Keyboard\\DejaVuSans.ttf"));
     EXPECT_TRUE(handheld.IsInstalled());
@@ -271,6 +276,136 @@ TEST(Handheld, StartSaysHowFarItGot) {
         const StartResult start = handheld.Start();
         EXPECT_EQ(start.outcome, StartOutcome::InputMethodFailed);
         EXPECT_EQ(start.message, "the input method {00000000-0000-0000-0000-000000000009} is not registered");
+    }
+    fs::remove_all(root);
+}
+
+// The installed check and the installation it calls for: a file the user
+// changed stays theirs; a missing one comes back; one a newer program
+// brings replaces the installed copy, the user's changed copy kept beside
+// it as NAME.user.
+TEST(Installer, EditsStayTheUsersUntilANewerProgramBringsTheFile) {
+    const fs::path work = fs::temp_directory_path() / ("installer-edits-" + std::to_string(::getpid()));
+    fs::remove_all(work);
+    fs::create_directories(work / "data");
+    auto writeSource = [&](const std::string& name, const std::string& text) {
+        std::ofstream(work / "data" / name, std::ios::trunc) << text;
+    };
+    writeSource("notes.txt", "shipped notes");
+    writeSource("words.txt", "shipped words");
+    std::ofstream(work / "package.list") << "folder \\Fixture\nsetup  build:libfixture_im.so\n"
+                                            "file data:notes.txt -> \\Fixture\\notes.txt\n"
+                                            "file data:words.txt -> \\Fixture\\words.txt\n";
+    HandheldOptions options = FixturePackage();
+    options.package.packageList = work / "package.list";
+    options.package.dataDir = work / "data";
+    Handheld handheld(options);
+    auto& files = handheld.device().files();
+    std::string error;
+    ASSERT_TRUE(handheld.Install(error)) << error;
+    ASSERT_TRUE(handheld.IsInstalled());
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool installed; // what the check says after the change
+        std::string notes, words;
+        std::optional<std::string> notesKept, wordsKept;
+    };
+    const Step steps[] = {
+        {"the user edits a file (longer)",
+         [&] { ASSERT_TRUE(files.WriteFile(u"\\Fixture\\notes.txt", "my own notes, longer")); }, true,
+         "my own notes, longer", "shipped words", std::nullopt, std::nullopt},
+        {"the user edits it again (as long as the shipped one)",
+         [&] { ASSERT_TRUE(files.WriteFile(u"\\Fixture\\notes.txt", "my own notez")); }, true, "my own notez",
+         "shipped words", std::nullopt, std::nullopt},
+        {"a file is deleted", [&] { ASSERT_TRUE(files.DeleteFile(u"\\Fixture\\words.txt")); }, false,
+         "my own notez", "shipped words", std::nullopt, std::nullopt},
+        {"a newer program brings both files",
+         [&] {
+             writeSource("notes.txt", "shipped notes, second version");
+             writeSource("words.txt", "shipped words, second version");
+         },
+         false, "shipped notes, second version", "shipped words, second version", "my own notez",
+         std::nullopt},
+        {"a newer program brings a file that is as the user has it",
+         [&] {
+             ASSERT_TRUE(files.WriteFile(u"\\Fixture\\words.txt", "the user's words"));
+             writeSource("words.txt", "the user's words");
+         },
+         false, "shipped notes, second version", "the user's words", "my own notez", std::nullopt},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(handheld.IsInstalled(), step.installed);
+        // What a start does: install when the check finds something wanting.
+        if (!handheld.IsInstalled()) {
+            ASSERT_TRUE(handheld.Install(error)) << error;
+        }
+        EXPECT_TRUE(handheld.IsInstalled());
+        EXPECT_EQ(files.ReadFile(u"\\Fixture\\notes.txt"), step.notes);
+        EXPECT_EQ(files.ReadFile(u"\\Fixture\\words.txt"), step.words);
+        EXPECT_EQ(files.ReadFile(u"\\Fixture\\notes.txt.user"), step.notesKept);
+        EXPECT_EQ(files.ReadFile(u"\\Fixture\\words.txt.user"), step.wordsKept);
+        // Installing again without a change touches nothing either.
+        ASSERT_TRUE(handheld.Install(error)) << error;
+        EXPECT_EQ(files.ReadFile(u"\\Fixture\\notes.txt"), step.notes);
+    }
+    // The record goes with the package.
+    ASSERT_TRUE(handheld.Uninstall(error)) << error;
+    EXPECT_FALSE(files.Exists(u"\\Windows\\AppMgr\\Fixture.files"));
+    EXPECT_FALSE(handheld.IsInstalled());
+    fs::remove_all(work);
+}
+
+// The keyboard's own package on a kept device root: a start that a kill
+// ended after the installation but before the boot (no input method is
+// current yet), or a registry that lost the installation's registration,
+// is completed by the next start instead of leaving the keyboard without
+// an input method for good.
+TEST(Handheld, TheNextStartCompletesAnInstallationCutShort) {
+    const fs::path root = fs::temp_directory_path() / ("handheld-cut-" + std::to_string(::getpid()));
+    HandheldOptions options;
+    options.package.packageList = QUILLET_SOURCE_DIR "/data/package.list";
+    options.package.buildDir = QUILLET_BUILD_DIR;
+    options.package.dataDir = QUILLET_SOURCE_DIR "/data";
+    options.root = root;
+    const struct {
+        const char* what;
+        std::function<void(Handheld&)> cut;
+    } cases[] = {
+        {"killed before the boot", [](Handheld&) {}},
+        {"the registration lost after a boot",
+         [](Handheld& handheld) {
+             std::string error;
+             ASSERT_TRUE(handheld.Boot(error)) << error;
+             auto& registry = handheld.device().registry();
+             ASSERT_EQ(registry.DeleteKey(platform::registry_root::ClassesRoot,
+                                          u"CLSID\\{C915FE81-24C0-11d2-93F7-204C4F4F5020}"),
+                       platform::RegistryResult::Success);
+         }},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        fs::remove_all(root);
+        {
+            Handheld first(options);
+            std::string error;
+            ASSERT_TRUE(first.Install(error)) << error;
+            test.cut(first);
+        }
+        Handheld next(options);
+        const bool installed = next.IsInstalled();
+        EXPECT_TRUE(installed);
+        StartResult started = next.Start();
+        EXPECT_NE(started.outcome, StartOutcome::Ready);
+        std::vector<std::string> problems;
+        started =
+            next.CompleteStart(installed, started, [&](const std::string& p) { problems.push_back(p); });
+        EXPECT_EQ(started.outcome, StartOutcome::Ready) << started.message;
+        EXPECT_NE(next.sip().InputMethod(), nullptr);
+        EXPECT_TRUE(problems.empty()) << problems.front();
     }
     fs::remove_all(root);
 }

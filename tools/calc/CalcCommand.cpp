@@ -1,10 +1,10 @@
 #include "tools/calc/CalcCommand.h"
 
 #include "platform/Text.h"
+#include "program/Version.h"
 #include "quillet/calc/AnswerDisplay.h"
 #include "quillet/calc/CalcModule.h"
 #include "quillet/calc/ExprEngine.h"
-#include "program/Version.h"
 
 #include <cstdio>
 #include <istream>

@@ -1,8 +1,8 @@
 #include "tools/date/DateCommand.h"
 
+#include "program/Version.h"
 #include "quillet/datetime/DateTime.h"
 #include "quillet/datetime/LunarCalendar.h"
-#include "program/Version.h"
 
 #include <charconv>
 #include <cstdint>
