@@ -32,7 +32,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-areas=(platform skin quillet device setup ambit tarn tarn_engine tools desktop fuzz bench tests)
+areas=(program platform skin quillet device setup ambit tarn tarn_engine tools desktop fuzz bench tests)
 if [ ${#chosen[@]} -eq 0 ]; then
   chosen=("${areas[@]}")
 fi
