@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libpng-dev zlib1g-dev libgsl-dev
-  libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
   fonts-tlwg-garuda-ttf fonts-lohit-deva fonts-lohit-beng-bengali fonts-lohit-guru
   fonts-lohit-gujr fonts-lohit-knda fonts-lohit-mlym fonts-lohit-orya fonts-lohit-taml
   fonts-lohit-telu fonts-sil-padauk fonts-lklug-sinhala fonts-sil-abyssinica

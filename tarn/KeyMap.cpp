@@ -88,6 +88,13 @@ KeyRect KeyRect::Turned(int32_t k, int32_t width, int32_t height) const {
     }
 }
 
+KeyRect KeyRect::ClippedTo(int32_t width, int32_t height) const {
+    const int32_t maxX = std::max(width - 1, 0);
+    const int32_t maxY = std::max(height - 1, 0);
+    return {std::clamp(left, 0, maxX), std::clamp(top, 0, maxY), std::clamp(right, 0, maxX),
+            std::clamp(bottom, 0, maxY)};
+}
+
 KeyValue KeyMap::DecodeToken(TextView token) {
     if (token.size() == 5 && token.substr(0, 3) == u"200") {
         return {key_flag::Layer, static_cast<uint16_t>(ReadDecimal(token.substr(3)))};
@@ -189,6 +196,20 @@ int32_t KeyMap::KeyAtPoint(Point point) const {
         }
     }
     return kNoKey;
+}
+
+void KeyMap::ClipTo(int32_t screenWidth, int32_t screenHeight) {
+    editorRect_ = editorRect_.ClippedTo(screenWidth, screenHeight);
+    pageRect_ = pageRect_.ClippedTo(screenWidth, screenHeight);
+    for (MapKey& key : keys_) {
+        for (KeyRect& rect : key.rects) {
+            rect = rect.ClippedTo(screenWidth, screenHeight);
+        }
+    }
+}
+
+bool KeyMap::HasUsableEditor() const {
+    return editorRect_.right > editorRect_.left && editorRect_.bottom > editorRect_.top;
 }
 
 void KeyMap::Turn(int32_t k, int32_t screenWidth, int32_t screenHeight) {

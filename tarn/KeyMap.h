@@ -40,6 +40,10 @@ struct KeyRect {
     bool Contains(platform::Point point) const;
     // The rectangle turned k quarter turns on a screen of width by height.
     KeyRect Turned(int32_t k, int32_t width, int32_t height) const;
+    // Every edge moved inside a screen of width by height.
+    KeyRect ClippedTo(int32_t width, int32_t height) const;
+    // The pixels it covers as a window rectangle (right and bottom outside).
+    platform::Rect Covered() const { return {left, top, right + 1, bottom + 1}; }
     friend bool operator==(const KeyRect&, const KeyRect&) = default;
 };
 
@@ -61,6 +65,13 @@ class KeyMap {
 
     // The first key one of whose rectangles contains the point, or kNoKey.
     int32_t KeyAtPoint(platform::Point point) const;
+    // Moves every rectangle (keys, editor, page) inside a screen of width by
+    // height, as the map stands before any turn, so that no window or
+    // bitmap made from it is larger than the screen.
+    void ClipTo(int32_t screenWidth, int32_t screenHeight);
+    // An editor rectangle at least one pixel wider and taller than its
+    // corner, as a clipped map has it only when it overlaps the screen.
+    bool HasUsableEditor() const;
     // Turns every rectangle (keys, editor, page) by k quarter turns (1, 2 or
     // 3) on a screen of width by height, and the arrow codes of the keys'
     // first values with them.

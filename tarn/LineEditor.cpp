@@ -63,10 +63,9 @@ bool LineEditor::Create(const KeyRect& rect, platform::WindowHandle parent, int3
     pageViewOpen_ = false;
     rotation_ = ((rotation % 4) + 4) % 4;
     wordListPath_ = Text(wordListPath);
-    const Rect windowRect{rect.left, rect.top, rect.right, rect.bottom};
     return Window::Create(u"NVN_TARN_EDIT",
                           platform::style::Child | platform::style::Visible | platform::style::Border,
-                          windowRect, parent, 0);
+                          rect.Covered(), parent, 0);
 }
 
 bool LineEditor::OnCreate() {
@@ -115,7 +114,7 @@ bool LineEditor::MoveToRect(const KeyRect& rect) {
     if (!Exists()) {
         return false;
     }
-    return Windows().Move(Handle(), {rect.left, rect.top, rect.right, rect.bottom});
+    return Windows().Move(Handle(), rect.Covered());
 }
 
 void LineEditor::MakeCaret() {

@@ -55,8 +55,8 @@ class LineEditor : public platform::Window {
     void SetOptions(const Options& options) { options_ = options; }
     // Stored for the next creation.
     void SetFont(platform::TextView face, int32_t size);
-    // Creates the bordered child window "NVN_TARN_EDIT" over the rectangle
-    // (right and bottom outside it, as window rectangles are), makes the
+    // Creates the bordered child window "NVN_TARN_EDIT" over the pixels of
+    // the rectangle (right and bottom inside it, as in the map), makes the
     // font and caret, takes the focus, and loads the word store from
     // wordListPath when completion is on.
     bool Create(const KeyRect& rect, platform::WindowHandle parent, int32_t rotation,

@@ -82,7 +82,14 @@ bool KeyboardDialog::LoadEverything() {
     skinSet_.Load(preferences_.TarnSkinName);
     pressedKey_ = KeyMap::kNoKey;
     platform::MessageBoxes& boxes = Device().boxes();
-    if (!map_.Load(skinSet_.KeyMapPath)) {
+    const platform::Screen& screen = Device().screen();
+    // The map is drawn for the screen held upright; a landscape screen
+    // shows it turned.
+    const bool turnedScreen = CurrentScreenClass() == ScreenClass::Landscape;
+    const bool loaded = map_.Load(skinSet_.KeyMapPath);
+    map_.ClipTo(turnedScreen ? screen.Height() : screen.Width(),
+                turnedScreen ? screen.Width() : screen.Height());
+    if (!loaded || !map_.HasUsableEditor()) {
         boxes.Show(Handle(), kMapMessage, kCaption, platform::box_type::Ok);
         return false;
     }
@@ -102,7 +109,6 @@ bool KeyboardDialog::LoadEverything() {
     }
     rotation_ %= 4;
     if (rotation_ != 0) {
-        const platform::Screen& screen = Device().screen();
         TurnPicture(normal_, rotation_);
         TurnPicture(pressed_, rotation_);
         map_.Turn(rotation_, screen.Width(), screen.Height());

@@ -57,9 +57,8 @@ bool PageView::Open(const Setup& setup, LineEditor& editor, const KeyRect& rect,
     editor_ = &editor;
     rotation_ = ((rotation % 4) + 4) % 4;
     TakeEditorSelection();
-    const Rect windowRect{rect.left, rect.top, rect.right, rect.bottom};
     if (!Create(u"NVN_TARN_PREVIEW_EDIT",
-                platform::style::Child | platform::style::Visible | platform::style::Border, windowRect,
+                platform::style::Child | platform::style::Visible | platform::style::Border, rect.Covered(),
                 parent, 0)) {
         return false;
     }

@@ -156,6 +156,34 @@ TEST(KeyMapTest, ArrowCodesTurnWithTheMapOnlyInTheFirstValue) {
     EXPECT_EQ(map.EditorRect(), (KeyRect{1, 2, 3, 4}));
 }
 
+TEST(KeyMapTest, ClippingKeepsEveryRectangleOnTheScreenAndRefusesAnEditorOffIt) {
+    struct Case {
+        const char* editorLine;
+        KeyRect editor;
+        bool usable;
+    };
+    // A 240 x 320 screen; coordinates are read up to 2^20 either way.
+    const Case cases[] = {
+        {"2 2 237 29", {2, 2, 237, 29}, true},
+        {"0 0 1048576 1048576", {0, 0, 239, 319}, true},
+        {"-50 -50 20 20", {0, 0, 20, 20}, true},
+        {"5000 5000 6000 6000", {239, 319, 239, 319}, false},
+        {"-900 10 -10 20", {0, 10, 0, 20}, false},
+        {"20 20 10 30", {20, 20, 10, 30}, false},
+        {"", {0, 0, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        KeyMap map;
+        map.Parse(std::string(c.editorLine) + "\n0 0 99999 99999\n-5 300 99999 400\nq\n");
+        map.ClipTo(240, 320);
+        EXPECT_EQ(map.EditorRect(), c.editor) << c.editorLine;
+        EXPECT_EQ(map.HasUsableEditor(), c.usable) << c.editorLine;
+        EXPECT_EQ(map.PageRect(), (KeyRect{0, 0, 239, 319}));
+        EXPECT_EQ(map.Key(0)->rects.front(), (KeyRect{0, 300, 239, 319}));
+        EXPECT_EQ(map.EditorRect().Covered().Width(), c.editor.right - c.editor.left + 1);
+    }
+}
+
 TEST(KeyMapTest, LoadReadsTheDeviceFileAndFailsOnlyWhenItCannotBeOpened) {
     testing::TarnDevice device;
     device.WriteHostFile("maps/a.map", "1 1 9 9\n\n0 0 5 5\nq\n");

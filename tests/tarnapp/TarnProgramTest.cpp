@@ -4,6 +4,8 @@
 #include "device/Handheld.h"
 #include "platform/Clock.h"
 #include "platform/EventLoop.h"
+#include "platform/FileSystem.h"
+#include "platform/MessageBoxes.h"
 #include "platform/ModuleLoader.h"
 #include "platform/Screen.h"
 #include "platform/Shell.h"
@@ -20,10 +22,12 @@ namespace {
 using platform::Rect;
 
 constexpr char16_t kProgram[] = u"\\Norvane Keyboard\\Plinth\\Plinth.exe";
+constexpr char16_t kKeyMap[] = u"\\Norvane Keyboard\\Plinth\\Skins\\US_Landscape_Blue\\keys.map";
 
 class TarnProgramTest : public ::testing::Test {
   protected:
-    void Start(int32_t width, int32_t height, int32_t dpi = 96, const char16_t* settings = u"") {
+    // A handheld with the package installed and the settings made.
+    void Install(int32_t width, int32_t height, int32_t dpi = 96, const char16_t* settings = u"") {
         device::HandheldOptions options;
         options.width = width;
         options.height = height;
@@ -38,9 +42,16 @@ class TarnProgramTest : public ::testing::Test {
         ASSERT_TRUE(handheld_->Install(error)) << error;
         ASSERT_TRUE(Device().shell().Execute(u"\\Norvane Keyboard\\preferences.exe", settings, 0));
         ASSERT_TRUE(Device().loop().RunUntilIdle());
-        ASSERT_TRUE(Device().shell().Execute(kProgram, u"", 0));
-        ASSERT_TRUE(Device().loop().RunUntilIdle());
-        dialog_ = Windows().FindWindow(u"Plinth");
+    }
+    // Starts Tarn; its dialog, or none when it did not start.
+    platform::WindowHandle Launch() {
+        EXPECT_TRUE(Device().shell().Execute(kProgram, u"", 0));
+        EXPECT_TRUE(Device().loop().RunUntilIdle());
+        return Windows().FindWindow(u"Plinth");
+    }
+    void Start(int32_t width, int32_t height, int32_t dpi = 96, const char16_t* settings = u"") {
+        Install(width, height, dpi, settings);
+        dialog_ = Launch();
         ASSERT_NE(dialog_, platform::kNoWindow);
     }
     platform::Device& Device() { return handheld_->device(); }
@@ -48,7 +59,7 @@ class TarnProgramTest : public ::testing::Test {
     // it has now: turned upright on a landscape screen.
     tarn::KeyMap ScreenMap() {
         tarn::KeyMap map;
-        EXPECT_TRUE(map.Load(u"\\Norvane Keyboard\\Plinth\\Skins\\US_Landscape_Blue\\keys.map"));
+        EXPECT_TRUE(map.Load(kKeyMap));
         const platform::Screen& screen = Device().screen();
         if (screen.Width() > screen.Height()) {
             map.Turn(3, screen.Width(), screen.Height());
@@ -173,6 +184,51 @@ TEST_F(TarnProgramTest, SendWaitsInItsOrderAndEndsTheProgram) {
     EXPECT_EQ(runs.back().exitCode, 0);
     EXPECT_EQ(device.modules().LoadCount(device.modules().Load(kProgram)), 1)
         << "the program's module was freed";
+}
+
+// A key map's rectangles are kept on the screen; a map whose editor lies
+// off it is refused as a map that cannot be loaded.
+TEST_F(TarnProgramTest, AMapIsClippedToTheScreenAndOneWithoutAnEditorOnItIsRefused) {
+    struct Case {
+        const char* rectangles;
+        bool starts;
+        Rect editor;
+    };
+    const Case cases[] = {
+        {"0 0 1048576 1048576\n64 0 239 239", true, {0, 0, 240, 320}},
+        {"-1048576 2 29 1048576\n0 0 1048576 1048576", true, {0, 2, 30, 320}},
+        {"5000 5000 20000 20000\n64 0 239 239", false, {}},
+        {"30 2 2 237\n64 0 239 239", false, {}},
+    };
+    for (const Case& c : cases) {
+        Install(240, 320, 96, u"CompletionOn=0");
+        std::string map = *Device().files().ReadFile(kKeyMap);
+        // The first two lines are the editor and page rectangles.
+        map.replace(0, map.find('\n', map.find('\n') + 1), c.rectangles);
+        ASSERT_TRUE(Device().files().WriteFile(kKeyMap, map));
+        const size_t boxes = Device().boxes().Shown().size();
+        dialog_ = Launch();
+        EXPECT_EQ(dialog_ != platform::kNoWindow, c.starts) << c.rectangles;
+        if (!c.starts) {
+            ASSERT_EQ(Device().boxes().Shown().size(), boxes + 1) << c.rectangles;
+            EXPECT_EQ(Device().boxes().Shown().back().text, u"Cannot load .map file!");
+            continue;
+        }
+        const std::vector<platform::WindowHandle> children = Windows().GetChildren(dialog_);
+        ASSERT_FALSE(children.empty());
+        EXPECT_EQ(Windows().GetWindowRect(children.front()), c.editor) << c.rectangles;
+        if (c.editor.right == 240) {
+            continue; // the editor covers the keys
+        }
+        // The page view opens over the clipped page rectangle and paints.
+        const tarn::KeyMap screenMap = ScreenMap();
+        TapKey(screenMap, KeyWithValue(screenMap, {tarn::key_flag::Command, tarn::key_command::PageView}));
+        const platform::WindowHandle page = Windows().GetFocus();
+        ASSERT_NE(page, children.front());
+        EXPECT_EQ(Windows().GetWindowText(page), u"NVN_TARN_PREVIEW_EDIT");
+        const Rect pageRect = Windows().GetWindowRect(page);
+        EXPECT_EQ(pageRect, (Rect{0, 0, 240, 320})) << c.rectangles;
+    }
 }
 
 // After the screen turned, the arrow keys move the caret as they do in a

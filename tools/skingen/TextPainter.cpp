@@ -63,49 +63,96 @@ std::string TextPainter::LoadFont(const std::string& path) {
     return {};
 }
 
-std::string TextPainter::Draw(const std::string& text, CoverageMask& mask, int size, int scale,
-                              bool alignLeft) {
+std::string TextPainter::CheckGlyphs(const std::string& text, const std::vector<char32_t>& codes) const {
     if (!face_) {
         return "no font loaded";
     }
-    std::vector<char32_t> codes = DecodeUtf8(text);
     for (char32_t code : codes) {
         if (FT_Get_Char_Index(face_, code) == 0) {
             return "the font has no glyph for U+" + std::to_string(static_cast<unsigned>(code)) + " in \"" +
                    text + "\"";
         }
     }
+    return {};
+}
+
+// The ink's width and height at a pixel size, measured on a pen line at
+// y = 0; false when FreeType cannot draw a character.
+bool TextPainter::MeasureInk(const std::vector<char32_t>& codes, int pixels, int& left, int& top, int& width,
+                             int& height) {
+    FT_Set_Pixel_Sizes(face_, 0, pixels);
+    InkBox box;
+    int penX = 0;
+    for (char32_t code : codes) {
+        if (FT_Load_Char(face_, code, FT_LOAD_RENDER) != 0) {
+            return false;
+        }
+        FT_GlyphSlot glyph = face_->glyph;
+        if (glyph->bitmap.width > 0 && glyph->bitmap.rows > 0) {
+            box.left = std::min(box.left, penX + glyph->bitmap_left);
+            box.right =
+                std::max(box.right, penX + glyph->bitmap_left + static_cast<int>(glyph->bitmap.width));
+            box.top = std::min(box.top, -glyph->bitmap_top);
+            box.bottom = std::max(box.bottom, -glyph->bitmap_top + static_cast<int>(glyph->bitmap.rows));
+        }
+        penX += static_cast<int>(glyph->advance.x >> 6);
+    }
+    if (box.Empty()) {
+        left = top = width = height = 0;
+    } else {
+        left = box.left;
+        top = box.top;
+        width = box.right - box.left;
+        height = box.bottom - box.top;
+    }
+    return true;
+}
+
+int TextPainter::FittingSize(const std::string& text, int width, int height, int size, int scale) {
+    const std::vector<char32_t> codes = DecodeUtf8(text);
+    if (!CheckGlyphs(text, codes).empty()) {
+        return 0;
+    }
+    const int margin = scale;
+    for (int fitting = size; fitting >= 4; --fitting) {
+        int left = 0;
+        int top = 0;
+        int inkWidth = 0;
+        int inkHeight = 0;
+        if (!MeasureInk(codes, fitting * scale, left, top, inkWidth, inkHeight)) {
+            return 0;
+        }
+        if (inkWidth <= width - 2 * margin && inkHeight <= height - margin) {
+            return fitting;
+        }
+    }
+    return 0;
+}
+
+std::string TextPainter::Draw(const std::string& text, CoverageMask& mask, int size, int scale,
+                              bool alignLeft) {
+    std::vector<char32_t> codes = DecodeUtf8(text);
+    if (std::string error = CheckGlyphs(text, codes); !error.empty()) {
+        return error;
+    }
     int margin = scale;
     for (int pixels = size * scale; pixels >= 4 * scale; --pixels) {
-        FT_Set_Pixel_Sizes(face_, 0, pixels);
-        // First pass measures the ink on a pen line at y = 0, second draws it.
-        InkBox box;
-        int penX = 0;
-        for (char32_t code : codes) {
-            if (FT_Load_Char(face_, code, FT_LOAD_RENDER) != 0) {
-                return "FreeType cannot draw \"" + text + "\"";
-            }
-            FT_GlyphSlot glyph = face_->glyph;
-            if (glyph->bitmap.width > 0 && glyph->bitmap.rows > 0) {
-                box.left = std::min(box.left, penX + glyph->bitmap_left);
-                box.right =
-                    std::max(box.right, penX + glyph->bitmap_left + static_cast<int>(glyph->bitmap.width));
-                box.top = std::min(box.top, -glyph->bitmap_top);
-                box.bottom = std::max(box.bottom, -glyph->bitmap_top + static_cast<int>(glyph->bitmap.rows));
-            }
-            penX += static_cast<int>(glyph->advance.x >> 6);
+        int left = 0;
+        int top = 0;
+        int inkWidth = 0;
+        int inkHeight = 0;
+        if (!MeasureInk(codes, pixels, left, top, inkWidth, inkHeight)) {
+            return "FreeType cannot draw \"" + text + "\"";
         }
-        if (box.Empty()) {
+        if (inkWidth == 0 && inkHeight == 0) {
             return {};
         }
-        int inkWidth = box.right - box.left;
-        int inkHeight = box.bottom - box.top;
         if (inkWidth > mask.Width() - 2 * margin || inkHeight > mask.Height() - margin) {
             continue;
         }
-        int originX = alignLeft ? margin - box.left : (mask.Width() - inkWidth) / 2 - box.left;
-        int originY = (mask.Height() - inkHeight) / 2 - box.top;
-        penX = 0;
+        int originX = alignLeft ? margin - left : (mask.Width() - inkWidth) / 2 - left;
+        int originY = (mask.Height() - inkHeight) / 2 - top;
+        int penX = 0;
         for (char32_t code : codes) {
             FT_Load_Char(face_, code, FT_LOAD_RENDER);
             FT_GlyphSlot glyph = face_->glyph;

@@ -6,6 +6,7 @@
 #include "CoverageMask.h"
 
 #include <string>
+#include <vector>
 
 using FT_Library = struct FT_LibraryRec_*;
 using FT_Face = struct FT_FaceRec_*;
@@ -26,8 +27,15 @@ class TextPainter {
     // alignLeft is set. Empty on success; an error names a character the
     // font lacks or a text that cannot fit.
     std::string Draw(const std::string& text, CoverageMask& mask, int size, int scale, bool alignLeft);
+    // The largest size up to `size` at which Draw puts the text into a mask
+    // of width x height without making it smaller; 0 when it fits at none.
+    int FittingSize(const std::string& text, int width, int height, int size, int scale);
 
   private:
+    std::string CheckGlyphs(const std::string& text, const std::vector<char32_t>& codes) const;
+    bool MeasureInk(const std::vector<char32_t>& codes, int pixels, int& left, int& top, int& width,
+                    int& height);
+
     FT_Library library_ = nullptr;
     FT_Face face_ = nullptr;
 };

@@ -61,10 +61,55 @@ std::string DrawLabel(skingen::TextPainter& text, Canvas& canvas, const std::str
     return {};
 }
 
+// Where a key's main label is drawn, in picture pixels.
+struct LabelArea {
+    int left, top, width, height;
+};
+
+LabelArea MainLabelArea(const LayoutKey& key, int scale) {
+    const int left = key.x * scale + scale;
+    const int top = key.y * scale + scale;
+    const int width = key.width * scale - 2 * scale;
+    const int height = key.height * scale - 2 * scale;
+    // The narrow command and letter-row keys need the whole face's width
+    // for their labels (the painter keeps a margin of its own).
+    const int inner = 2 * scale;
+    return {left, top + inner, width, height - 2 * inner};
+}
+
+bool HasFunctionLabel(const LayoutKey& key) {
+    return (key.kind == KeyKind::Function || key.kind == KeyKind::Command) && !key.label.empty();
+}
+
 } // namespace
+
+int LabelSize(KeyKind kind) {
+    switch (kind) {
+    case KeyKind::Digit:
+        return 18;
+    case KeyKind::Letter:
+        return 16;
+    case KeyKind::Function:
+    case KeyKind::Command:
+        return 10;
+    }
+    return 10;
+}
+
+int FunctionLabelSize(const Layout& layout, int scale, skingen::TextPainter& text) {
+    int size = LabelSize(KeyKind::Function);
+    for (const LayoutKey& key : layout.keys) {
+        if (HasFunctionLabel(key)) {
+            const LabelArea area = MainLabelArea(key, scale);
+            size = std::min(size, text.FittingSize(key.label, area.width, area.height, size, scale));
+        }
+    }
+    return size;
+}
 
 std::string PaintKeyboard(const Layout& layout, const Palette& palette, int scale, bool pressed,
                           skingen::TextPainter& text, Canvas& canvas) {
+    const int functionSize = FunctionLabelSize(layout, scale, text);
     canvas = Canvas(layout.width * scale, layout.height * scale, palette.background);
     // The editor's place: the editor window covers it, the frame shows
     // around it.
@@ -90,7 +135,7 @@ std::string PaintKeyboard(const Layout& layout, const Palette& palette, int scal
             // The letter large on the left, the layer values small on the right.
             const int small = 10 * scale;
             error = DrawLabel(text, canvas, key.label, left + inner / 2, top + inner,
-                              width - small - inner / 2, height - 2 * inner, 16, scale, ink);
+                              width - small - inner / 2, height - 2 * inner, LabelSize(key.kind), scale, ink);
             if (error.empty()) {
                 error = DrawLabel(text, canvas, key.symbolLabel, left + width - small - scale, top + inner,
                                   small, height / 2 - inner, 9, scale, pressed ? ink : palette.symbolInk);
@@ -101,9 +146,9 @@ std::string PaintKeyboard(const Layout& layout, const Palette& palette, int scal
                               small, height / 2 - inner, 9, scale, pressed ? ink : palette.accentInk);
             }
         } else {
-            const int size = key.kind == KeyKind::Digit ? 18 : key.kind == KeyKind::Letter ? 16 : 10;
-            error = DrawLabel(text, canvas, key.label, left + inner, top + inner, width - 2 * inner,
-                              height - 2 * inner, size, scale, ink);
+            const LabelArea area = MainLabelArea(key, scale);
+            error = DrawLabel(text, canvas, key.label, area.left, area.top, area.width, area.height,
+                              HasFunctionLabel(key) ? functionSize : LabelSize(key.kind), scale, ink);
         }
         if (!error.empty()) {
             return error;

@@ -28,6 +28,15 @@ struct Palette {
     skingen::Rgb pressedInk;
 };
 
+// The pixel size (at scale 1) at which a key's main label is drawn; a
+// label is drawn smaller only when it cannot fit its key at that size.
+int LabelSize(KeyKind kind);
+
+// The one size at which every function and command label is drawn, so
+// that they all stand equally tall: the largest up to their kind's size at
+// which each fits its key.
+int FunctionLabelSize(const Layout& layout, int scale, skingen::TextPainter& text);
+
 // The keyboard upright at the layout's design size times scale. Empty
 // error text on success.
 std::string PaintKeyboard(const Layout& layout, const Palette& palette, int scale, bool pressed,
