@@ -158,9 +158,9 @@ TEST(KeyMapTest, ArrowCodesTurnWithTheMapOnlyInTheFirstValue) {
 
 TEST(KeyMapTest, ClippingKeepsEveryRectangleOnTheScreenAndRefusesAnEditorOffIt) {
     struct Case {
-        const char* editorLine;
+        const char* editorLine = "";
         KeyRect editor;
-        bool usable;
+        bool usable = false;
     };
     // A 240 x 320 screen; coordinates are read up to 2^20 either way.
     const Case cases[] = {

@@ -190,8 +190,8 @@ TEST_F(TarnProgramTest, SendWaitsInItsOrderAndEndsTheProgram) {
 // off it is refused as a map that cannot be loaded.
 TEST_F(TarnProgramTest, AMapIsClippedToTheScreenAndOneWithoutAnEditorOnItIsRefused) {
     struct Case {
-        const char* rectangles;
-        bool starts;
+        const char* rectangles = "";
+        bool starts = false;
         Rect editor;
     };
     const Case cases[] = {
