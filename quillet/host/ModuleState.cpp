@@ -28,6 +28,10 @@ uint32_t TelecommunicationMessage() {
     return platform::Device::Current().windows().RegisterMessage(u"TelecommunicationMessage");
 }
 
+uint32_t SelectLanguageMessage() {
+    return platform::Device::Current().windows().RegisterMessage(u"QuilletSelectLanguage");
+}
+
 void SetInstallFolder(platform::Text folder) {
     skin::Module().InstallFolder = std::move(folder);
 }

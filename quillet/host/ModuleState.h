@@ -58,6 +58,10 @@ void SetInstallFolder(platform::Text folder);
 // The number of the registered message "TelecommunicationMessage" on the
 // current device; the same number at every call.
 uint32_t TelecommunicationMessage();
+// The number of the registered message "QuilletSelectLanguage", with which
+// a program of the same process (the desktop keyboard, following the
+// system's layout) makes the alphabet show one of its languages.
+uint32_t SelectLanguageMessage();
 
 // Shorthands for the pressed-key index.
 inline int32_t PressedKey() {

@@ -15,6 +15,7 @@
 namespace quillet {
 
 using platform::Text;
+using platform::TextView;
 
 SipWindow::SipWindow() {
     alphabet_.SetSwitcher(this);
@@ -213,7 +214,16 @@ platform::LResult SipWindow::WindowProcedure(uint32_t message, platform::WParam 
         ShowPanel();
         return 0;
     }
+    if (message >= platform::msg::FirstRegistered && message == SelectLanguageMessage()) {
+        const auto* name = reinterpret_cast<const char16_t*>(lParam);
+        return name != nullptr && ShowLanguage(name) ? 1 : 0;
+    }
     return Window::WindowProcedure(message, wParam, lParam);
+}
+
+bool SipWindow::ShowLanguage(TextView name) {
+    const Text path = skin::LanguageFilePath(name);
+    return !path.empty() && alphabet_.ShowLanguage(path);
 }
 
 } // namespace quillet

@@ -11,7 +11,10 @@
 // load on a high-resolution screen. Switch keys ask for SwitchPanel (1 the
 // full-screen keyboard, 2 the function host, 3 the alphabet, 4 the keypad);
 // the registered message "TelecommunicationMessage" reloads the preferences
-// and shows the panel of PanelState's Mode again, with the new skin.
+// and shows the panel of PanelState's Mode again, with the new skin. The
+// registered message "QuilletSelectLanguage" (lParam: a zero-terminated
+// language name, as the preferences list it) makes the alphabet keyboard
+// show that language when it is one of its list; it answers 1 then, else 0.
 #pragma once
 
 #include "platform/SoftInputPanel.h"
@@ -62,6 +65,7 @@ class SipWindow : public platform::Window, public PanelSwitcher {
     bool CreateNumpad();
     bool CreateFunctionHost();
     void DestroyPanels();
+    bool ShowLanguage(platform::TextView name);
     platform::Rect PanelRect() const;
 
     AlphabetPanel alphabet_;

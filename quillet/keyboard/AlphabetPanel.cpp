@@ -60,6 +60,18 @@ bool AlphabetPanel::SelectLanguage(int32_t index) {
     return true;
 }
 
+bool AlphabetPanel::ShowLanguage(TextView path) {
+    for (size_t i = 0; i < languagePaths_.size(); ++i) {
+        if (platform::EqualsIgnoringCase(languagePaths_[i], path) &&
+            SelectLanguage(static_cast<int32_t>(i))) {
+            FollowShiftWithBackspace();
+            Invalidate(false);
+            return true;
+        }
+    }
+    return false;
+}
+
 TextView AlphabetPanel::LabelOf(int32_t index) const {
     if (!IsKey(index) || keys()[static_cast<size_t>(index)].label == nullptr) {
         return {};

@@ -48,6 +48,9 @@ class AlphabetPanel : public KeyPanel {
     // Loads the list's entry and shows its set 0 unshifted; false (nothing
     // changed) when the entry is empty or missing.
     bool SelectLanguage(int32_t index);
+    // Selects the list's entry with this path (without regard to case) and
+    // redraws; false when the list has none.
+    bool ShowLanguage(platform::TextView path);
     // Empties the language list, the loaded language and the keys' labels
     // (and forgets the language key's colour).
     void ReleaseLanguages();

@@ -131,6 +131,35 @@ TEST_F(SipWindowTest, LanguagesWithoutAFileAreLeftOutAndTheKeyboardStillTypes) {
     }
 }
 
+// The desktop keyboard names the language of the system's layout; only a
+// language of the list is shown, found without regard to case.
+TEST_F(SipWindowTest, TheSelectLanguageMessageShowsALanguageOfTheList) {
+    skin::Preferences changed = ModulePreferences();
+    changed.SetLanguages({u"US", u"French", u"German"});
+    ASSERT_TRUE(skin::PreferencesFile::Write(u"\\Q\\preferences.ini", changed));
+    ModulePreferences().LoadPreferences();
+    ASSERT_TRUE(CreateSip());
+    auto send = [&](const char16_t* name) {
+        return windows().Send(sip_.Handle(), SelectLanguageMessage(), 0,
+                              reinterpret_cast<platform::LParam>(name));
+    };
+    struct Case {
+        const char16_t* name;
+        platform::LResult answer;
+        int32_t language;
+        const char16_t* yLabel; // the key in the US y place
+    } cases[] = {
+        {u"german", 1, 2, u"z"}, {u"Klingon", 0, 2, u"z"}, {u"..\\US", 0, 2, u"z"},
+        {nullptr, 0, 2, u"z"},   {u"US", 1, 0, u"y"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(send(c.name), c.answer) << (c.name ? platform::ToUtf8(c.name) : "null");
+        EXPECT_EQ(sip_.alphabet().currentLanguage(), c.language);
+        ASSERT_NE(sip_.alphabet().language().Variant(20, 0, 0), nullptr);
+        EXPECT_EQ(platform::Text(sip_.alphabet().language().Variant(20, 0, 0)->Label()), c.yLabel);
+    }
+}
+
 TEST_F(SipWindowTest, TheCallbackReachesThePanelShown) {
     ASSERT_TRUE(CreateSip());
     testing::RecordingCallback other;
