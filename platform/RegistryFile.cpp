@@ -53,15 +53,18 @@ std::optional<Text> TakeQuoted(std::string_view& line) {
     if (line.empty() || line.front() != '"') {
         return std::nullopt;
     }
-    std::string utf8;
-    for (size_t i = 1; i < line.size(); ++i) {
-        // Plain runs are taken whole.
-        size_t special = line.find_first_of("\"\\", i);
-        if (special == std::string_view::npos) {
-            break;
-        }
-        utf8.append(line.substr(i, special - i));
-        i = special;
+    // Most texts have no escape: they are converted straight from the line.
+    size_t close = 1;
+    while (close < line.size() && line[close] != '"' && line[close] != '\\') {
+        ++close;
+    }
+    if (close < line.size() && line[close] == '"') {
+        Text text = FromUtf8(line.substr(1, close - 1));
+        line.remove_prefix(close + 1);
+        return text;
+    }
+    std::string utf8(line.substr(1, close - 1));
+    for (size_t i = close; i < line.size(); ++i) {
         char c = line[i];
         if (c == '"') {
             line.remove_prefix(i + 1);
@@ -249,7 +252,7 @@ RegistryFileContents RegistryFile::Read(std::string_view text) {
         }
         ++contents.problemCount;
     };
-    std::shared_ptr<Registry::Node> section;
+    Registry::Node* section = nullptr;
     bool inBadSection = false;
     while (!text.empty()) {
         size_t end = text.find('\n');
@@ -269,10 +272,10 @@ RegistryFileContents RegistryFile::Read(std::string_view text) {
             Text path = FromUtf8(line.substr(1, line.size() - 2));
             size_t split = path.find(u'\\');
             TextView rootName = TextView(path).substr(0, split);
-            std::shared_ptr<Registry::Node> root;
-            for (size_t i = 0; i < contents.roots.size(); ++i) {
-                if (EqualsIgnoringCase(rootName, kRootNames[i])) {
-                    root = contents.roots[i];
+            Registry::Node* root = nullptr;
+            for (size_t i = 0; i < contents.roots.size() && !root; ++i) {
+                if (SameFoldedName(rootName, kRootNames[i])) {
+                    root = contents.roots[i].get();
                 }
             }
             if (!root) {
@@ -293,7 +296,7 @@ RegistryFileContents RegistryFile::Read(std::string_view text) {
             }
             section = root;
             for (size_t i = 0; parts && i < parts->size(); ++i) {
-                auto child = section->FindChild((*parts)[i]);
+                Registry::Node* child = section->FindChildNode((*parts)[i]);
                 section = child ? child : section->AppendChild((*parts)[i]);
             }
             inBadSection = false;

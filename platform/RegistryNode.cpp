@@ -73,13 +73,11 @@ std::optional<std::vector<uint8_t>> NormaliseRegistryValue(uint32_t type, const 
 Registry::Node::~Node() {
     // Deep trees are taken apart from the bottom without recursion, so that
     // no depth a file can hold runs out of stack.
-    childIndex_.clear();
     std::vector<std::shared_ptr<Node>> pending = std::move(children);
     while (!pending.empty()) {
         std::shared_ptr<Node> node = std::move(pending.back());
         pending.pop_back();
         if (node.use_count() == 1) {
-            node->childIndex_.clear();
             for (auto& child : node->children) {
                 pending.push_back(std::move(child));
             }
@@ -94,13 +92,35 @@ std::shared_ptr<Registry::Node> Registry::Node::NewChild(TextView childName) {
     child->folded = FoldedName(childName);
     child->parent = this;
     child->depth = depth + 1;
-    childIndex_[child->folded] = child;
     return child;
 }
 
-std::shared_ptr<Registry::Node> Registry::Node::FindChild(TextView childName) const {
-    auto it = childIndex_.find(FoldedName(childName));
-    return it == childIndex_.end() ? nullptr : it->second;
+void Registry::Node::ChildAdded(Node* child) {
+    if (children.size() == kScanLimit + 1) {
+        for (const auto& each : children) {
+            childIndex_.Insert(each->name, each.get());
+        }
+    } else if (children.size() > kScanLimit) {
+        childIndex_.Insert(child->name, child);
+    }
+}
+
+Registry::Node* Registry::Node::FindChildNode(TextView childName) {
+    if (children.size() <= kScanLimit) {
+        for (const auto& child : children) {
+            if (SameFoldedName(child->name, childName)) {
+                return child.get();
+            }
+        }
+        return nullptr;
+    }
+    Node** child = childIndex_.Find(childName, [](const Node* node) { return TextView(node->name); });
+    return child ? *child : nullptr;
+}
+
+std::shared_ptr<Registry::Node> Registry::Node::FindChild(TextView childName) {
+    Node* child = FindChildNode(childName);
+    return child ? child->shared_from_this() : nullptr;
 }
 
 std::shared_ptr<Registry::Node> Registry::Node::AddChild(TextView childName) {
@@ -108,72 +128,165 @@ std::shared_ptr<Registry::Node> Registry::Node::AddChild(TextView childName) {
     auto at = std::lower_bound(children.begin(), children.end(), child,
                                [](const auto& a, const auto& b) { return a->folded < b->folded; });
     children.insert(at, child);
+    ChildAdded(child.get());
     return child;
 }
 
-std::shared_ptr<Registry::Node> Registry::Node::AppendChild(TextView childName) {
-    auto child = NewChild(childName);
-    children.push_back(child);
-    return child;
+Registry::Node* Registry::Node::AppendChild(TextView childName) {
+    children.push_back(NewChild(childName));
+    ChildAdded(children.back().get());
+    return children.back().get();
 }
+
+namespace {
+
+// The first eight code units of a folded name, packed so that comparing two
+// heads as numbers orders them as the names' beginnings. Sorting many keys
+// compares mostly heads, side by side in one array, and reads the names
+// themselves (one in each scattered key) only where the heads agree.
+struct SortHead {
+    uint64_t high = 0;
+    uint64_t low = 0;
+    uint32_t index = 0;
+};
+
+SortHead HeadOf(TextView folded, uint32_t index) {
+    SortHead head;
+    head.index = index;
+    for (size_t i = 0; i < 8; ++i) {
+        uint64_t unit = i < folded.size() ? folded[i] : 0;
+        uint64_t& half = i < 4 ? head.high : head.low;
+        half = (half << 16) | unit;
+    }
+    return head;
+}
+
+} // namespace
 
 void Registry::Node::SortChildren() {
     std::vector<Node*> pending{this};
+    std::vector<SortHead> heads;
     while (!pending.empty()) {
         Node* node = pending.back();
         pending.pop_back();
-        auto less = [](const auto& a, const auto& b) { return a->folded < b->folded; };
-        if (!std::is_sorted(node->children.begin(), node->children.end(), less)) {
-            std::sort(node->children.begin(), node->children.end(), less);
+        auto& list = node->children;
+        // Keys are visited in the order they were read, which is the order
+        // they lie in memory.
+        heads.clear();
+        for (size_t i = 0; i < list.size(); ++i) {
+            pending.push_back(list[i].get());
+            heads.push_back(HeadOf(list[i]->folded, static_cast<uint32_t>(i)));
         }
-        for (const auto& child : node->children) {
-            pending.push_back(child.get());
+        auto less = [&list](const SortHead& a, const SortHead& b) {
+            if (a.high != b.high) {
+                return a.high < b.high;
+            }
+            if (a.low != b.low) {
+                return a.low < b.low;
+            }
+            return list[a.index]->folded < list[b.index]->folded;
+        };
+        if (std::is_sorted(heads.begin(), heads.end(), less)) {
+            continue;
         }
+        std::stable_sort(heads.begin(), heads.end(), less);
+        std::vector<std::shared_ptr<Node>> sorted;
+        sorted.reserve(list.size());
+        for (const SortHead& head : heads) {
+            sorted.push_back(std::move(list[head.index]));
+        }
+        list = std::move(sorted);
     }
 }
 
 void Registry::Node::RemoveChild(const std::shared_ptr<Node>& child) {
     children.erase(std::find(children.begin(), children.end(), child));
-    childIndex_.erase(child->folded);
+    if (children.size() <= kScanLimit) {
+        childIndex_.Clear();
+    } else {
+        childIndex_.Erase(child->name, child.get());
+    }
 }
 
 void Registry::Node::InsertChild(size_t index, std::shared_ptr<Node> child) {
-    childIndex_[child->folded] = child;
+    Node* added = child.get();
     children.insert(children.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
+    ChildAdded(added);
 }
 
 Registry::Node::Value* Registry::Node::FindValue(TextView valueName) {
-    auto it = valueIndex_.find(FoldedName(valueName));
-    return it == valueIndex_.end() ? nullptr : &values[it->second];
+    if (values.size() <= kScanLimit) {
+        for (Value& value : values) {
+            if (SameFoldedName(value.name, valueName)) {
+                return &value;
+            }
+        }
+        return nullptr;
+    }
+    uint32_t* index = valueIndex_.Find(valueName, [this](uint32_t i) { return TextView(values[i].name); });
+    return index ? &values[*index] : nullptr;
+}
+
+void Registry::Node::IndexAllValues() {
+    valueIndex_.Clear();
+    for (uint32_t i = 0; i < values.size(); ++i) {
+        valueIndex_.Insert(values[i].name, i);
+    }
 }
 
 void Registry::Node::StoreValue(TextView valueName, uint32_t type, std::vector<uint8_t> data) {
-    auto [it, added] = valueIndex_.try_emplace(FoldedName(valueName), values.size());
+    if (values.size() < kScanLimit) {
+        if (Value* existing = FindValue(valueName)) {
+            existing->type = type;
+            existing->data = std::move(data);
+        } else {
+            values.push_back({Text(valueName), type, std::move(data)});
+        }
+        return;
+    }
+    if (values.size() == kScanLimit) {
+        IndexAllValues();
+    }
+    auto [index, added] = valueIndex_.FindOrInsert(valueName, static_cast<uint32_t>(values.size()),
+                                                   [this](uint32_t i) { return TextView(values[i].name); });
     if (added) {
         values.push_back({Text(valueName), type, std::move(data)});
     } else {
-        values[it->second].type = type;
-        values[it->second].data = std::move(data);
+        values[*index].type = type;
+        values[*index].data = std::move(data);
     }
 }
 
 Registry::Node::Value Registry::Node::RemoveValueAt(size_t index) {
     Value removed = std::move(values[index]);
-    valueIndex_.erase(FoldedName(removed.name));
     values.erase(values.begin() + static_cast<std::ptrdiff_t>(index));
-    ReindexValuesFrom(index);
+    if (values.size() <= kScanLimit) {
+        valueIndex_.Clear();
+        return removed;
+    }
+    valueIndex_.Erase(removed.name, static_cast<uint32_t>(index));
+    // The values after it moved one place forward.
+    for (auto i = static_cast<uint32_t>(index); i < values.size(); ++i) {
+        valueIndex_.Repoint(values[i].name, i + 1, i);
+    }
     return removed;
 }
 
 void Registry::Node::InsertValueAt(size_t index, Value value) {
     values.insert(values.begin() + static_cast<std::ptrdiff_t>(index), std::move(value));
-    ReindexValuesFrom(index);
-}
-
-void Registry::Node::ReindexValuesFrom(size_t index) {
-    for (size_t i = index; i < values.size(); ++i) {
-        valueIndex_[FoldedName(values[i].name)] = i;
+    if (values.size() <= kScanLimit) {
+        return;
     }
+    if (values.size() == kScanLimit + 1) {
+        IndexAllValues();
+        return;
+    }
+    // The values after it moved one place back; the last first, so that no
+    // two entries read the same place on the way.
+    for (auto i = static_cast<uint32_t>(values.size() - 1); i > index; --i) {
+        valueIndex_.Repoint(values[i].name, i - 1, i);
+    }
+    valueIndex_.Insert(values[index].name, static_cast<uint32_t>(index));
 }
 
 Text Registry::Node::FullPath() const {

@@ -1,14 +1,14 @@
 // One key of the registry tree with its values, shared by the registry's
-// calls and its file form. Children and values are found by their folded
-// names through hash indexes, so neither a large key nor a large file
-// costs a scan per look-up.
+// calls and its file form. Children and values are found by their names
+// through hash indexes that hold no names of their own, so neither a large
+// key nor a large file costs a scan, or an allocation, per look-up.
 #pragma once
 
+#include "platform/FoldedNameIndex.h"
 #include "platform/Registry.h"
 
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -29,7 +29,7 @@ Text RegistryTextOfBytes(const uint8_t* bytes, size_t size);
 // size do not agree.
 std::optional<std::vector<uint8_t>> NormaliseRegistryValue(uint32_t type, const uint8_t* data, size_t size);
 
-struct Registry::Node {
+struct Registry::Node : std::enable_shared_from_this<Registry::Node> {
     Node() = default;
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
@@ -52,11 +52,13 @@ struct Registry::Node {
 
     ~Node();
 
-    std::shared_ptr<Node> FindChild(TextView childName) const;
+    std::shared_ptr<Node> FindChild(TextView childName);
+    // The same without taking a share of it, for the file's reader.
+    Node* FindChildNode(TextView childName);
     // Inserts a new child at its place in name order.
     std::shared_ptr<Node> AddChild(TextView childName);
     // Adds a new child at the end; SortChildren must follow.
-    std::shared_ptr<Node> AppendChild(TextView childName);
+    Node* AppendChild(TextView childName);
     // Sorts the children of this key and of every key below it.
     void SortChildren();
     void RemoveChild(const std::shared_ptr<Node>& child);
@@ -73,11 +75,18 @@ struct Registry::Node {
     void MarkDeleted();
 
   private:
-    std::shared_ptr<Node> NewChild(TextView childName);
-    void ReindexValuesFrom(size_t index);
+    // Keys with this many children or values at most find them by a scan;
+    // the indexes hold a key's children (values) only while it has more.
+    static constexpr size_t kScanLimit = 8;
 
-    std::unordered_map<Text, std::shared_ptr<Node>> childIndex_;
-    std::unordered_map<Text, size_t> valueIndex_;
+    std::shared_ptr<Node> NewChild(TextView childName);
+    // Keeps the index up to date with a child just put into `children`.
+    void ChildAdded(Node* child);
+    void IndexAllValues();
+
+    // The children, owned by `children`; the values by their place in `values`.
+    FoldedNameIndex<Node*> childIndex_;
+    FoldedNameIndex<uint32_t> valueIndex_;
 };
 
 } // namespace platform

@@ -1,7 +1,8 @@
-// Starting (and ending) a device whose "registry.reg" is about 1 or 5 MB
-// (the argument; 0 gives the cost of the device without a registry to read): one key with many
-// values (each look-up of a value by name while the file is read used to
-// scan the key's values), and many keys below one key.
+// Starting (and ending) a device whose "registry.reg" holds N values in one
+// key, or N keys below one key (each with its default value); N = 0 gives the
+// cost of the device without a registry to read. The cost should grow
+// linearly with N: the complexity fit after each family shows how closely
+// (its RMS is the spread around the linear fit).
 #include "platform/Device.h"
 #include "platform/Registry.h"
 
@@ -30,25 +31,35 @@ void LoadRegistry(benchmark::State& state, const std::string& name, const std::s
         benchmark::DoNotOptimize(device.registry().OpenHandleCount());
     }
     state.counters["bytes"] = static_cast<double>(text.size());
+    state.SetComplexityN(state.range(0));
     fs::remove_all(root);
 }
 
 void ManyValuesInOneKey(benchmark::State& state) {
     std::string text = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Many]\n";
-    for (int i = 0; text.size() < (static_cast<size_t>(state.range(0)) << 20); ++i) {
+    for (int64_t i = 0; i < state.range(0); ++i) {
         text += "\"value number " + std::to_string(i) + "\"=\"some text of the value\"\n";
     }
     LoadRegistry(state, "values", text);
 }
-BENCHMARK(ManyValuesInOneKey)->Arg(0)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(ManyValuesInOneKey)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(ManyValuesInOneKey)
+    ->RangeMultiplier(2)
+    ->Range(8 << 10, 128 << 10)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 void ManyKeysBelowOneKey(benchmark::State& state) {
     std::string text = "Windows Registry Editor Version 5.00\n";
-    for (int i = 0; text.size() < (static_cast<size_t>(state.range(0)) << 20); ++i) {
+    for (int64_t i = 0; i < state.range(0); ++i) {
         text += "\n[HKEY_CLASSES_ROOT\\CLSID\\{" + std::to_string(i) + "}]\n@=\"a class\"\n";
     }
     LoadRegistry(state, "keys", text);
 }
-BENCHMARK(ManyKeysBelowOneKey)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(ManyKeysBelowOneKey)
+    ->RangeMultiplier(2)
+    ->Range(8 << 10, 128 << 10)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <future>
 #include <gtest/gtest.h>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -159,6 +160,177 @@ TEST_F(RegistryTest, ValuesOfEachTypeWithSizeQueries) {
     EXPECT_EQ(registry->DeleteValue(key, u"blob"), RegistryResult::Success);
     EXPECT_EQ(registry->DeleteValue(key, u"blob"), RegistryResult::NotFound);
     registry->CloseKey(key);
+}
+
+// A key keeps finding each of its values, in any case, and keeps their order
+// while values are added and deleted (past the size where it starts to
+// index them and back), and while a deletion the file cannot hold is taken
+// back.
+TEST_F(RegistryTest, AKeyFindsEachOfItsValuesThroughAdditionsAndDeletions) {
+    RegistryKey key = 0;
+    ASSERT_EQ(registry->CreateKey(registry_root::CurrentUser, u"Many", &key), RegistryResult::Success);
+    std::vector<std::pair<Text, uint32_t>> expected; // in the order first set
+    auto nameOf = [](uint32_t i) { return u"Value " + FromUtf8(std::to_string(i)); };
+    auto add = [&](uint32_t from, uint32_t to) {
+        for (uint32_t i = from; i < to; ++i) {
+            ASSERT_EQ(SetNumber(*registry, key, nameOf(i), i), RegistryResult::Success);
+            expected.emplace_back(nameOf(i), i);
+        }
+    };
+    auto removeAllBut = [&](size_t kept) {
+        while (expected.size() > kept) {
+            size_t victim = expected.size() * 5 / 8;
+            Text upper = expected[victim].first;
+            for (char16_t& c : upper) {
+                c = c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+            }
+            ASSERT_EQ(registry->DeleteValue(key, upper), RegistryResult::Success);
+            expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(victim));
+        }
+    };
+    auto check = [&](const char* when) {
+        for (const auto& [name, number] : expected) {
+            uint32_t type = 0;
+            Text lower = name;
+            lower[0] = u'v';
+            EXPECT_EQ(
+                Query(*registry, key, lower, &type),
+                (std::vector<uint8_t>{static_cast<uint8_t>(number), static_cast<uint8_t>(number >> 8), 0, 0}))
+                << when << ": " << ToUtf8(name);
+        }
+        std::vector<Text> names;
+        Text name;
+        for (uint32_t i = 0; registry->EnumerateValue(key, i, &name, nullptr) == RegistryResult::Success;
+             ++i) {
+            names.push_back(name);
+        }
+        std::vector<Text> expectedNames;
+        for (const auto& entry : expected) {
+            expectedNames.push_back(entry.first);
+        }
+        EXPECT_EQ(names, expectedNames) << when;
+    };
+    registry->BeginBatch();
+    add(0, 400);
+    removeAllBut(250);
+    ASSERT_TRUE(registry->EndBatch());
+    check("after deletions");
+    // A folder where the file goes makes a deletion fail; it is taken back.
+    fs::remove(root / "registry.reg");
+    fs::create_directory(root / "registry.reg");
+    EXPECT_EQ(registry->DeleteValue(key, expected[100].first), RegistryResult::Failure);
+    EXPECT_EQ(registry->DeleteValue(key, expected[0].first), RegistryResult::Failure);
+    fs::remove(root / "registry.reg");
+    check("after a failed deletion");
+    registry->BeginBatch();
+    removeAllBut(3);
+    check("down to three");
+    add(400, 412);
+    check("up again");
+    removeAllBut(8);
+    ASSERT_TRUE(registry->EndBatch());
+    check("at eight");
+    add(500, 501);
+    // With nine values a failed deletion is taken back too.
+    fs::remove(root / "registry.reg");
+    fs::create_directory(root / "registry.reg");
+    EXPECT_EQ(registry->DeleteValue(key, expected[4].first), RegistryResult::Failure);
+    fs::remove(root / "registry.reg");
+    check("at nine");
+    registry->CloseKey(key);
+}
+
+// Subkeys are found in any case, and enumerate in name order, while they are
+// created and deleted past the number where a key starts to index them and
+// back, and while a deletion the file cannot hold is taken back.
+TEST_F(RegistryTest, AKeyFindsEachOfItsSubkeysThroughCreationsAndDeletions) {
+    RegistryKey parent = 0;
+    ASSERT_EQ(registry->CreateKey(registry_root::LocalMachine, u"Parent", &parent), RegistryResult::Success);
+    std::set<std::string> expected; // lower case, which is also name order here
+    auto create = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            RegistryKey key = 0;
+            std::string name = "key " + std::to_string(100 + i);
+            ASSERT_EQ(registry->CreateKey(parent, FromUtf8("KEY " + name.substr(4)), &key),
+                      RegistryResult::Success);
+            registry->CloseKey(key);
+            expected.insert(name);
+        }
+    };
+    auto remove = [&](size_t down) {
+        while (expected.size() > down) {
+            auto victim = std::next(expected.begin(), static_cast<std::ptrdiff_t>(expected.size() / 2));
+            ASSERT_EQ(registry->DeleteKey(parent, FromUtf8(*victim)), RegistryResult::Success);
+            expected.erase(victim);
+        }
+    };
+    auto check = [&](const char* when) {
+        std::vector<Text> names;
+        Text name;
+        for (uint32_t i = 0; registry->EnumerateKey(parent, i, &name) == RegistryResult::Success; ++i) {
+            names.push_back(name);
+        }
+        std::vector<Text> expectedNames;
+        for (const std::string& each : expected) {
+            expectedNames.push_back(FromUtf8("KEY " + each.substr(4)));
+            RegistryKey key = 0;
+            EXPECT_EQ(registry->OpenKey(parent, FromUtf8(each), &key), RegistryResult::Success)
+                << when << each;
+            registry->CloseKey(key);
+        }
+        EXPECT_EQ(names, expectedNames) << when;
+    };
+    registry->BeginBatch();
+    create(0, 30);
+    check("created");
+    remove(9);
+    check("at nine");
+    ASSERT_TRUE(registry->EndBatch());
+    fs::remove(root / "registry.reg");
+    fs::create_directory(root / "registry.reg");
+    EXPECT_EQ(registry->DeleteKey(parent, u"key 101"), RegistryResult::Failure);
+    fs::remove(root / "registry.reg");
+    check("after a failed deletion at nine");
+    registry->BeginBatch();
+    remove(2);
+    check("at two");
+    create(40, 60);
+    check("again");
+    ASSERT_TRUE(registry->EndBatch());
+    registry->CloseKey(parent);
+}
+
+// A file written by hand lists keys in any order; they enumerate in name
+// order without regard to case, also where names share a long beginning.
+TEST_F(RegistryTest, KeysOfAnUnsortedFileEnumerateInNameOrder) {
+    registry->LoadText("[HKEY_CURRENT_USER\\List\\{2}]\n"
+                       "[HKEY_CURRENT_USER\\List\\b]\n"
+                       "[HKEY_CURRENT_USER\\List\\Common beginning 2]\n"
+                       "[HKEY_CURRENT_USER\\List\\{10}]\n"
+                       "[HKEY_CURRENT_USER\\List\\A]\n"
+                       "[HKEY_CURRENT_USER\\List\\common beginning 10]\n"
+                       "[HKEY_CURRENT_USER\\List\\Ärger]\n"
+                       "[HKEY_CURRENT_USER\\List\\Common beginning]\n"
+                       "[HKEY_CURRENT_USER\\List\\c\\Inner 2]\n"
+                       "[HKEY_CURRENT_USER\\List\\C\\inner 1]\n");
+    EXPECT_TRUE(registry->LoadProblems().empty());
+    auto namesBelow = [this](TextView path) {
+        std::vector<Text> names;
+        RegistryKey key = 0;
+        if (registry->OpenKey(registry_root::CurrentUser, path, &key) != RegistryResult::Success) {
+            return names;
+        }
+        Text name;
+        for (uint32_t i = 0; registry->EnumerateKey(key, i, &name) == RegistryResult::Success; ++i) {
+            names.push_back(name);
+        }
+        registry->CloseKey(key);
+        return names;
+    };
+    EXPECT_EQ(namesBelow(u"List"),
+              (std::vector<Text>{u"A", u"b", u"c", u"Common beginning", u"common beginning 10",
+                                 u"Common beginning 2", u"{10}", u"{2}", u"Ärger"}));
+    EXPECT_EQ(namesBelow(u"list\\C"), (std::vector<Text>{u"inner 1", u"Inner 2"}));
 }
 
 TEST_F(RegistryTest, BadInputIsRefused) {
