@@ -242,7 +242,6 @@ RegistryFileContents RegistryFile::Read(std::string_view text) {
     for (TextView name : kRootNames) {
         auto root = std::make_shared<Registry::Node>();
         root->name = Text(name);
-        root->folded = FoldedName(name);
         contents.roots.push_back(std::move(root));
     }
     size_t lineNumber = 0;

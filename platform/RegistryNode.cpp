@@ -4,12 +4,18 @@
 
 namespace platform {
 
-Text FoldedName(TextView name) {
-    Text folded(name);
-    for (char16_t& c : folded) {
-        c = FoldCase(c);
+bool FoldedNameLess(TextView a, TextView b) {
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        if (a[i] != b[i]) {
+            char16_t foldedA = FoldCase(a[i]);
+            char16_t foldedB = FoldCase(b[i]);
+            if (foldedA != foldedB) {
+                return foldedA < foldedB;
+            }
+        }
     }
-    return folded;
+    return a.size() < b.size();
 }
 
 bool IsCleanRegistryText(TextView text) {
@@ -89,7 +95,6 @@ Registry::Node::~Node() {
 std::shared_ptr<Registry::Node> Registry::Node::NewChild(TextView childName) {
     auto child = std::make_shared<Node>();
     child->name = Text(childName);
-    child->folded = FoldedName(childName);
     child->parent = this;
     child->depth = depth + 1;
     return child;
@@ -126,7 +131,7 @@ std::shared_ptr<Registry::Node> Registry::Node::FindChild(TextView childName) {
 std::shared_ptr<Registry::Node> Registry::Node::AddChild(TextView childName) {
     auto child = NewChild(childName);
     auto at = std::lower_bound(children.begin(), children.end(), child,
-                               [](const auto& a, const auto& b) { return a->folded < b->folded; });
+                               [](const auto& a, const auto& b) { return FoldedNameLess(a->name, b->name); });
     children.insert(at, child);
     ChildAdded(child.get());
     return child;
@@ -150,11 +155,11 @@ struct SortHead {
     uint32_t index = 0;
 };
 
-SortHead HeadOf(TextView folded, uint32_t index) {
+SortHead HeadOf(TextView name, uint32_t index) {
     SortHead head;
     head.index = index;
     for (size_t i = 0; i < 8; ++i) {
-        uint64_t unit = i < folded.size() ? folded[i] : 0;
+        uint64_t unit = i < name.size() ? FoldCase(name[i]) : 0;
         uint64_t& half = i < 4 ? head.high : head.low;
         half = (half << 16) | unit;
     }
@@ -175,7 +180,7 @@ void Registry::Node::SortChildren() {
         heads.clear();
         for (size_t i = 0; i < list.size(); ++i) {
             pending.push_back(list[i].get());
-            heads.push_back(HeadOf(list[i]->folded, static_cast<uint32_t>(i)));
+            heads.push_back(HeadOf(list[i]->name, static_cast<uint32_t>(i)));
         }
         auto less = [&list](const SortHead& a, const SortHead& b) {
             if (a.high != b.high) {
@@ -184,7 +189,7 @@ void Registry::Node::SortChildren() {
             if (a.low != b.low) {
                 return a.low < b.low;
             }
-            return list[a.index]->folded < list[b.index]->folded;
+            return FoldedNameLess(list[a.index]->name, list[b.index]->name);
         };
         if (std::is_sorted(heads.begin(), heads.end(), less)) {
             continue;

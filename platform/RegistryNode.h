@@ -13,8 +13,9 @@
 
 namespace platform {
 
-// A name folded for comparison without regard to case.
-Text FoldedName(TextView name);
+// Name order without regard to case: the names compared with each code unit
+// folded.
+bool FoldedNameLess(TextView a, TextView b);
 
 // Text that survives the file's UTF-8 form: no control characters and no
 // unpaired surrogates.
@@ -40,7 +41,6 @@ struct Registry::Node : std::enable_shared_from_this<Registry::Node> {
     };
 
     Text name;
-    Text folded; // FoldedName(name), the key of look-ups and of name order
     Node* parent = nullptr;
     size_t depth = 0;
     bool deleted = false;
