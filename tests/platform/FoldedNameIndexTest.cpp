@@ -20,23 +20,23 @@ Text FoldedCopy(TextView name) {
 // removals and moves, so that removals inside long probe runs (and runs
 // that wrap around the end of the table) are exercised.
 TEST(FoldedNameIndexTest, AgreesWithAMapThroughAdditionsRemovalsAndMoves) {
-    std::vector<Text> names;
-    for (int i = 0; i < 3000; ++i) {
-        names.push_back(u"Name " + FromUtf8(std::to_string(i)));
+    std::vector<Text> names(3000);
+    for (size_t i = 0; i < names.size(); ++i) {
+        names[i] = u"Name " + FromUtf8(std::to_string(i));
     }
     FoldedNameIndex<uint32_t> index;
     std::map<Text, uint32_t> model; // folded name -> entry
     auto nameOf = [&names](uint32_t entry) { return TextView(names[entry % names.size()]); };
     std::mt19937 random(7);
     auto check = [&] {
-        for (uint32_t i = 0; i < names.size(); ++i) {
-            uint32_t* found = index.Find(names[i], nameOf);
-            auto expected = model.find(FoldedCopy(names[i]));
+        for (const Text& name : names) {
+            uint32_t* found = index.Find(name, nameOf);
+            auto expected = model.find(FoldedCopy(name));
             if (expected == model.end()) {
-                ASSERT_EQ(found, nullptr) << ToUtf8(names[i]);
+                ASSERT_EQ(found, nullptr) << ToUtf8(name);
             } else {
-                ASSERT_NE(found, nullptr) << ToUtf8(names[i]);
-                ASSERT_EQ(*found, expected->second) << ToUtf8(names[i]);
+                ASSERT_NE(found, nullptr) << ToUtf8(name);
+                ASSERT_EQ(*found, expected->second) << ToUtf8(name);
             }
         }
     };

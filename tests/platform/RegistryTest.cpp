@@ -204,9 +204,9 @@ TEST_F(RegistryTest, AKeyFindsEachOfItsValuesThroughAdditionsAndDeletions) {
              ++i) {
             names.push_back(name);
         }
-        std::vector<Text> expectedNames;
-        for (const auto& entry : expected) {
-            expectedNames.push_back(entry.first);
+        std::vector<Text> expectedNames(expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            expectedNames[i] = expected[i].first;
         }
         EXPECT_EQ(names, expectedNames) << when;
     };
