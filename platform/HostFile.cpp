@@ -116,4 +116,12 @@ std::optional<std::string> ReadHostFileBytes(const std::filesystem::path& path, 
     return ReadHostFile(path, {maxBytes, true}).bytes;
 }
 
+std::optional<struct stat> StatWithoutFollowing(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return info;
+}
+
 } // namespace platform

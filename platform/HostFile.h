@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -38,5 +39,9 @@ HostFileBytes ReadHostFile(const std::filesystem::path& path, HostFileOptions op
 
 // The same with only the bytes, for callers that treat every failure alike.
 std::optional<std::string> ReadHostFileBytes(const std::filesystem::path& path, uint64_t maxBytes);
+
+// The status of the host path itself (a link is not followed); nullopt when
+// nothing is there.
+std::optional<struct stat> StatWithoutFollowing(const std::filesystem::path& path);
 
 } // namespace platform

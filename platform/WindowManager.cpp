@@ -634,30 +634,6 @@ void WindowManager::MoveToBottom(WindowHandle window) {
     }
 }
 
-WindowHandle WindowManager::HitTest(WindowHandle window, Point screen) const {
-    const Record* record = Find(window);
-    if (!(record->style & style::Visible) || !ScreenWindowRect(*record).Contains(screen)) {
-        return kNoWindow;
-    }
-    if (ScreenClientRect(*record).Contains(screen)) {
-        for (auto it = record->children.rbegin(); it != record->children.rend(); ++it) {
-            if (WindowHandle hit = HitTest(*it, screen)) {
-                return hit;
-            }
-        }
-    }
-    return window;
-}
-
-WindowHandle WindowManager::WindowFromPoint(Point point) const {
-    for (auto it = topLevel_.rbegin(); it != topLevel_.rend(); ++it) {
-        if (WindowHandle hit = HitTest(*it, point)) {
-            return hit;
-        }
-    }
-    return kNoWindow;
-}
-
 WindowHandle WindowManager::TopLevelOf(WindowHandle window) const {
     const Record* record = Find(window);
     while (record && record->parent != kNoWindow) {
@@ -674,101 +650,6 @@ bool WindowManager::IsInside(WindowHandle window, WindowHandle ancestor) const {
         }
     }
     return false;
-}
-
-WindowHandle WindowManager::SetFocus(WindowHandle window) {
-    const WindowHandle previous = focus_;
-    if (window == kNoWindow) {
-        if (previous != kNoWindow) {
-            focus_ = kNoWindow;
-            Send(previous, msg::KillFocus, 0, 0);
-        }
-        return previous;
-    }
-    const Record* record = Find(window);
-    if (!record || record->destroying) {
-        return kNoWindow;
-    }
-    const WindowHandle topLevel = TopLevelOf(window);
-    if (topLevel != foreground_ && !(Find(topLevel)->exStyle & ex_style::NoActivate) && IsVisible(topLevel)) {
-        Activate(topLevel, activate::Active);
-        if (!Exists(window)) {
-            return previous;
-        }
-    }
-    if (Record* top = Find(topLevel)) {
-        top->lastFocus = window;
-    }
-    const WindowHandle current = focus_;
-    if (current == window) {
-        return previous;
-    }
-    focus_ = window;
-    if (current != kNoWindow) {
-        Send(current, msg::KillFocus, window, 0);
-    }
-    if (focus_ == window) {
-        Send(window, msg::SetFocus, current, 0);
-    }
-    return previous;
-}
-
-WindowHandle WindowManager::SetCapture(WindowHandle window) {
-    const WindowHandle previous = capture_;
-    if (Exists(window)) {
-        capture_ = window;
-    }
-    return previous;
-}
-
-bool WindowManager::ReleaseCapture() {
-    const bool had = capture_ != kNoWindow;
-    capture_ = kNoWindow;
-    return had;
-}
-
-bool WindowManager::SetForegroundWindow(WindowHandle window) {
-    const Record* record = Find(window);
-    if (!record || record->parent != kNoWindow || !IsVisible(window)) {
-        return false;
-    }
-    Activate(window, activate::Active);
-    return true;
-}
-
-void WindowManager::Activate(WindowHandle window, uint32_t how) {
-    if (window == foreground_) {
-        return;
-    }
-    const WindowHandle previous = foreground_;
-    foreground_ = window;
-    InsertTopLevel(window);
-    InvalidateScreenArea(GetWindowRect(window));
-    if (previous != kNoWindow) {
-        Send(previous, msg::Activate, activate::Inactive, static_cast<LParam>(window));
-    }
-    if (foreground_ != window) {
-        return;
-    }
-    Send(window, msg::Activate, how, static_cast<LParam>(previous));
-    Record* record = Find(window);
-    if (!record || foreground_ != window) {
-        return;
-    }
-    if (focus_ == kNoWindow || !IsInside(focus_, window)) {
-        const WindowHandle last = record->lastFocus;
-        SetFocus(last != kNoWindow && IsInside(last, window) ? last : window);
-    }
-}
-
-void WindowManager::ActivateNext() {
-    for (auto it = topLevel_.rbegin(); it != topLevel_.rend(); ++it) {
-        const Record* record = Find(*it);
-        if (record && !record->destroying && IsVisible(*it) && !(record->exStyle & ex_style::NoActivate)) {
-            Activate(*it, activate::Active);
-            return;
-        }
-    }
 }
 
 bool WindowManager::SetTimer(WindowHandle window, uint32_t id, uint32_t milliseconds) {
@@ -799,46 +680,6 @@ uint32_t WindowManager::RegisterMessage(TextView name) {
     }
     registeredMessages_.push_back(std::move(folded));
     return static_cast<uint32_t>(msg::FirstRegistered + registeredMessages_.size() - 1);
-}
-
-void WindowManager::DeliverInput(const InputEvent& event) {
-    using Kind = InputEvent::Kind;
-    switch (event.kind) {
-    case Kind::PenDown:
-    case Kind::PenMove:
-    case Kind::PenUp:
-    case Kind::DoubleTap: {
-        WindowHandle target = capture_ != kNoWindow ? capture_ : WindowFromPoint(event.point);
-        if (target == kNoWindow) {
-            return;
-        }
-        if (event.kind == Kind::PenDown || event.kind == Kind::DoubleTap) {
-            const WindowHandle topLevel = TopLevelOf(target);
-            if (topLevel != foreground_ && !(Find(topLevel)->exStyle & ex_style::NoActivate)) {
-                Activate(topLevel, activate::ClickActive);
-                if (!Exists(target)) {
-                    return;
-                }
-            }
-        }
-        const uint32_t message = event.kind == Kind::PenDown   ? msg::PenDown
-                                 : event.kind == Kind::PenMove ? msg::PenMove
-                                 : event.kind == Kind::PenUp   ? msg::PenUp
-                                                               : msg::DoubleTap;
-        const Point client = ScreenToClient(target, event.point);
-        Send(target, message, event.kind == Kind::PenUp ? 0 : 1, MakeLParam(client.x, client.y));
-        return;
-    }
-    case Kind::KeyDown:
-        Send(focus_, msg::KeyDown, event.code, 0);
-        return;
-    case Kind::KeyUp:
-        Send(focus_, msg::KeyUp, event.code, 0);
-        return;
-    case Kind::Char:
-        Send(focus_, msg::Char, event.code, 0);
-        return;
-    }
 }
 
 } // namespace platform
