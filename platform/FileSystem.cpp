@@ -292,7 +292,8 @@ bool FileSystem::CopyFile(TextView from, TextView to, bool failIfExists) {
 bool FileSystem::MoveFile(TextView from, TextView to) {
     auto source = HostPath(from);
     auto target = HostPath(to);
-    if (!source || !target || *source == device_.root() || !StatWithoutFollowing(*source) || StatWithoutFollowing(*target)) {
+    if (!source || !target || *source == device_.root() || !StatWithoutFollowing(*source) ||
+        StatWithoutFollowing(*target)) {
         return false;
     }
     auto parent = StatWithoutFollowing(target->parent_path());
@@ -410,7 +411,8 @@ bool FileSystem::ImportHostFile(const std::filesystem::path& host, TextView devi
         *replaced = !newInFolder && target && StatWithoutFollowing(*target).has_value();
     }
     auto parent = target ? StatWithoutFollowing(target->parent_path()) : std::nullopt;
-    if (target && !(parent && S_ISDIR(parent->st_mode)) && CreateDirectory(device_path::ParentOf(devicePath))) {
+    if (target && !(parent && S_ISDIR(parent->st_mode)) &&
+        CreateDirectory(device_path::ParentOf(devicePath))) {
         target = HostPath(devicePath);
     }
     HostFileError copied = HostFileError::None;

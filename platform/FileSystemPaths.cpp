@@ -201,7 +201,10 @@ std::optional<FileSystem::HostStatus> FileSystem::Folder::Status(TextView device
     const TextView name = devicePath.substr(devicePath_.size() + 1);
     if (name == u"." || name == u".." ||
         std::any_of(name.begin(), name.end(),
-                    [](char16_t c) { return device_path::IsSeparator(c) || device_path::IsForbidden(c) || device_path::IsWildcard(c); }) ||
+                    [](char16_t c) {
+                        return device_path::IsSeparator(c) || device_path::IsForbidden(c) ||
+                               device_path::IsWildcard(c);
+                    }) ||
         SpellsOut(rootText_, devicePath)) {
         return std::nullopt;
     }
