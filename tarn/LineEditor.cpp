@@ -434,9 +434,15 @@ bool LineEditor::CompletionStep() {
     if (caret_ < length && !IsCompletionSeparator(text_[static_cast<size_t>(caret_)])) {
         return false;
     }
+    // No stored word is longer than the store's limit, so a longer typed
+    // word never completes: the scan back stops one character past it.
+    const int32_t earliest = std::max(0, caret_ - WordStore::kMaxWordLength - 1);
     int32_t start = caret_;
-    while (start > 0 && !IsCompletionSeparator(text_[static_cast<size_t>(start - 1)])) {
+    while (start > earliest && !IsCompletionSeparator(text_[static_cast<size_t>(start - 1)])) {
         --start;
+    }
+    if (caret_ - start > WordStore::kMaxWordLength) {
+        return false;
     }
     const TextView typed =
         TextView(text_).substr(static_cast<size_t>(start), static_cast<size_t>(caret_ - start));
@@ -469,11 +475,15 @@ void LineEditor::AutotextStep() {
     if (!IsAutotextSeparator(text_[static_cast<size_t>(separatorAt)])) {
         return;
     }
+    // An abbreviation fits one line of the autotext file: the scan back
+    // stops one character past the longest.
+    const auto longest = static_cast<int32_t>(kMaxAutotextLine);
+    const int32_t earliest = std::max(0, separatorAt - longest - 1);
     int32_t start = separatorAt;
-    while (start > 0 && !IsAutotextSeparator(text_[static_cast<size_t>(start - 1)])) {
+    while (start > earliest && !IsAutotextSeparator(text_[static_cast<size_t>(start - 1)])) {
         --start;
     }
-    if (start == separatorAt) {
+    if (start == separatorAt || separatorAt - start > longest) {
         return;
     }
     const Text abbreviation =

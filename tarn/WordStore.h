@@ -50,20 +50,25 @@ class WordStore {
     const platform::Text& path() const { return path_; }
 
   private:
-    // A block keeps its words' texts one after another, each ended by a
-    // zero, rather than in 64-character buffers: a full store then takes
-    // about a sixth of the memory and loads without touching 32 MiB. Each
-    // word's length and folded first character lie beside the texts, so a
-    // lookup that finds nothing reads a few bytes per word.
+    // The words' texts stay where they were read: the file's characters are
+    // read straight into one buffer, and each word is its place and length
+    // in it (appended words get small buffers of their own). A lookup that
+    // finds nothing reads only each word's length and folded first
+    // character, kept beside the places.
     struct Block {
-        std::vector<char16_t> text;
-        std::array<uint32_t, kBlockSize> offsets{};
+        std::array<const char16_t*, kBlockSize> texts{};
         std::array<uint8_t, kBlockSize> lengths{};
         std::array<char16_t, kBlockSize> foldedFirst{};
         int32_t count = 0;
     };
 
+    // Takes the characters of a word file (already in the machine's byte
+    // order) and adds its words.
+    void AddLines(std::unique_ptr<char16_t[]> characters, size_t count);
+    bool AddWord(const char16_t* text, size_t length);
+
     std::vector<std::unique_ptr<Block>> blocks_;
+    std::vector<std::unique_ptr<char16_t[]>> texts_;
     platform::Text path_;
 };
 

@@ -1,8 +1,11 @@
 // The full-screen keyboard's speed goals: loading a full word list of
-// 262,144 words from the device, a completion that finds nothing in it, and
-// a quarter turn of a high-resolution (480 x 640) picture.
+// 262,144 words from the device, a completion that finds nothing in it,
+// typing into the line editor with the shipped list, and a quarter turn of
+// a high-resolution (480 x 640) picture.
 #include "platform/Device.h"
+#include "platform/EventLoop.h"
 #include "platform/FileSystem.h"
+#include "tarn/LineEditor.h"
 #include "tarn/PictureTurn.h"
 #include "tarn/WordStore.h"
 
@@ -81,6 +84,42 @@ void BM_CompleteWithoutHit(benchmark::State& state) {
     state.counters["words"] = store.Count();
 }
 BENCHMARK(BM_CompleteWithoutHit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One typed character in the line editor with the shipped English list,
+// completion and autotext on, up to its repaint: the keys of an everyday
+// sentence, typed over and over. state.range(0) letters without a blank
+// stand before the caret first (0 for an empty line).
+void BM_TypeIntoTheEditor(benchmark::State& state) {
+    platform::Device device;
+    device.MakeCurrent();
+    device.files().ImportHostFile(QUILLET_DATA_DIR "/tarn/english.dic", u"\\words.dic");
+    device.files().ImportHostFile(QUILLET_DATA_DIR "/tarn/autotext.txt", u"\\autotext.txt");
+    tarn::LineEditor editor;
+    editor.SetOptions({1, 2, 1, 1});
+    editor.SetFont(u"DejaVu Sans", 20);
+    editor.Create({2, 2, 237, 29}, platform::kNoWindow, 0, u"\\words.dic");
+    editor.AppendText(std::u16string(static_cast<size_t>(state.range(0)), u'w'));
+    editor.SetSelection(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(0)), false);
+    device.loop().RunUntilIdle();
+    const std::u16string sentence =
+        u"Then we went out for a walk along the river before the rain came back. ";
+    size_t next = 0;
+    for (auto _ : state) {
+        editor.Type(sentence[next]);
+        device.loop().RunUntilIdle();
+        next = (next + 1) % sentence.size();
+        if (next == 0) {
+            state.PauseTiming();
+            // The sentence's own text goes again; the letters before stay.
+            const auto keep = static_cast<int32_t>(state.range(0));
+            editor.SetSelection(keep, static_cast<int32_t>(editor.text().size()), false);
+            editor.Type(u'\b');
+            device.loop().RunUntilIdle();
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_TypeIntoTheEditor)->Arg(0)->Arg(16000)->Unit(benchmark::kMicrosecond);
 
 void BM_TurnHighResolutionPicture(benchmark::State& state) {
     platform::Bitmap picture(480, 640);

@@ -1,5 +1,5 @@
 // Tarn on an installed handheld: its start to the first full-screen paint
-// with a list of 262,144 words, a pen down on a key up to the character
+// with the shipped word list and with one of 262,144 words, a pen down on a key up to the character
 // posted and typed, and a full repaint of the keyboard on a VGA screen.
 #include "device/Handheld.h"
 #include "platform/EventLoop.h"
@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -55,16 +56,29 @@ platform::WindowHandle StartTarn(device::Handheld& handheld) {
     return device.windows().FindWindow(u"Plinth");
 }
 
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// state.range(0): 0 the shipped list, 1 a list of 262,144 words. The
+// counter "faults" is the page faults of one start.
 void BM_TarnStartToFirstPaint(benchmark::State& state) {
     auto handheld = MakeHandheld(240, 320, 96);
     auto& device = handheld->device();
-    WriteLargeWordList(device);
+    if (state.range(0) == 1) {
+        WriteLargeWordList(device);
+    }
+    long faults = 0;
     for (auto _ : state) {
+        const long before = MinorFaults();
         platform::WindowHandle dialog = StartTarn(*handheld);
         if (dialog == platform::kNoWindow) {
             state.SkipWithError("Tarn did not start");
             break;
         }
+        faults += MinorFaults() - before;
         state.PauseTiming();
         // Send with an empty text ends Tarn.
         device.loop().InjectPenDown({47, 225});
@@ -72,8 +86,10 @@ void BM_TarnStartToFirstPaint(benchmark::State& state) {
         device.loop().RunUntilIdle();
         state.ResumeTiming();
     }
+    state.counters["faults"] =
+        benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_TarnStartToFirstPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TarnStartToFirstPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_PenDownToCharacterPosted(benchmark::State& state) {
     auto handheld = MakeHandheld(240, 320, 96);

@@ -117,6 +117,23 @@ TEST_F(LineEditorTest, CompletionInsertsTheRestOfTheFirstLongerWordSelected) {
     }
 }
 
+TEST_F(LineEditorTest, AWordLongerThanAnyStoredOneIsNeitherCompletedNorExpanded) {
+    device_.WriteHostFile("words.dic", Utf16Bytes(u"the\r\nthere\r\n"));
+    device_.WriteHostFile("autotext.txt", Utf16Bytes(u"th:too short\r\n"));
+    // The typed word is everything since the last separator: its last two
+    // letters begin "the" and name an abbreviation, the whole word neither.
+    for (size_t before : {62u, 63u, 300u}) {
+        LineEditor editor;
+        editor.SetOptions({1, 2, 0, 1});
+        ASSERT_TRUE(editor.Create(kField, platform::kNoWindow, 0, u"\\words.dic"));
+        const Text typed = Text(before, u'x') + u"th ";
+        for (char16_t c : typed) {
+            editor.Type(c);
+        }
+        EXPECT_EQ(editor.text(), typed) << before;
+    }
+}
+
 TEST_F(LineEditorTest, NoCompletionInTheMiddleOfAWordAndTheNextCharacterReplacesIt) {
     device_.WriteHostFile("words.dic", Utf16Bytes(u"there\r\nthx\r\n"));
     Make(0, {1, 2, 0, 0});

@@ -2,7 +2,9 @@
 
 #include "BlockList.h"
 #include "TarnTestDevice.h"
+#include "tarn/DeviceFile.h"
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -88,6 +90,32 @@ TEST(WordStoreTest, LoadReadsTheDeviceFileOrLeavesTheStoreEmpty) {
     EXPECT_EQ(store.path(), u"\\w.dic");
     store.Load(u"\\missing.dic");
     EXPECT_EQ(store.Count(), 0);
+}
+
+TEST(WordStoreTest, LoadTakesAnyRegularFileWithinTheWordListLimitAndNothingElse) {
+    testing::TarnDevice device;
+    // 17 MiB of "abcdefg" lines: past the default read limit, within the
+    // word list's; the store keeps its first 262,144 words.
+    std::string large;
+    const std::string line = Utf16Bytes(u"abcdefg\r\n");
+    while (large.size() < (size_t{17} << 20)) {
+        large += line;
+    }
+    device.WriteHostFile("large.dic", large);
+    device.WriteHostFile("huge.dic", std::string(file_limit::WordList + 2, 'a'));
+    device.WriteHostFile("real.dic", Utf16Bytes(u"alpha\r\n"));
+    std::filesystem::create_symlink(device.device().root() / "real.dic", device.device().root() / "link.dic");
+    std::filesystem::create_directories(device.device().root() / "folder.dic");
+    struct Case {
+        const char16_t* path;
+        int32_t count;
+    };
+    for (const Case& c : {Case{u"\\large.dic", WordStore::kMaxWords}, Case{u"\\huge.dic", 0},
+                          Case{u"\\link.dic", 0}, Case{u"\\folder.dic", 0}, Case{u"\\real.dic", 1}}) {
+        WordStore store;
+        store.Load(c.path);
+        EXPECT_EQ(store.Count(), c.count) << platform::ToUtf8(c.path);
+    }
 }
 
 TEST(WordStoreTest, TheShippedEnglishListHasFiftyThousandWordsMostFrequentFirst) {
