@@ -1,5 +1,6 @@
 #include "desktop/KeyInjector.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <algorithm>
@@ -15,6 +16,43 @@ KeyInjector::KeyInjector(_XDisplay* display) : display_(display) {
     available_ = display_ != nullptr && XTestQueryExtension(display_, &event, &error, &major, &minor);
     if (available_) {
         XDisplayKeycodes(display_, &minCode_, &maxCode_);
+        RefreshMapping();
+        // With XKB in use no MappingNotify comes: a new layout
+        // (setxkbmap) or changed keys (xmodmap) come as XKB's events.
+        int opcode = 0;
+        int xkbError = 0;
+        int xkbMajor = XkbMajorVersion;
+        int xkbMinor = XkbMinorVersion;
+        if (XkbQueryExtension(display_, &opcode, &xkbEvent_, &xkbError, &xkbMajor, &xkbMinor)) {
+            constexpr unsigned kChanges = XkbMapNotifyMask | XkbNewKeyboardNotifyMask;
+            XkbSelectEvents(display_, XkbUseCoreKbd, kChanges, kChanges);
+        } else {
+            xkbEvent_ = -1;
+        }
+    }
+}
+
+bool KeyInjector::NoteMappingChange(XEvent& event) {
+    if (event.type == MappingNotify) {
+        XRefreshKeyboardMapping(&event.xmapping);
+    } else if (xkbEvent_ < 0 || event.type != xkbEvent_) {
+        return false;
+    } else {
+        auto& xkb = reinterpret_cast<XkbEvent&>(event);
+        if (xkb.any.xkb_type == XkbMapNotify) {
+            // Xlib's own copy, for other callers in this process.
+            XkbRefreshKeyboardMapping(&xkb.map);
+        } else if (xkb.any.xkb_type != XkbNewKeyboardNotify) {
+            return false;
+        }
+    }
+    mappingStale_ = true;
+    return true;
+}
+
+void KeyInjector::FollowMapping() {
+    if (mappingStale_) {
+        mappingStale_ = false;
         RefreshMapping();
     }
 }
@@ -48,7 +86,17 @@ void KeyInjector::RefreshMapping() {
 }
 
 KeyCode KeyInjector::CodeOf(uint32_t symbol) const {
-    return XKeysymToKeycode(display_, symbol);
+    // From the mapping as last read, never Xlib's copy, which may be older.
+    for (int level = 0; level < perCode_; ++level) {
+        for (int code = minCode_; code <= maxCode_; ++code) {
+            const size_t index = static_cast<size_t>(code - minCode_) * static_cast<size_t>(perCode_) +
+                                 static_cast<size_t>(level);
+            if (mapping_[index] == symbol) {
+                return static_cast<KeyCode>(code);
+            }
+        }
+    }
+    return 0;
 }
 
 std::optional<KeyInjector::Location> KeyInjector::Find(uint32_t symbol) const {

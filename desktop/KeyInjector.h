@@ -17,6 +17,7 @@
 #include <vector>
 
 struct _XDisplay;
+union _XEvent;
 
 namespace desktop {
 
@@ -34,8 +35,11 @@ class KeyInjector {
     // Undoes temporary bindings older than `age` (all of them with zero).
     void RestoreBindings(std::chrono::milliseconds age);
     bool HasBindings() const { return !bindings_.empty(); }
-    // The keyboard mapping changed (MappingNotify): read it again.
-    void RefreshMapping();
+    // Whether `event` says the keyboard mapping changed (a new layout, keys
+    // bound anew, by anyone); the mapping is then read again at the next
+    // FollowMapping.
+    bool NoteMappingChange(_XEvent& event);
+    void FollowMapping();
     // A new turn of the event loop: its first keys hand the processor over
     // again (see Send).
     void NextTurn() { handedOver_ = false; }
@@ -59,6 +63,8 @@ class KeyInjector {
     // for the server to have taken them and then give up the processor.
     void Send();
     KeyCode CodeOf(uint32_t symbol) const;
+    // Reads the keys, their levels and the spare codes again.
+    void RefreshMapping();
 
     _XDisplay* display_;
     bool available_ = false;
@@ -70,6 +76,8 @@ class KeyInjector {
     std::vector<Binding> bindings_;
     size_t nextSpare_ = 0;
     bool handedOver_ = false;
+    int xkbEvent_ = -1; // the XKB extension's event type, -1 without it
+    bool mappingStale_ = false;
 };
 
 } // namespace desktop

@@ -191,11 +191,11 @@ BackendInput X11Backend::Poll() {
     for (int queued = XPending(display_); queued > 0; queued = XEventsQueued(display_, QueuedAlready)) {
         XEvent event;
         XNextEvent(display_, &event);
-        if (event.type == MappingNotify) {
-            XRefreshKeyboardMapping(&event.xmapping);
-            injector_.RefreshMapping();
-        } else if (event.type == PropertyNotify && event.xproperty.window == sessionWindow_ &&
-                   event.xproperty.atom == settingsAtom_ && event.xproperty.state == PropertyNewValue) {
+        if (injector_.NoteMappingChange(event)) {
+            continue;
+        }
+        if (event.type == PropertyNotify && event.xproperty.window == sessionWindow_ &&
+            event.xproperty.atom == settingsAtom_ && event.xproperty.state == PropertyNewValue) {
             if (std::string settings = TakeSettings(); !settings.empty()) {
                 input.settings.push_back(std::move(settings));
             }
@@ -215,6 +215,7 @@ BackendInput X11Backend::Poll() {
             }
         }
     }
+    injector_.FollowMapping();
     return input;
 }
 // NOLINTEND(cppcoreguidelines-pro-type-union-access)

@@ -15,7 +15,7 @@ packages=(
   libxkbcommon-dev libxkbregistry-dev xkb-data
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format clang-tidy
-  xvfb xauth
+  xvfb xauth x11-xkb-utils x11-xserver-utils
 )
 
 missing=()

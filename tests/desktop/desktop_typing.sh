@@ -69,6 +69,31 @@ expect() {
 keyboard=$!
 pids+=("$keyboard")
 
+# The keyboard follows changes of the keyboard mapping made while it runs
+# (XKB's events; no MappingNotify comes), first of all: a new layout, where
+# y and z swap places...
+"$bin/quillet-desktop-tap" # only waits for the keyboard's window
+setxkbmap -layout de
+expect "after a new layout" "yzh" 124,24 42,56 128,40
+setxkbmap -layout us
+# ...two key codes swapped...
+xmodmap -e "keycode 38 = s S" -e "keycode 39 = a A"
+expect "after two keys swapped" "as" 38,40 56,40
+xmodmap -e "keycode 38 = a A" -e "keycode 39 = s S"
+# ...and the spare codes another client bound meanwhile, which € (off the
+# map) must not take and undo.
+taken=$(xmodmap -pke | awk '$1 == "keycode" && NF == 3 { print $2 }' | sort -n | tail -n 4)
+for code in $taken; do xmodmap -e "keycode $code = F20"; done
+expect "a sign off the map beside codes bound by another client" "€" 46,72 62,70 10,50
+for code in $taken; do
+  if ! xmodmap -pke | grep -q "^keycode *$code = F20"; then
+    echo "FAILED: key code $code, bound by another client, was taken: $(xmodmap -pke | grep "^keycode *$code =")"
+    failures=$((failures + 1))
+  fi
+done
+for code in $taken; do xmodmap -e "keycode $code ="; done
+expect "the alphabet again" "q" 34,24
+
 expect "letters" "hello" 128,40 70,24 182,40 182,40 178,24
 expect "Shift for one letter" "Aa" 16,56 38,40 38,40
 expect "Caps Lock stays" "AAa" 14,40 38,40 38,40 14,40 38,40
