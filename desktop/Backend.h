@@ -27,6 +27,12 @@ namespace desktop {
 
 enum class Edge { Bottom, Top };
 enum class Surface { Panel, Cover };
+// What another invocation asks of the running keyboard.
+enum class SessionRequest {
+    Ping,   // only whether a keyboard runs and answers
+    Toggle, // show the panel when hidden, hide it when shown
+    Quit,   // end
+};
 
 // What a backend has gathered since the last poll.
 struct BackendInput {
@@ -37,9 +43,13 @@ struct BackendInput {
     std::vector<Pen> pen;
     // NAME=VALUE settings another invocation handed over (`--set`).
     std::vector<std::string> settings;
+    // Another invocation asked to show or hide the panel.
+    bool toggle = false;
     // The keyboard is to end: its window was closed, a quit signal came,
-    // the session went away or another keyboard took over.
+    // another invocation asked it to, the session went away or another
+    // program took over; `quitReason` says why when it is worth saying.
     bool quit = false;
+    std::string quitReason;
 };
 
 class Backend {
@@ -49,12 +59,18 @@ class Backend {
     // The output the keyboard shows on, in its pixels.
     virtual platform::Size OutputSize() const = 0;
 
-    // Makes this the one running keyboard of the session. False, with
-    // `error`, when another keyboard runs there.
-    virtual bool ClaimSession(std::string& error) = 0;
-    // From an invocation that is not the keyboard: hands NAME=VALUE
-    // settings to the running keyboard. False when none runs.
+    // From an invocation that is not the keyboard: hands the request to the
+    // running keyboard of the session and waits a short time for its
+    // answer. False when none answers: none runs, or what holds the
+    // keyboard's place is not a keyboard (it hung, or another program).
+    virtual bool AskRunningKeyboard(SessionRequest request) = 0;
+    // Hands NAME=VALUE settings to the running keyboard. False when none
+    // answers.
     virtual bool HandToRunningKeyboard(const std::string& settings) = 0;
+    // Makes this the one running keyboard of the session, taking the place
+    // from whatever held it (call it once AskRunningKeyboard found no
+    // keyboard). False, with `error`, when it cannot.
+    virtual bool ClaimSession(std::string& error) = 0;
 
     // Opens the panel for a picture of width x height pixels, docked at
     // `edge`: as wide as the output, or the picture times `scale` when it

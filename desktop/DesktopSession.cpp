@@ -134,10 +134,21 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
 
     bool quit = false;
     bool settled = false;
+    bool panelShown = true;
     std::vector<platform::InputEvent> pen;
     while (!quit) {
         BackendInput input = backend.Poll();
         quit = input.quit;
+        if (!input.quitReason.empty()) {
+            std::fprintf(stderr, "quillet-desktop: %s; ending\n", input.quitReason.c_str());
+        }
+        if (input.toggle && !covered) {
+            panelShown = !panelShown;
+            backend.SetPanelShown(panelShown);
+            if (panelShown) {
+                present(device.screen().Bounds());
+            }
+        }
         for (const std::string& settings : input.settings) {
             RunSettingsProgram(*handheld, settings);
         }
@@ -153,7 +164,7 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
         if (fullScreen->WantsCover() != covered) {
             if (covered) {
                 backend.CloseCover();
-                backend.SetPanelShown(true);
+                backend.SetPanelShown(panelShown);
                 covered = false;
             } else if (backend.OpenCover(screenWidth, screenHeight, error)) {
                 backend.SetPanelShown(false);
@@ -203,11 +214,30 @@ int RunDesktop(const DesktopOptions& options) {
         std::fprintf(stderr, "quillet-desktop: %s\n", error.c_str());
         return 3;
     }
+    // A second start shows or hides the running keyboard, as a panel
+    // launcher or a key binding expects.
+    if (backend->AskRunningKeyboard(SessionRequest::Toggle)) {
+        return 0;
+    }
     if (!backend->ClaimSession(error)) {
         std::fprintf(stderr, "quillet-desktop: %s\n", error.c_str());
         return 1;
     }
     return RunSession(*backend, options);
+}
+
+int QuitRunningKeyboard() {
+    std::string error;
+    std::unique_ptr<Backend> backend = OpenBackend(false, error);
+    if (!backend) {
+        std::fprintf(stderr, "quillet-desktop: %s\n", error.c_str());
+        return 3;
+    }
+    if (!backend->AskRunningKeyboard(SessionRequest::Quit)) {
+        std::fprintf(stderr, "quillet-desktop: no keyboard runs on this display\n");
+        return 1;
+    }
+    return 0;
 }
 
 int ApplyDesktopSettings(const DesktopOptions& options) {

@@ -21,9 +21,14 @@ struct DesktopOptions {
     std::string settings; // NAME=VALUE settings to hand to a running keyboard
 };
 
-// Runs until the window is closed or the process is told to stop. Returns
-// the process exit code: 0, 1 when the device cannot start, 3 with no display.
+// Runs until the window is closed or the process is told to stop. Where a
+// keyboard runs already, shows or hides that one instead. Returns the
+// process exit code: 0, 1 when the device cannot start, 3 with no display.
 int RunDesktop(const DesktopOptions& options);
+
+// Ends the running keyboard. Returns the exit code: 0, 1 when none runs,
+// 3 with no display.
+int QuitRunningKeyboard();
 
 // Applies NAME=VALUE settings: to the running keyboard when there is one on
 // the display (it reloads), else straight to the preferences in the device's

@@ -27,15 +27,15 @@ std::string Latin1ToUtf8(const std::string& bytes) {
 
 } // namespace
 
-std::string ReadPrimarySelection(Display* display, unsigned long requestor,
-                                 std::chrono::milliseconds timeout) {
-    if (XGetSelectionOwner(display, XA_PRIMARY) == None) {
-        return {};
+std::optional<SelectionAnswer> ConvertSelection(Display* display, unsigned long requestor,
+                                                unsigned long selection, unsigned long target,
+                                                std::chrono::milliseconds timeout) {
+    if (XGetSelectionOwner(display, selection) == None) {
+        return std::nullopt;
     }
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
     const Atom property = XInternAtom(display, kSelectionProperty, False);
     XDeleteProperty(display, requestor, property);
-    XConvertSelection(display, XA_PRIMARY, utf8, property, requestor, CurrentTime);
+    XConvertSelection(display, selection, target, property, requestor, CurrentTime);
     XFlush(display);
 
     const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -45,42 +45,53 @@ std::string ReadPrimarySelection(Display* display, unsigned long requestor,
         // Only the answer is taken from the queue; everything else waits
         // there for the keyboard's own loop.
         if (XCheckTypedWindowEvent(display, requestor, SelectionNotify, &event)) {
-            answered = event.xselection.selection == XA_PRIMARY;
+            answered = event.xselection.selection == selection;
             continue;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
-            return {};
+            return std::nullopt;
         }
         pollfd descriptor{ConnectionNumber(display), POLLIN, 0};
         poll(&descriptor, 1, static_cast<int>(left.count()));
         XEventsQueued(display, QueuedAfterReading);
     }
     if (event.xselection.property == None) {
-        return {};
+        return std::nullopt;
     }
     Atom type = None;
     int format = 0;
     unsigned long count = 0;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
-    std::string text;
+    std::optional<SelectionAnswer> answer;
     if (XGetWindowProperty(display, requestor, property, 0, 1 << 20, True, AnyPropertyType, &type, &format,
                            &count, &remaining, &data) == Success) {
-        if (format == 8 && data != nullptr && (type == utf8 || type == XA_STRING)) {
-            text.assign(reinterpret_cast<char*>(data), count);
-            if (type == XA_STRING) {
-                text = Latin1ToUtf8(text);
-            }
+        // The INCR type marks an answer sent in parts; nothing is taken then.
+        if (format == 8 && data != nullptr && remaining == 0) {
+            answer = SelectionAnswer{type, std::string(reinterpret_cast<char*>(data), count)};
         }
         if (data != nullptr) {
             XFree(data);
         }
     }
     XDeleteProperty(display, requestor, property);
-    // The INCR type marks a text sent in parts; nothing is taken then.
-    return remaining == 0 ? text : std::string();
+    return answer;
+}
+
+std::string ReadPrimarySelection(Display* display, unsigned long requestor,
+                                 std::chrono::milliseconds timeout) {
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const std::optional<SelectionAnswer> answer =
+        ConvertSelection(display, requestor, XA_PRIMARY, utf8, timeout);
+    if (!answer) {
+        return {};
+    }
+    if (answer->type == XA_STRING) {
+        return Latin1ToUtf8(answer->bytes);
+    }
+    return answer->type == utf8 ? answer->bytes : std::string();
 }
 
 } // namespace desktop

@@ -5,7 +5,10 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <algorithm>
+#include <iterator>
 #include <poll.h>
+#include <string_view>
 
 namespace desktop {
 
@@ -15,6 +18,14 @@ namespace {
 // through the selection and leaves its settings in this property.
 constexpr const char* kInstanceSelection = "_QUILLET_DESKTOP";
 constexpr const char* kSettingsProperty = "_QUILLET_DESKTOP_SETTINGS";
+// The targets of the selection that carry requests, by SessionRequest, and
+// what the keyboard answers to each.
+constexpr const char* kRequestTargets[] = {"_QUILLET_DESKTOP_PING", "_QUILLET_DESKTOP_TOGGLE",
+                                           "_QUILLET_DESKTOP_QUIT"};
+constexpr std::string_view kAnswer = "quillet-desktop";
+// How long a running keyboard has to answer: it answers from its idle
+// wait at once, but a loaded machine may hold it back a while.
+constexpr std::chrono::milliseconds kAnswerWait(1000);
 
 // How long a temporary key binding stays for the receiving program to read
 // its key event.
@@ -53,6 +64,18 @@ X11Backend::X11Backend(device::XConnection connection, device::PixelFormat forma
     : connection_(std::move(connection)), display_(connection_.get()), format_(format), injector_(display_) {
     instanceAtom_ = XInternAtom(display_, kInstanceSelection, False);
     settingsAtom_ = XInternAtom(display_, kSettingsProperty, False);
+    for (size_t i = 0; i < std::size(kRequestTargets); ++i) {
+        requestAtoms_[i] = XInternAtom(display_, kRequestTargets[i], False);
+    }
+    // Owns the selection in the keyboard; receives answers in the others.
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = PropertyChangeMask;
+    sessionWindow_ = XCreateWindow(display_, DefaultRootWindow(display_), -1, -1, 1, 1, 0, CopyFromParent,
+                                   InputOnly, CopyFromParent, CWEventMask, &attributes);
+}
+
+unsigned long X11Backend::RequestTarget(SessionRequest request) const {
+    return requestAtoms_[static_cast<size_t>(request)];
 }
 
 X11Backend::~X11Backend() {
@@ -68,20 +91,16 @@ platform::Size X11Backend::OutputSize() const {
     return {DisplayWidth(display_, screen), DisplayHeight(display_, screen)};
 }
 
-bool X11Backend::ClaimSession(std::string& error) {
-    if (XGetSelectionOwner(display_, instanceAtom_) != 0) {
-        error = "a keyboard already runs on this display";
-        return false;
-    }
-    XSetWindowAttributes attributes{};
-    attributes.event_mask = PropertyChangeMask;
-    sessionWindow_ = XCreateWindow(display_, DefaultRootWindow(display_), -1, -1, 1, 1, 0, CopyFromParent,
-                                   InputOnly, CopyFromParent, CWEventMask, &attributes);
-    XSetSelectionOwner(display_, instanceAtom_, sessionWindow_, CurrentTime);
-    return true;
+bool X11Backend::AskRunningKeyboard(SessionRequest request) {
+    const std::optional<SelectionAnswer> answer =
+        ConvertSelection(display_, sessionWindow_, instanceAtom_, RequestTarget(request), kAnswerWait);
+    return answer && answer->bytes == kAnswer;
 }
 
 bool X11Backend::HandToRunningKeyboard(const std::string& settings) {
+    if (!AskRunningKeyboard(SessionRequest::Ping)) {
+        return false;
+    }
     const Window owner = XGetSelectionOwner(display_, instanceAtom_);
     if (owner == 0) {
         return false;
@@ -92,6 +111,42 @@ bool X11Backend::HandToRunningKeyboard(const std::string& settings) {
     XSync(display_, False);
     return true;
 }
+
+bool X11Backend::ClaimSession(std::string& error) {
+    XSetSelectionOwner(display_, instanceAtom_, sessionWindow_, CurrentTime);
+    if (XGetSelectionOwner(display_, instanceAtom_) != sessionWindow_) {
+        error = "the keyboard's selection cannot be taken";
+        return false;
+    }
+    return true;
+}
+
+// Xlib's events are one C union, read by the member its type names.
+// NOLINTBEGIN(cppcoreguidelines-pro-type-union-access)
+void X11Backend::Answer(const XEvent& event, BackendInput& input) {
+    const XSelectionRequestEvent& request = event.xselectionrequest;
+    XSelectionEvent answer{};
+    answer.type = SelectionNotify;
+    answer.display = display_;
+    answer.requestor = request.requestor;
+    answer.selection = request.selection;
+    answer.target = request.target;
+    answer.time = request.time;
+    answer.property = None;
+    const auto known = std::find(std::begin(requestAtoms_), std::end(requestAtoms_), request.target);
+    if (request.selection == instanceAtom_ && request.property != None && known != std::end(requestAtoms_)) {
+        XChangeProperty(display_, request.requestor, request.property, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(kAnswer.data()),
+                        static_cast<int>(kAnswer.size()));
+        answer.property = request.property;
+        const auto kind = static_cast<SessionRequest>(known - std::begin(requestAtoms_));
+        input.toggle = input.toggle != (kind == SessionRequest::Toggle);
+        input.quit = input.quit || kind == SessionRequest::Quit;
+    }
+    XSendEvent(display_, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&answer));
+    XFlush(display_);
+}
+// NOLINTEND(cppcoreguidelines-pro-type-union-access)
 
 bool X11Backend::OpenPanel(int32_t width, int32_t height, double scale, Edge edge, std::string& error) {
     panel_ = PanelWindow::Open(display_, format_, width, height, scale, edge, Role::Dock, error);
@@ -199,8 +254,11 @@ BackendInput X11Backend::Poll() {
             if (std::string settings = TakeSettings(); !settings.empty()) {
                 input.settings.push_back(std::move(settings));
             }
-        } else if (event.type == SelectionClear) {
+        } else if (event.type == SelectionRequest) {
+            Answer(event, input);
+        } else if (event.type == SelectionClear && event.xselectionclear.selection == instanceAtom_) {
             input.quit = true;
+            input.quitReason = "another program took the keyboard's selection on this display";
         } else if (cover_ && event.xany.window == cover_->handle()) {
             pen.clear();
             cover_->Handle(event, pen);

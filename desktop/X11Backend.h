@@ -2,7 +2,9 @@
 // windows of their own (PanelWindow), the keys go out through XTest
 // (KeyInjector), the selection `_QUILLET_DESKTOP` marks the running
 // keyboard, and another invocation hands it settings in a property of the
-// selection owner's window.
+// selection owner's window. Requests go as conversions of the selection
+// to targets of ours, which the keyboard answers: an owner that does not
+// answer is not a running keyboard.
 #pragma once
 
 #include "desktop/Backend.h"
@@ -27,8 +29,9 @@ class X11Backend final : public Backend {
     X11Backend& operator=(const X11Backend&) = delete;
 
     platform::Size OutputSize() const override;
-    bool ClaimSession(std::string& error) override;
+    bool AskRunningKeyboard(SessionRequest request) override;
     bool HandToRunningKeyboard(const std::string& settings) override;
+    bool ClaimSession(std::string& error) override;
     bool OpenPanel(int32_t width, int32_t height, double scale, Edge edge, std::string& error) override;
     void SetPanelShown(bool shown) override;
     void Dock(Edge edge) override;
@@ -50,6 +53,10 @@ class X11Backend final : public Backend {
     X11Backend(device::XConnection connection, device::PixelFormat format);
     void Play(const std::vector<KeyStroke>& strokes);
     std::string TakeSettings();
+    unsigned long RequestTarget(SessionRequest request) const;
+    // Answers a conversion of the keyboard's selection: a request of
+    // another invocation, noted in `input`.
+    void Answer(const _XEvent& event, BackendInput& input);
 
     device::XConnection connection_;
     XDisplay* display_;
@@ -61,6 +68,7 @@ class X11Backend final : public Backend {
     XWindowId sessionWindow_ = 0;
     unsigned long instanceAtom_ = 0;
     unsigned long settingsAtom_ = 0;
+    unsigned long requestAtoms_[3] = {}; // by SessionRequest
     std::unique_ptr<PanelWindow> panel_;
     std::unique_ptr<PanelWindow> cover_;
     int quitSignal_ = -1;

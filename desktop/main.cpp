@@ -3,6 +3,7 @@
 //
 //   quillet-desktop [--scale N] [--top] [--vga] [--root DIR] [--build DIR] [--data DIR] [--package FILE]
 //   quillet-desktop --set NAME=VALUE... (hands settings to the running keyboard)
+//   quillet-desktop --quit (ends the running keyboard; a second start shows or hides it)
 //   quillet-desktop --list-languages (the languages the settings' Languages list takes)
 #include "desktop/DesktopSession.h"
 #include "device/ProgramOptions.h"
@@ -18,10 +19,13 @@ void Usage(std::FILE* to) {
     std::fprintf(to, "usage: quillet-desktop [--help] [--version] [--scale N] [--top] [--vga] [--root DIR]\n"
                      "                       [--build DIR] [--data DIR] [--package FILE]\n"
                      "       quillet-desktop [--root DIR] --set NAME=VALUE...\n"
-                     "       quillet-desktop [--root DIR] --list-languages\n");
+                     "       quillet-desktop [--root DIR] --list-languages\n"
+                     "       quillet-desktop --quit\n"
+                     "Started while a keyboard runs, it shows or hides that one.\n");
 }
 
-bool ParseOptions(int argc, char** argv, desktop::DesktopOptions& options, bool& setting, bool& listing) {
+bool ParseOptions(int argc, char** argv, desktop::DesktopOptions& options, bool& setting, bool& listing,
+                  bool& quitting) {
     device::ProgramArguments arguments("quillet-desktop", argc, argv);
     device::DeviceFilesOptions files;
     files.package = device::InstalledSources();
@@ -58,6 +62,8 @@ bool ParseOptions(int argc, char** argv, desktop::DesktopOptions& options, bool&
             setting = true;
         } else if (option == "--list-languages") {
             listing = true;
+        } else if (option == "--quit") {
+            quitting = true;
         } else {
             return arguments.Refuse("unknown option '" + option + "'");
         }
@@ -81,9 +87,14 @@ int main(int argc, char** argv) {
     desktop::DesktopOptions options;
     bool setting = false;
     bool listing = false;
-    if (!ParseOptions(argc, argv, options, setting, listing) || (setting && listing)) {
+    bool quitting = false;
+    if (!ParseOptions(argc, argv, options, setting, listing, quitting) ||
+        (setting + listing + quitting) > 1) {
         Usage(stderr);
         return 2;
+    }
+    if (quitting) {
+        return desktop::QuitRunningKeyboard();
     }
     if (listing) {
         return desktop::ListDesktopLanguages(options);

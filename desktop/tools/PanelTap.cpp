@@ -7,6 +7,8 @@
 // WM_CLASS (on a display without a window manager).
 // --cover taps the full-screen keyboard's cover window instead, at points
 // in the device screen's pixels (240 x 320, or 480 x 640 with --vga).
+// --hidden taps nothing and waits for the keyboard's window to be hidden
+// instead (exit 1 when it stays shown).
 #include "desktop/tools/WindowSearch.h"
 
 #include <X11/Xlib.h>
@@ -65,9 +67,13 @@ int main(int argc, char** argv) {
     const char* focus = nullptr;
     bool cover = false;
     bool vga = false;
+    bool hidden = false;
     while (first < argc && argv[first][0] == '-' && argv[first][1] == '-') {
         if (std::strcmp(argv[first], "--vga") == 0) {
             vga = true;
+            first += 1;
+        } else if (std::strcmp(argv[first], "--hidden") == 0) {
+            hidden = true;
             first += 1;
         } else if (std::strcmp(argv[first], "--cover") == 0) {
             cover = true;
@@ -100,6 +106,18 @@ int main(int argc, char** argv) {
         }
         XSetInputFocus(display, target, RevertToParent, CurrentTime);
         XSync(display, False);
+    }
+    if (hidden) {
+        for (int attempt = 0; attempt < 300; ++attempt) {
+            if (!FindClass(display, DefaultRootWindow(display), "quillet-desktop", Wanted::Dock)) {
+                XCloseDisplay(display);
+                return 0;
+            }
+            Pause(50);
+        }
+        std::fprintf(stderr, "tap: the keyboard window stays shown\n");
+        XCloseDisplay(display);
+        return 1;
     }
     Window panel = 0;
     for (int attempt = 0; attempt < 300 && !panel; ++attempt) {

@@ -5,6 +5,8 @@
 // is held a key adds C-name instead. Ends on SIGTERM.
 // --primary TEXT: the window also owns the PRIMARY selection with TEXT, as
 // an editor with TEXT selected does, and answers requests for it.
+// --own SELECTION: the window also owns that selection and never answers
+// for it, as a hung program would.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -57,13 +59,18 @@ void AnswerSelection(Display* display, const XSelectionRequestEvent& request, co
 
 int main(int argc, char** argv) {
     std::optional<std::string> primary;
-    if (argc == 4 && std::strcmp(argv[1], "--primary") == 0) {
-        primary = argv[2];
+    const char* owned = nullptr;
+    while (argc >= 4 && (std::strcmp(argv[1], "--primary") == 0 || std::strcmp(argv[1], "--own") == 0)) {
+        if (argv[1][2] == 'p') {
+            primary = argv[2];
+        } else {
+            owned = argv[2];
+        }
         argv += 2;
         argc -= 2;
     }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: quillet-desktop-textsink [--primary TEXT] FILE\n");
+        std::fprintf(stderr, "usage: quillet-desktop-textsink [--primary TEXT] [--own SELECTION] FILE\n");
         return 2;
     }
     std::setlocale(LC_ALL, "C.UTF-8");
@@ -122,10 +129,14 @@ int main(int argc, char** argv) {
             XSetInputFocus(display, window, RevertToParent, CurrentTime);
             if (primary) {
                 XSetSelectionOwner(display, XA_PRIMARY, window, CurrentTime);
-                XSync(display, False);
             }
+            if (owned) {
+                XSetSelectionOwner(display, XInternAtom(display, owned, False), window, CurrentTime);
+            }
+            XSync(display, False);
             std::fprintf(stderr, "textsink: ready\n");
-        } else if (event.type == SelectionRequest && primary) {
+        } else if (event.type == SelectionRequest && primary &&
+                   event.xselectionrequest.selection == XA_PRIMARY) {
             AnswerSelection(display, event.xselectionrequest, *primary);
         } else if (event.type == MappingNotify) {
             XRefreshKeyboardMapping(&event.xmapping);

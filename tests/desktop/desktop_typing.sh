@@ -65,6 +65,9 @@ expect() {
   check "$name" "$want"
 }
 
+# Another program holds the keyboard's selection and never answers for
+# it: the keyboard starts all the same.
+start_sink --own _QUILLET_DESKTOP
 "$bin/quillet-desktop" --root "$work/root" --build "$build" --data "$data" >"$work/keyboard.log" 2>&1 &
 keyboard=$!
 pids+=("$keyboard")
@@ -121,8 +124,50 @@ expect "the dock after the full-screen keyboard" "a" 38,40
 sleep 0.5
 expect "accented letter after a settings reload" "éa" 44,8 34,24
 
+# A second start hides the running keyboard and a third shows it again;
+# each ends at once.
+for want in hidden shown; do
+  if ! timeout 10 "$bin/quillet-desktop" --root "$work/root" --build "$build" --data "$data" >>"$work/second.log" 2>&1; then
+    echo "FAILED: a second start did not end at once with 0"; cat "$work/second.log"
+    failures=$((failures + 1))
+  fi
+  if [ "$want" == hidden ] && ! "$bin/quillet-desktop-tap" --hidden; then
+    echo "FAILED: a second start did not hide the keyboard"
+    failures=$((failures + 1))
+  fi
+done
+expect "typing when shown again" "a" 34,24
+
 if ! kill -0 "$keyboard" 2>/dev/null; then
   echo "FAILED: the keyboard ended early"; cat "$work/keyboard.log"
+  failures=$((failures + 1))
+fi
+# --quit ends the running keyboard (with 0, as a close does); with none
+# running it says so.
+if ! "$bin/quillet-desktop" --quit; then
+  echo "FAILED: --quit with a keyboard running"
+  failures=$((failures + 1))
+fi
+status=0
+timeout 10 tail --pid="$keyboard" -f /dev/null || true
+wait "$keyboard" || status=$?
+if [ "$status" -ne 0 ] || kill -0 "$keyboard" 2>/dev/null; then
+  echo "FAILED: --quit did not end the keyboard with 0 (status $status)"
+  failures=$((failures + 1))
+fi
+if "$bin/quillet-desktop" --quit 2>"$work/quit.log" || ! grep -q "no keyboard runs" "$work/quit.log"; then
+  echo "FAILED: --quit with no keyboard running: $(cat "$work/quit.log")"
+  failures=$((failures + 1))
+fi
+# Another program taking the keyboard's selection ends it, and it says so.
+"$bin/quillet-desktop" --root "$work/root" --build "$build" --data "$data" >"$work/keyboard2.log" 2>&1 &
+keyboard=$!
+pids+=("$keyboard")
+"$bin/quillet-desktop-tap"
+start_sink --own _QUILLET_DESKTOP
+timeout 10 tail --pid="$keyboard" -f /dev/null || true
+if kill -0 "$keyboard" 2>/dev/null || ! grep -q "took the keyboard's selection" "$work/keyboard2.log"; then
+  echo "FAILED: losing the selection: $(cat "$work/keyboard2.log")"
   failures=$((failures + 1))
 fi
 [ "$failures" -eq 0 ]
