@@ -133,7 +133,7 @@ void X11Backend::Answer(const XEvent& event, BackendInput& input) {
     answer.target = request.target;
     answer.time = request.time;
     answer.property = None;
-    const auto known = std::find(std::begin(requestAtoms_), std::end(requestAtoms_), request.target);
+    const auto* const known = std::find(std::begin(requestAtoms_), std::end(requestAtoms_), request.target);
     if (request.selection == instanceAtom_ && request.property != None && known != std::end(requestAtoms_)) {
         XChangeProperty(display_, request.requestor, request.property, XA_STRING, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(kAnswer.data()),
