@@ -4,8 +4,6 @@
 #include "platform/FileSystem.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace tarn {
 
@@ -13,24 +11,9 @@ using platform::Text;
 using platform::TextView;
 
 std::optional<std::string> ReadDeviceFile(TextView path, size_t maxBytes) {
-    platform::FileSystem& files = platform::Device::Current().files();
-    std::optional<std::filesystem::path> host = files.HostPath(path);
-    if (!host) {
-        return std::nullopt;
-    }
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(*host, error)) {
-        return std::nullopt;
-    }
-    const uintmax_t size = std::filesystem::file_size(*host, error);
-    if (error || size > maxBytes) {
-        return std::nullopt;
-    }
-    std::optional<std::string> bytes = files.ReadFile(path);
-    if (bytes && bytes->size() > maxBytes) {
-        return std::nullopt;
-    }
-    return bytes;
+    // The reader refuses what is no regular file, and a file above the
+    // limit of its kind before reading it.
+    return platform::Device::Current().files().ReadFile(path, maxBytes);
 }
 
 bool IsWhiteSpace(char16_t c) {
