@@ -6,6 +6,7 @@
 //   quillet-desktop --quit (ends the running keyboard; a second start shows or hides it)
 //   quillet-desktop --list-languages (the languages the settings' Languages list takes)
 #include "desktop/DesktopSession.h"
+#include "desktop/StartOnLogin.h"
 #include "device/ProgramOptions.h"
 #include "program/Version.h"
 
@@ -16,12 +17,16 @@
 namespace {
 
 void Usage(std::FILE* to) {
-    std::fprintf(to, "usage: quillet-desktop [--help] [--version] [--scale N] [--top] [--vga] [--root DIR]\n"
+    std::fprintf(to, "usage: quillet-desktop [--help] [--version] [--scale N] [--top] [--vga] [--autostart] [--root DIR]\n"
                      "                       [--build DIR] [--data DIR] [--package FILE]\n"
                      "       quillet-desktop [--root DIR] --set NAME=VALUE...\n"
                      "       quillet-desktop [--root DIR] --list-languages\n"
-                     "       quillet-desktop --quit\n"
-                     "Started while a keyboard runs, it shows or hides that one.\n");
+                     "       quillet-desktop --quit
+"
+                     "       quillet-desktop --start-on-login yes|no
+"
+                     "Started while a keyboard runs, it shows or hides that one.
+");
 }
 
 bool ParseOptions(int argc, char** argv, desktop::DesktopOptions& options, bool& setting, bool& listing,
@@ -54,6 +59,21 @@ bool ParseOptions(int argc, char** argv, desktop::DesktopOptions& options, bool&
             if (text.empty() || *end != '\0' || !(options.scale >= 0.5 && options.scale <= 16)) {
                 return arguments.Refuse("bad scale '" + text + "' (0.5 to 16)");
             }
+        } else if (option == "--autostart") {
+            // The session's autostart entry: nothing to do unless turned on.
+            if (!desktop::StartsOnLogin()) {
+                std::exit(0);
+            }
+        } else if (option == "--start-on-login") {
+            if (!arguments.Value(text) || (text != "yes" && text != "no")) {
+                return arguments.Refuse("--start-on-login takes yes or no");
+            }
+            if (!desktop::SetStartOnLogin(text == "yes")) {
+                std::fprintf(stderr, "quillet-desktop: cannot keep the choice in %s\n",
+                             desktop::StartOnLoginFile().c_str());
+                std::exit(1);
+            }
+            std::exit(0);
         } else if (option == "--top") {
             options.edge = desktop::Edge::Top;
         } else if (option == "--vga") {
