@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and running need,
-# but only those that are missing. Works as root or through sudo.
+# Installs the Debian packages that are missing, as root or through sudo.
+#   scripts/deps.sh run    what building and running the programs needs (scripts/run.sh)
+#   scripts/deps.sh        that, and what the tests, benchmarks, sanitizer
+#                          and fuzz builds and the lint need (scripts/test.sh)
 set -euo pipefail
 
 packages=(
@@ -13,10 +15,19 @@ packages=(
   fonts-tibetan-machine fonts-lao
   libsdl2-dev libx11-dev libxtst-dev
   libxkbcommon-dev libxkbregistry-dev xkb-data
-  libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev clang-format clang-tidy
-  xvfb xauth x11-xkb-utils x11-xserver-utils
+  # The Debian package's dependencies are read from the libraries (scripts/install.sh).
+  file
 )
+if [ "${1:-}" != run ]; then
+  packages+=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    clang libclang-rt-14-dev clang-format clang-tidy
+    xvfb xauth x11-xkb-utils x11-xserver-utils
+    # The installed system's checks: the desktop files, the metainfo, the
+    # manual pages and the Debian package.
+    desktop-file-utils appstream man-db lintian dpkg-dev
+  )
+fi
 
 missing=()
 for package in "${packages[@]}"; do

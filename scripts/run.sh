@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs the handheld in a window. On first use of its
+# Builds the programs (not the tests, benchmarks or fuzz targets) and runs
+# the handheld in a window. On first use of its
 # device root the package is installed and the device booted. Without a
 # display the demo script runs headless instead and leaves its screenshots
 # in out/demo/.
@@ -7,9 +8,10 @@
 #   scripts/run.sh --desktop [quillet-desktop options]   the keyboard on this X desktop
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
-cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j "$(nproc)"
+bash scripts/deps.sh run
+# The test command's configuration: it then builds only what this did not.
+bash scripts/configure.sh build
+cmake --build build -j "$(nproc)" --target programs
 
 if [ "${1:-}" = "--desktop" ]; then
   shift

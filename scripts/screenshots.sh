@@ -7,8 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j "$(nproc)"
+bash scripts/configure.sh build
+cmake --build build -j "$(nproc)" --target programs
 shots="$PWD/docs/screenshots"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

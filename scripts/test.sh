@@ -7,16 +7,14 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 
 build=build
-# A unity build: the sources of each target compile in batches, in half
-# the time of one by one (CI machines may have two cores).
-flags=(-DQUILLET_WERROR=ON -DCMAKE_UNITY_BUILD=ON)
+flags=()
 if [ "${1:-}" = "--sanitize" ]; then
   build=build-asan
   flags+=(-DQUILLET_SANITIZE=ON -DQUILLET_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
 fi
 
 jobs=$(nproc)
-cmake -S . -B "$build" -G Ninja "${flags[@]}" >/dev/null
+bash scripts/configure.sh "$build" "${flags[@]}"
 cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
