@@ -36,7 +36,8 @@ bool SetStartOnLogin(bool on) {
     }
     std::filesystem::create_directories(file.parent_path(), error);
     std::ofstream out(file, std::ios::trunc);
-    out << "The desktop keyboard starts when this user logs in (quillet-desktop --start-on-login no ends it).\n";
+    out << "The desktop keyboard starts when this user logs in (quillet-desktop --start-on-login no ends "
+           "it).\n";
     return static_cast<bool>(out.flush());
 }
 
