@@ -17,16 +17,15 @@
 namespace {
 
 void Usage(std::FILE* to) {
-    std::fprintf(to, "usage: quillet-desktop [--help] [--version] [--scale N] [--top] [--vga] [--autostart] [--root DIR]\n"
-                     "                       [--build DIR] [--data DIR] [--package FILE]\n"
-                     "       quillet-desktop [--root DIR] --set NAME=VALUE...\n"
-                     "       quillet-desktop [--root DIR] --list-languages\n"
-                     "       quillet-desktop --quit
-"
-                     "       quillet-desktop --start-on-login yes|no
-"
-                     "Started while a keyboard runs, it shows or hides that one.
-");
+    std::fprintf(
+        to,
+        "usage: quillet-desktop [--help] [--version] [--scale N] [--top] [--vga] [--autostart] [--root DIR]\n"
+        "                       [--build DIR] [--data DIR] [--package FILE]\n"
+        "       quillet-desktop [--root DIR] --set NAME=VALUE...\n"
+        "       quillet-desktop [--root DIR] --list-languages\n"
+        "       quillet-desktop --quit\n"
+        "       quillet-desktop --start-on-login yes|no\n"
+        "Started while a keyboard runs, it shows or hides that one.\n");
 }
 
 bool ParseOptions(int argc, char** argv, desktop::DesktopOptions& options, bool& setting, bool& listing,
