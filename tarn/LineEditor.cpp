@@ -6,8 +6,6 @@
 #include "platform/FontCatalog.h"
 #include "platform/Messages.h"
 #include "platform/WindowManager.h"
-#include "tarn/Capitals.h"
-#include "tarn/TarnAutotext.h"
 
 #include <algorithm>
 
@@ -28,25 +26,7 @@ platform::WindowManager& Windows() {
     return platform::Device::Current().windows();
 }
 
-int32_t Length(const Text& text) {
-    return static_cast<int32_t>(text.size());
-}
-
 } // namespace
-
-bool IsCompletionSeparator(char16_t c) {
-    static constexpr TextView kSeparators = u" \x00B6\x00AC\"!@#$%&*()-_=+\\|[{]};:/?.>,<";
-    return kSeparators.find(c) != TextView::npos;
-}
-
-bool IsAutotextSeparator(char16_t c) {
-    return c == u'~' || IsCompletionSeparator(c);
-}
-
-bool IsWordSelectionSeparator(char16_t c) {
-    static constexpr TextView kSeparators = u" ,\t\n\x00B6\x00AC.<>/?:;\"[{]}=+-_)(~!#@%^&*\\";
-    return kSeparators.find(c) != TextView::npos;
-}
 
 LineEditor::Options LineEditor::OptionsFrom(const skin::Preferences& preferences) {
     return {preferences.CompletionOn, preferences.CompletionMinLength, preferences.CompletionSpace,
@@ -73,8 +53,8 @@ bool LineEditor::OnCreate() {
     Windows().SetFocus(Handle());
     MakeCaret();
     PlaceCaret();
-    if (options_.CompletionOn != 0) {
-        words_.Load(wordListPath_);
+    if (model_.options().CompletionOn != 0) {
+        model_.words().Load(wordListPath_);
     }
     return true;
 }
@@ -83,7 +63,7 @@ void LineEditor::OnDestroy() {
     if (Windows().GetCapture() == Handle()) {
         Windows().ReleaseCapture();
     }
-    words_.Clear();
+    model_.words().Clear();
 }
 
 void LineEditor::MakeFont() {
@@ -130,7 +110,7 @@ void LineEditor::PlaceCaret() {
     if (pageViewOpen_ || !Exists() || Windows().GetFocus() != Handle()) {
         return;
     }
-    Windows().SetCaretPosition(CaretPoint(caret_));
+    Windows().SetCaretPosition(CaretPoint(model_.Caret()));
     Windows().ShowCaret(Handle());
 }
 
@@ -172,10 +152,12 @@ int32_t LineEditor::LineHeight() const {
 }
 
 int32_t LineEditor::Extent(int32_t from, int32_t count) const {
-    if (!font_ || count <= 0 || from < 0 || from >= Length(text_)) {
+    if (!font_ || count <= 0 || from < 0 || from >= model_.Length()) {
         return 0;
     }
-    return font_->Extent(TextView(text_).substr(static_cast<size_t>(from), static_cast<size_t>(count))).cx;
+    return font_
+        ->Extent(TextView(model_.text()).substr(static_cast<size_t>(from), static_cast<size_t>(count)))
+        .cx;
 }
 
 int32_t LineEditor::UsableLength() const {
@@ -233,7 +215,7 @@ int32_t LineEditor::PositionAtPoint(Point point) const {
     if (along < 0) {
         return firstVisible_;
     }
-    const int32_t remaining = Length(text_) - firstVisible_;
+    const int32_t remaining = model_.Length() - firstVisible_;
     // A first guess from the average width, then corrected one character
     // at a time: the point lies inside character k when the extent of k
     // characters is at most the distance and that of k + 1 beyond it.
@@ -248,22 +230,23 @@ int32_t LineEditor::PositionAtPoint(Point point) const {
 }
 
 void LineEditor::SetFirstVisible(int32_t first) {
-    firstVisible_ = std::clamp(first, 0, Length(text_));
+    firstVisible_ = std::clamp(first, 0, model_.Length());
     Repaint();
 }
 
 void LineEditor::UpdateView() {
-    const int32_t length = Length(text_);
+    const int32_t length = model_.Length();
+    const int32_t caret = model_.Caret();
     const int32_t usable = UsableLength();
     const int32_t n = std::max(usable / AverageCharWidth(), 0);
     firstVisible_ = std::clamp(firstVisible_, 0, length);
-    if (caret_ < firstVisible_) {
-        firstVisible_ = std::max(caret_ - n, 0);
+    if (caret < firstVisible_) {
+        firstVisible_ = std::max(caret - n, 0);
     }
-    if (caret_ - firstVisible_ > 3 * n / 2) {
-        firstVisible_ = caret_ - 3 * n / 2;
+    if (caret - firstVisible_ > 3 * n / 2) {
+        firstVisible_ = caret - 3 * n / 2;
     }
-    while (Extent(firstVisible_, caret_ - firstVisible_) > usable && firstVisible_ < length - 8) {
+    while (Extent(firstVisible_, caret - firstVisible_) > usable && firstVisible_ < length - 8) {
         ++firstVisible_;
     }
     const int32_t after = length - firstVisible_;
@@ -294,14 +277,14 @@ void LineEditor::OnPaint(platform::DrawingContext& context) {
     memory.SetBackgroundColor(platform::Rgb(255, 255, 255));
     memory.SetBackgroundMode(platform::BackgroundMode::Opaque);
     const Point origin = TextOrigin();
-    memory.TextOut(
-        origin.x, origin.y,
-        TextView(text_).substr(static_cast<size_t>(firstVisible_), static_cast<size_t>(visibleCount_)));
+    memory.TextOut(origin.x, origin.y,
+                   TextView(model_.text())
+                       .substr(static_cast<size_t>(firstVisible_), static_cast<size_t>(visibleCount_)));
     if (HasSelection()) {
-        const int32_t start = std::clamp(std::min(selectionStart_, selectionEnd_), firstVisible_,
-                                         firstVisible_ + visibleCount_);
-        const int32_t end = std::clamp(std::max(selectionStart_, selectionEnd_), firstVisible_,
-                                       firstVisible_ + visibleCount_);
+        const int32_t start = std::clamp(std::min(model_.SelectionStart(), model_.SelectionEnd()),
+                                         firstVisible_, firstVisible_ + visibleCount_);
+        const int32_t end = std::clamp(std::max(model_.SelectionStart(), model_.SelectionEnd()),
+                                       firstVisible_, firstVisible_ + visibleCount_);
         if (end > start) {
             // The characters' own span along the text, across the whole field.
             const int32_t startExtent = Extent(firstVisible_, start - firstVisible_);
@@ -338,164 +321,16 @@ void LineEditor::TextChanged() {
     }
 }
 
-void LineEditor::Insert(int32_t at, TextView text) {
-    at = std::clamp(at, 0, Length(text_));
-    text_.insert(static_cast<size_t>(at), text);
-}
-
-void LineEditor::Erase(int32_t from, int32_t count) {
-    from = std::clamp(from, 0, Length(text_));
-    count = std::clamp(count, 0, Length(text_) - from);
-    text_.erase(static_cast<size_t>(from), static_cast<size_t>(count));
-}
-
-void LineEditor::ClearSelectionToCaret() {
-    selectionStart_ = caret_;
-    selectionEnd_ = caret_;
-}
-
-void LineEditor::DeleteSelection() {
-    const int32_t start = std::min(selectionStart_, selectionEnd_);
-    const int32_t end = std::max(selectionStart_, selectionEnd_);
-    Erase(start, end - start);
-    caret_ = start;
-    selectionStart_ = start;
-    selectionEnd_ = start;
-}
-
-char16_t LineEditor::ApplyCapitalRule(char16_t character, int32_t position) const {
-    if (position <= 0) {
-        return character;
-    }
-    const auto before = [this](int32_t i) { return text_[static_cast<size_t>(i)]; };
-    if (before(position - 1) == kLineBreakMark) {
-        return ToCapital(character);
-    }
-    int32_t i = position - 1;
-    if (before(i) != u' ' && before(i) != kTabMark) {
-        return character;
-    }
-    while (i >= 0 && (before(i) == u' ' || before(i) == kTabMark)) {
-        --i;
-    }
-    if (i < 0) {
-        return character;
-    }
-    const char16_t found = before(i);
-    return found == u'.' || found == u'?' || found == u'!' ? ToCapital(character) : character;
-}
-
 void LineEditor::Type(char16_t character) {
-    // A zero would end the text early wherever it is handed on.
-    if (character == u'\0') {
+    const std::optional<int32_t> editStart = model_.Type(character);
+    if (!editStart) {
         return;
     }
-    const bool hadSelection = HasSelection();
-    if (hadSelection) {
-        DeleteSelection();
-    }
-    caret_ = std::clamp(caret_, 0, Length(text_));
-    switch (character) {
-    case u'\r':
-        Insert(caret_++, TextView(&kLineBreakMark, 1));
-        break;
-    case u'\t':
-        Insert(caret_++, TextView(&kTabMark, 1));
-        break;
-    case u'\b':
-        if (!hadSelection && caret_ > 0) {
-            Erase(--caret_, 1);
-        }
-        break;
-    default: {
-        const char16_t typed = ApplyCapitalRule(character, caret_);
-        Insert(caret_++, TextView(&typed, 1));
-        break;
-    }
-    }
-    if (selectionStart_ < firstVisible_) {
-        firstVisible_ = std::max(selectionStart_ - 8, 0);
-    }
-    ClearSelectionToCaret();
-    // Autotext expands what the user typed before a separator the user
-    // typed, never a word that the completion step has just offered.
-    if (character != u'\b' && !CompletionStep()) {
-        AutotextStep();
+    if (*editStart < firstVisible_) {
+        firstVisible_ = std::max(*editStart - 8, 0);
     }
     Repaint();
     TextChanged();
-}
-
-bool LineEditor::CompletionStep() {
-    if (options_.CompletionOn == 0) {
-        return false;
-    }
-    const int32_t length = Length(text_);
-    if (caret_ < length && !IsCompletionSeparator(text_[static_cast<size_t>(caret_)])) {
-        return false;
-    }
-    // No stored word is longer than the store's limit, so a longer typed
-    // word never completes: the scan back stops one character past it.
-    const int32_t earliest = std::max(0, caret_ - WordStore::kMaxWordLength - 1);
-    int32_t start = caret_;
-    while (start > earliest && !IsCompletionSeparator(text_[static_cast<size_t>(start - 1)])) {
-        --start;
-    }
-    if (caret_ - start > WordStore::kMaxWordLength) {
-        return false;
-    }
-    const TextView typed =
-        TextView(text_).substr(static_cast<size_t>(start), static_cast<size_t>(caret_ - start));
-    if (static_cast<int32_t>(typed.size()) < options_.CompletionMinLength) {
-        return false;
-    }
-    Text completion = words_.Complete(typed);
-    if (completion.empty()) {
-        return false;
-    }
-    if (options_.CompletionSpace != 0) {
-        completion.push_back(u' ');
-    }
-    const Text rest = completion.substr(std::min(typed.size(), completion.size()));
-    if (rest.empty()) {
-        return false;
-    }
-    Insert(caret_, rest);
-    selectionStart_ = caret_;
-    caret_ += Length(rest);
-    selectionEnd_ = caret_;
-    return true;
-}
-
-void LineEditor::AutotextStep() {
-    if (options_.AutotextOn == 0 || caret_ <= 1) {
-        return;
-    }
-    const int32_t separatorAt = caret_ - 1;
-    if (!IsAutotextSeparator(text_[static_cast<size_t>(separatorAt)])) {
-        return;
-    }
-    // An abbreviation fits one line of the autotext file: the scan back
-    // stops one character past the longest.
-    const auto longest = static_cast<int32_t>(kMaxAutotextLine);
-    const int32_t earliest = std::max(0, separatorAt - longest - 1);
-    int32_t start = separatorAt;
-    while (start > earliest && !IsAutotextSeparator(text_[static_cast<size_t>(start - 1)])) {
-        --start;
-    }
-    if (start == separatorAt || separatorAt - start > longest) {
-        return;
-    }
-    const Text abbreviation =
-        text_.substr(static_cast<size_t>(start), static_cast<size_t>(separatorAt - start));
-    std::optional<Text> expansion = LookUpTarnAutotext(abbreviation);
-    if (!expansion || expansion->empty()) {
-        return;
-    }
-    Erase(start, separatorAt - start);
-    Insert(start, *expansion);
-    caret_ = start + Length(*expansion) + 1;
-    ClearSelectionToCaret();
 }
 
 void LineEditor::KeyDown(uint32_t virtualKey) {
@@ -521,14 +356,8 @@ void LineEditor::KeyDown(uint32_t virtualKey) {
         DoMove(kMoves[row][3]);
         break;
     case virtual_key::Delete:
-        if (HasSelection()) {
-            const int32_t start = std::min(selectionStart_, selectionEnd_);
-            DeleteSelection();
-            if (start < firstVisible_) {
-                firstVisible_ = std::max(start - 4, 0);
-            }
-        } else if (caret_ < Length(text_)) {
-            Erase(caret_, 1);
+        if (const std::optional<int32_t> start = model_.DeleteForward(); start && *start < firstVisible_) {
+            firstVisible_ = std::max(*start - 4, 0);
         }
         Repaint();
         TextChanged();
@@ -539,20 +368,21 @@ void LineEditor::KeyDown(uint32_t virtualKey) {
 }
 
 void LineEditor::DoMove(Move move) {
-    const int32_t length = Length(text_);
+    const int32_t length = model_.Length();
+    int32_t caret = model_.Caret();
     switch (move) {
     case Move::NextCharacter:
-        if (caret_ < length) {
-            ++caret_;
-            if (caret_ > firstVisible_ + visibleCount_) {
+        if (caret < length) {
+            ++caret;
+            if (caret > firstVisible_ + visibleCount_) {
                 firstVisible_ = std::max(std::min(firstVisible_ + 8, length - 8), 0);
             }
         }
         break;
     case Move::PreviousCharacter:
-        if (caret_ > 0) {
-            --caret_;
-            if (caret_ < firstVisible_) {
+        if (caret > 0) {
+            --caret;
+            if (caret < firstVisible_) {
                 firstVisible_ = std::max(firstVisible_ - 8, 0);
             }
         }
@@ -565,70 +395,46 @@ void LineEditor::DoMove(Move move) {
                 --firstVisible_;
             }
         }
-        caret_ = firstVisible_;
+        caret = firstVisible_;
         break;
     case Move::PageForward:
         if (firstVisible_ + visibleCount_ < length) {
             firstVisible_ = std::max(firstVisible_ + visibleCount_ - 1, 0);
-            caret_ = firstVisible_;
+            caret = firstVisible_;
         } else {
-            caret_ = length;
+            caret = length;
         }
         break;
     }
-    ClearSelectionToCaret();
+    model_.MoveCaretTo(caret);
     Repaint();
 }
 
 void LineEditor::Copy() {
-    if (HasSelection()) {
-        const int32_t start = std::min(selectionStart_, selectionEnd_);
-        const int32_t end = std::max(selectionStart_, selectionEnd_);
-        clipText_ = text_.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
-    }
+    model_.Copy();
 }
 
 void LineEditor::Paste() {
-    if (clipText_.empty()) {
+    const std::optional<int32_t> start = model_.Paste();
+    if (!start) {
         return;
     }
-    if (HasSelection()) {
-        DeleteSelection();
-    }
-    const int32_t start = std::clamp(caret_, 0, Length(text_));
-    Insert(start, clipText_);
-    caret_ = start + Length(clipText_);
-    ClearSelectionToCaret();
-    if (start < firstVisible_) {
-        firstVisible_ = std::max(start - 4, 0);
+    if (*start < firstVisible_) {
+        firstVisible_ = std::max(*start - 4, 0);
     }
     Repaint();
     TextChanged();
 }
 
 void LineEditor::SetSelection(int32_t start, int32_t end, bool caretAtStart) {
-    const int32_t length = Length(text_);
-    selectionStart_ = std::clamp(start, 0, length);
-    selectionEnd_ = std::clamp(end, 0, length);
-    caret_ = caretAtStart ? selectionStart_ : selectionEnd_;
+    model_.SetSelection(start, end, caretAtStart);
     Repaint();
 }
 
 void LineEditor::AppendText(TextView text) {
-    text_.append(text.substr(0, text.find(u'\0')));
+    model_.Append(text);
     Repaint();
     TextChanged();
-}
-
-const Text& LineEditor::TextForSending() {
-    for (char16_t& c : text_) {
-        if (c == kLineBreakMark) {
-            c = u'\r';
-        } else if (c == kTabMark) {
-            c = u'\t';
-        }
-    }
-    return text_;
 }
 
 void LineEditor::OnPenDown(Point point) {
@@ -637,9 +443,8 @@ void LineEditor::OnPenDown(Point point) {
     }
     dragging_ = true;
     penDownPoint_ = point;
-    caret_ = PositionAtPoint(point);
-    ClearSelectionToCaret();
-    dragAnchor_ = caret_;
+    model_.MoveCaretTo(PositionAtPoint(point));
+    dragAnchor_ = model_.Caret();
     Windows().SetFocus(Handle());
     MakeCaret();
     PlaceCaret();
@@ -701,20 +506,20 @@ void LineEditor::DragStep() {
         beyondEnd = point.x >= client.right;
         break;
     }
-    const int32_t length = Length(text_);
+    const int32_t length = model_.Length();
+    int32_t caret = model_.Caret();
     if (beforeStart) {
         firstVisible_ = std::max(firstVisible_ - 4, 0);
-        caret_ = firstVisible_;
+        caret = firstVisible_;
     } else if (beyondEnd) {
-        caret_ = std::min(firstVisible_ + visibleCount_, length);
-        if (caret_ < length) {
+        caret = std::min(firstVisible_ + visibleCount_, length);
+        if (caret < length) {
             firstVisible_ = std::max(std::min(firstVisible_ + 4, length - 8), 0);
         }
     } else {
-        caret_ = PositionAtPoint(point);
+        caret = PositionAtPoint(point);
     }
-    selectionStart_ = std::min(dragAnchor_, caret_);
-    selectionEnd_ = std::max(dragAnchor_, caret_);
+    model_.SetSelection(std::min(dragAnchor_, caret), std::max(dragAnchor_, caret), caret < dragAnchor_);
     Repaint();
 }
 
@@ -726,22 +531,7 @@ void LineEditor::OnDoubleTap(Point point) {
 }
 
 void LineEditor::SelectWordAroundCaret() {
-    const int32_t length = Length(text_);
-    int32_t start = std::clamp(caret_, 0, length);
-    while (start > 0 && !IsWordSelectionSeparator(text_[static_cast<size_t>(start - 1)])) {
-        --start;
-    }
-    int32_t end = std::clamp(caret_, 0, length);
-    while (end < length && !IsWordSelectionSeparator(text_[static_cast<size_t>(end)])) {
-        ++end;
-    }
-    if (end < length) {
-        ++end;
-    }
-    if (end > start) {
-        selectionStart_ = start;
-        selectionEnd_ = end;
-        caret_ = end;
+    if (model_.SelectWordAroundCaret()) {
         Repaint();
     }
 }

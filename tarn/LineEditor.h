@@ -1,6 +1,7 @@
-// The full-screen keyboard's one-line text field. It holds the program's
-// whole text; a line break is stored as U+00B6 and a tab as U+00AC, both
-// shown as they are, and turned back only when the text is sent.
+// The full-screen keyboard's one-line text field: the window that shows
+// the program's whole text (LineText, which holds it and the rules of
+// typing) on one line. The marks of line breaks and tabs are shown as they
+// are.
 //
 // The field draws its text turned by r quarter turns (r = 0..3, the font's
 // escapement r * 90 degrees) so that it reads along the keyboard picture;
@@ -18,6 +19,7 @@
 #include "platform/Window.h"
 #include "skin/Preferences.h"
 #include "tarn/KeyMap.h"
+#include "tarn/LineText.h"
 #include "tarn/WordStore.h"
 
 #include <cstdint>
@@ -26,33 +28,18 @@
 
 namespace tarn {
 
-constexpr char16_t kLineBreakMark = u'\x00B6';
-constexpr char16_t kTabMark = u'\x00AC';
-
-// Word separators of the completion step; the autotext step adds "~".
-bool IsCompletionSeparator(char16_t c);
-bool IsAutotextSeparator(char16_t c);
-// Separators of the double-tap word selection.
-bool IsWordSelectionSeparator(char16_t c);
-
 class LineEditor : public platform::Window {
   public:
     static constexpr uint32_t kDragTimer = 10001;
     static constexpr uint32_t kDragPeriod = 200;
     static constexpr platform::Color kSelectionColour = 0x009C0000; // red 0, green 0, blue 156
 
-    // The preference fields the field uses (completion and autotext).
-    struct Options {
-        int32_t CompletionOn = 1;
-        int32_t CompletionMinLength = 2;
-        int32_t CompletionSpace = 1;
-        int32_t AutotextOn = 1;
-    };
+    using Options = LineText::Options;
     static Options OptionsFrom(const skin::Preferences& preferences);
 
     LineEditor() = default;
 
-    void SetOptions(const Options& options) { options_ = options; }
+    void SetOptions(const Options& options) { model_.SetOptions(options); }
     // Stored for the next creation.
     void SetFont(platform::TextView face, int32_t size);
     // Creates the bordered child window "NVN_TARN_EDIT" over the pixels of
@@ -77,9 +64,6 @@ class LineEditor : public platform::Window {
     void SetSelection(int32_t start, int32_t end, bool caretAtStart);
     // Appends text as it stands (the selection taken at start).
     void AppendText(platform::TextView text);
-    // Turns U+00B6 into a carriage return and U+00AC into a tab, in place,
-    // and gives the text.
-    const platform::Text& TextForSending();
     // Told after every change of the text (typing, Delete, Paste,
     // appending), so that a view of the same text can follow it.
     void SetTextWatcher(std::function<void()> watcher) { textWatcher_ = std::move(watcher); }
@@ -88,22 +72,19 @@ class LineEditor : public platform::Window {
     bool PageViewOpen() const { return pageViewOpen_; }
     void SetFirstVisible(int32_t first);
 
-    const platform::Text& text() const { return text_; }
-    // The text itself, for the page view, which edits the same text; it
-    // hands its caret and selection back through SetSelection.
-    platform::Text& EditableText() { return text_; }
+    const platform::Text& text() const { return model_.text(); }
     // Hides the caret while the program turns the field.
     void HideCaret();
-    int32_t SelectionStart() const { return selectionStart_; }
-    int32_t SelectionEnd() const { return selectionEnd_; }
-    bool HasSelection() const { return selectionStart_ != selectionEnd_; }
-    int32_t Caret() const { return caret_; }
+    int32_t SelectionStart() const { return model_.SelectionStart(); }
+    int32_t SelectionEnd() const { return model_.SelectionEnd(); }
+    bool HasSelection() const { return model_.HasSelection(); }
+    int32_t Caret() const { return model_.Caret(); }
     int32_t FirstVisible() const { return firstVisible_; }
     int32_t VisibleCount() const { return visibleCount_; }
     int32_t Rotation() const { return rotation_; }
-    const platform::Text& ClipText() const { return clipText_; }
-    const WordStore& words() const { return words_; }
-    WordStore& words() { return words_; }
+    const platform::Text& ClipText() const { return model_.ClipText(); }
+    const WordStore& words() const { return model_.words(); }
+    WordStore& words() { return model_.words(); }
     const platform::Text& FontFace() const { return fontFace_; }
     int32_t FontSize() const { return fontSize_; }
 
@@ -146,36 +127,22 @@ class LineEditor : public platform::Window {
     platform::Point TextOrigin() const;
 
     void TextChanged();
-    void Insert(int32_t at, platform::TextView text);
-    void Erase(int32_t from, int32_t count);
-    void ClearSelectionToCaret();
-    void DeleteSelection();
-    char16_t ApplyCapitalRule(char16_t character, int32_t position) const;
-    // True when it offered a completion.
-    bool CompletionStep();
-    void AutotextStep();
     void DoMove(Move move);
     void DragStep();
     void SelectWordAroundCaret();
 
+    LineText model_;
     std::shared_ptr<const platform::Font> font_;
     int32_t rotation_ = 0;
-    platform::Text text_;
-    int32_t selectionStart_ = 0;
-    int32_t selectionEnd_ = 0;
     int32_t firstVisible_ = 0;
-    int32_t caret_ = 0;
     int32_t visibleCount_ = 0;
     int32_t dragAnchor_ = 0;
     platform::Point lastDragPoint_{-1, -1};
     bool pageViewOpen_ = false;
-    WordStore words_;
     bool dragging_ = false;
     platform::Point penDownPoint_{};
     platform::Text fontFace_ = u"Tahoma";
     int32_t fontSize_ = 20;
-    platform::Text clipText_;
-    Options options_;
     platform::Text wordListPath_;
     std::function<void()> textWatcher_;
 };

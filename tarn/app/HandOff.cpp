@@ -4,7 +4,7 @@
 #include "platform/Device.h"
 #include "platform/EventLoop.h"
 #include "platform/ModuleLoader.h"
-#include "tarn/LineEditor.h"
+#include "tarn/LineText.h"
 
 namespace tarn {
 
@@ -55,7 +55,7 @@ std::optional<platform::Text> ClipboardText() {
     return text;
 }
 
-platform::Text TextFromClipboard(platform::TextView text) {
+platform::Text FromClipboardText(platform::TextView text) {
     platform::Text result;
     result.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -69,6 +69,18 @@ platform::Text TextFromClipboard(platform::TextView text) {
             }
         } else {
             result.push_back(c);
+        }
+    }
+    return result;
+}
+
+platform::Text ToClipboardText(platform::TextView text) {
+    platform::Text result(text);
+    for (char16_t& c : result) {
+        if (c == kLineBreakMark) {
+            c = u'\r';
+        } else if (c == kTabMark) {
+            c = u'\t';
         }
     }
     return result;

@@ -26,9 +26,13 @@ bool PasteIntoProgramInFront();
 // The clipboard's Unicode text, when it can be opened and holds some.
 std::optional<platform::Text> ClipboardText();
 
-// Text from the clipboard as the editor keeps it: tabs become U+00AC, then
-// "\r\n" pairs and then lone "\r" become U+00B6; lone line feeds stay.
-platform::Text TextFromClipboard(platform::TextView text);
+// The clipboard's text rule, one function each way. Coming in, text becomes
+// what the editor keeps: tabs become U+00AC, then "\r\n" pairs and then
+// lone "\r" become U+00B6; lone line feeds stay. Going out, U+00B6 becomes
+// a carriage return and U+00AC a tab, so a line break arrives as a single
+// carriage return; the length does not change.
+platform::Text FromClipboardText(platform::TextView text);
+platform::Text ToClipboardText(platform::TextView text);
 
 // Empties the clipboard and puts the text on it; false, with nothing
 // changed, when the clipboard cannot be opened.

@@ -100,7 +100,7 @@ bool KeyboardDialog::LoadEverything() {
     }
     if (selectionTaken_ != 0) {
         if (std::optional<Text> taken = ClipboardText()) {
-            editor_.AppendText(TextFromClipboard(*taken));
+            editor_.AppendText(FromClipboardText(*taken));
         }
     }
     rotation_ = CurrentScreenClass() == ScreenClass::Landscape ? 3 : 0;
@@ -380,15 +380,7 @@ void KeyboardDialog::Send() {
     }
     // Converted in a copy, so that the text stays as it is shown when the
     // clipboard is busy and the dialog comes back.
-    Text text = editor_.text();
-    for (char16_t& c : text) {
-        if (c == kLineBreakMark) {
-            c = u'\r';
-        } else if (c == kTabMark) {
-            c = u'\t';
-        }
-    }
-    if (!PutOnClipboard(text)) {
+    if (!PutOnClipboard(ToClipboardText(editor_.text()))) {
         windows.Show(dialog, platform::show::Show);
         windows.SetFocus(PageViewOpen() ? pageView_->Handle() : editor_.Handle());
         return;

@@ -338,12 +338,6 @@ TEST_F(LineEditorTest, CopyAndPasteUseTheEditorsOwnClipText) {
     EXPECT_EQ(device_.device().clipboard().GetText(), u"system");
 }
 
-TEST_F(LineEditorTest, TheTextForSendingHasRealLineBreaksAndTabs) {
-    Make(0, kPlain);
-    Type(u"a\rb\tc");
-    EXPECT_EQ(editor_.TextForSending(), u"a\rB\tc");
-}
-
 // Renders the field with a selection at rotations 0 and 1 into PNG files in
 // the build folder, and checks that the selection band is dark blue.
 TEST_F(LineEditorTest, ScreenshotsAtRotationsZeroAndOne) {

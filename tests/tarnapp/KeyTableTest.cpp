@@ -119,10 +119,28 @@ TEST_F(KeyTableTest, ATurnedMapGivesItsNewArrowCodesAndKeepsTheLatches) {
     EXPECT_EQ(Type({0}), u"1");
 }
 
-TEST(HandOff, ClipboardTextBecomesTheEditorsMarks) {
-    EXPECT_EQ(TextFromClipboard(u"a\r\nb\tc"), u"a\u00B6b\u00ACc");
-    EXPECT_EQ(TextFromClipboard(u"x\ry\nz\r"), u"x\u00B6y\nz\u00B6");
-    EXPECT_EQ(TextFromClipboard(u""), u"");
+TEST(HandOff, TheClipboardTextRuleBothWays) {
+    struct Case {
+        const char16_t* clipboard;
+        const char16_t* editor;
+        const char16_t* sent;
+    };
+    // What comes in, what the editor keeps, and what goes back out: a line
+    // break always leaves as a single carriage return.
+    const Case cases[] = {
+        {u"a\r\nb\tc", u"a\u00B6b\u00ACc", u"a\rb\tc"},
+        {u"x\ry\nz\r", u"x\u00B6y\nz\u00B6", u"x\ry\nz\r"},
+        {u"\r\n\r\n\t", u"\u00B6\u00B6\u00AC", u"\r\r\t"},
+        {u"\n\r", u"\n\u00B6", u"\n\r"},
+        {u"plain", u"plain", u"plain"},
+        {u"", u"", u""},
+    };
+    for (const Case& c : cases) {
+        const platform::Text kept = FromClipboardText(c.clipboard);
+        EXPECT_EQ(kept, platform::Text(c.editor)) << platform::ToUtf8(c.clipboard);
+        EXPECT_EQ(ToClipboardText(kept), platform::Text(c.sent)) << platform::ToUtf8(c.clipboard);
+        EXPECT_EQ(ToClipboardText(kept).size(), kept.size());
+    }
 }
 
 } // namespace
