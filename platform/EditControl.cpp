@@ -20,18 +20,6 @@ constexpr Color kBackgroundColor = Rgb(255, 255, 255);
 constexpr Color kSelectionColor = Rgb(0, 0, 156);
 constexpr int32_t kMargin = 1;
 
-TextView ZeroTerminated(LParam pointer, size_t limit) {
-    const auto* text = reinterpret_cast<const char16_t*>(pointer);
-    if (!text) {
-        return {};
-    }
-    size_t length = 0;
-    while (length <= limit && text[length] != 0) {
-        ++length;
-    }
-    return TextView(text, length);
-}
-
 // The system font grows with the screen's pixels per inch, as on the
 // device: 13 pixels at 96 dpi.
 std::shared_ptr<const Font> EditFont() {
@@ -161,7 +149,7 @@ LResult EditControl::Procedure(WindowHandle window, uint32_t message, WParam wPa
 LResult EditControl::Handle(uint32_t message, WParam wParam, LParam lParam) {
     switch (message) {
     case msg::SetText: {
-        TextView text = ZeroTerminated(lParam, kMaximumLength);
+        TextView text = TextOfParameter(lParam, kMaximumLength);
         if (text.size() > kMaximumLength) {
             return 0;
         }
@@ -204,7 +192,7 @@ LResult EditControl::Handle(uint32_t message, WParam wParam, LParam lParam) {
         if (!lParam) {
             return 0;
         }
-        ReplaceSelection(ZeroTerminated(lParam, kMaximumLength));
+        ReplaceSelection(TextOfParameter(lParam, kMaximumLength));
         return 0;
     }
     case msg::Char:

@@ -39,25 +39,13 @@ bool IsValidValueName(TextView name) {
     return name.size() <= kMaxValueNameLength && IsCleanRegistryText(name);
 }
 
-// Splits "a\b\c"; nullopt when a part is not a valid key name.
+// Splits "a\b\c"; nullopt when a part is not a valid key name. An empty
+// path has no parts.
 std::optional<std::vector<TextView>> SplitKeyPath(TextView path) {
-    std::vector<TextView> parts;
     if (path.empty()) {
-        return parts;
+        return std::vector<TextView>();
     }
-    size_t start = 0;
-    for (;;) {
-        size_t end = path.find(u'\\', start);
-        TextView part = path.substr(start, end == TextView::npos ? TextView::npos : end - start);
-        if (!IsValidKeyName(part)) {
-            return std::nullopt;
-        }
-        parts.push_back(part);
-        if (end == TextView::npos) {
-            return parts;
-        }
-        start = end + 1;
-    }
+    return SplitRegistryPath(path, IsValidKeyName);
 }
 
 } // namespace
@@ -409,19 +397,15 @@ void Registry::Restore(std::string_view text) {
     }
     LoadText(text);
     for (const auto& [key, path] : open) {
+        auto parts = SplitRegistryPath(path, [](TextView name) { return !name.empty(); });
         std::shared_ptr<Node> node;
-        size_t split = path.find(u'\\');
         for (const auto& root : roots_) {
-            if (EqualsIgnoringCase(root->name, TextView(path).substr(0, split))) {
+            if (parts && EqualsIgnoringCase(root->name, parts->front())) {
                 node = root;
             }
         }
-        size_t start = split;
-        while (node && start != Text::npos) {
-            size_t end = path.find(u'\\', start + 1);
-            node = node->FindChild(
-                TextView(path).substr(start + 1, end == Text::npos ? Text::npos : end - start - 1));
-            start = end;
+        for (size_t i = 1; node && i < parts->size(); ++i) {
+            node = node->FindChild((*parts)[i]);
         }
         if (node) {
             handles_[key] = node;

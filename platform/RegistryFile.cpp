@@ -188,23 +188,10 @@ std::optional<ParsedValue> ParseValueData(std::string_view text) {
     return ParsedValue{type, std::move(*bytes)};
 }
 
-// The parts of a key path in a section line; names may be longer than the
-// registry's calls allow, so that no key of a file is lost.
-std::optional<std::vector<TextView>> SplitSectionPath(TextView path) {
-    std::vector<TextView> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t end = path.find(u'\\', start);
-        TextView part = path.substr(start, end == TextView::npos ? TextView::npos : end - start);
-        if (part.empty() || !IsCleanRegistryText(part)) {
-            return std::nullopt;
-        }
-        parts.push_back(part);
-        if (end == TextView::npos) {
-            return parts;
-        }
-        start = end + 1;
-    }
+// Names in a section line may be longer than the registry's calls allow,
+// so that no key of a file is lost.
+bool IsValidSectionName(TextView name) {
+    return !name.empty() && IsCleanRegistryText(name);
 }
 
 void AppendValue(std::string& out, const Registry::Node::Value& value) {
@@ -283,7 +270,7 @@ RegistryFileContents RegistryFile::Read(std::string_view text) {
             }
             std::optional<std::vector<TextView>> parts;
             if (split != Text::npos) {
-                parts = SplitSectionPath(TextView(path).substr(split + 1));
+                parts = SplitRegistryPath(TextView(path).substr(split + 1), IsValidSectionName);
                 if (!parts) {
                     problem("a key path with an empty or unreadable name");
                     continue;

@@ -36,6 +36,23 @@ bool IsCleanRegistryText(TextView text) {
     return true;
 }
 
+std::optional<std::vector<TextView>> SplitRegistryPath(TextView path, bool (*isValidName)(TextView)) {
+    std::vector<TextView> parts;
+    size_t start = 0;
+    for (;;) {
+        size_t end = path.find(u'\\', start);
+        TextView part = path.substr(start, end == TextView::npos ? TextView::npos : end - start);
+        if (!isValidName(part)) {
+            return std::nullopt;
+        }
+        parts.push_back(part);
+        if (end == TextView::npos) {
+            return parts;
+        }
+        start = end + 1;
+    }
+}
+
 std::vector<uint8_t> RegistryTextBytes(TextView text) {
     std::vector<uint8_t> bytes((text.size() + 1) * 2, 0);
     for (size_t i = 0; i < text.size(); ++i) {

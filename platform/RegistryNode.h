@@ -21,6 +21,11 @@ bool FoldedNameLess(TextView a, TextView b);
 // unpaired surrogates.
 bool IsCleanRegistryText(TextView text);
 
+// The names of a path of keys ("Software\\Norvane"), split at backslashes;
+// nullopt when `isValidName` refuses one of them (an empty path is one
+// empty name).
+std::optional<std::vector<TextView>> SplitRegistryPath(TextView path, bool (*isValidName)(TextView));
+
 // The UTF-16 little-endian bytes of a text with a terminating zero, and the
 // characters of such bytes up to the first zero.
 std::vector<uint8_t> RegistryTextBytes(TextView text);

@@ -24,18 +24,6 @@ Text FoldedCopy(TextView text) {
     return folded;
 }
 
-TextView ZeroTerminated(LParam pointer) {
-    const auto* text = reinterpret_cast<const char16_t*>(pointer);
-    if (!text) {
-        return {};
-    }
-    size_t length = 0;
-    while (length <= kMaximumWindowText && text[length] != 0) {
-        ++length;
-    }
-    return TextView(text, length);
-}
-
 } // namespace
 
 LResult DefaultWindowProc(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
@@ -62,7 +50,7 @@ LResult DefaultWindowProc(WindowHandle window, uint32_t message, WParam wParam, 
         windows.Destroy(window);
         return 0;
     case msg::SetText: {
-        TextView text = ZeroTerminated(lParam);
+        TextView text = TextOfParameter(lParam, kMaximumWindowText);
         if (text.size() > kMaximumWindowText) {
             return 0;
         }

@@ -8,6 +8,7 @@
 #include "platform/Geometry.h"
 #include "platform/Text.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -30,6 +31,22 @@ constexpr LParam MakeLParam(int32_t x, int32_t y) {
 constexpr Point PointFromLParam(LParam value) {
     return {static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFF)),
             static_cast<int16_t>(static_cast<uint16_t>((value >> 16) & 0xFFFF))};
+}
+
+// The zero-terminated text a message parameter points to (msg::SetText,
+// WM_PASTE's text); empty for a null pointer. At most `limit` + 1
+// characters are looked at, so a longer text comes back `limit` + 1 long for
+// the caller to refuse, and an endless one is never read to its end.
+inline TextView TextOfParameter(LParam pointer, size_t limit) {
+    const auto* text = reinterpret_cast<const char16_t*>(pointer);
+    if (!text) {
+        return {};
+    }
+    size_t length = 0;
+    while (length <= limit && text[length] != 0) {
+        ++length;
+    }
+    return TextView(text, length);
 }
 
 // What a window is created from; msg::Create carries a pointer to it as its
