@@ -53,4 +53,20 @@ void ScalePicture(const platform::Bitmap& picture, Scaling scaling, const PixelF
 // part of `bounds` (window pixels).
 platform::Rect WindowPixelsOf(Scaling scaling, const platform::Rect& area, const platform::Rect& bounds);
 
+// The whole factor a screen of width x height is shown at in a window on a
+// monitor of monitorWidth x monitorHeight: `wanted`, or the largest one
+// below it whose window still fits the monitor with room for the window
+// manager's frame and panels (never below 1). Inline: the SDL module,
+// which links nothing of the device, uses it too.
+inline int FittingScale(int width, int height, int wanted, int monitorWidth, int monitorHeight) {
+    // A tenth of the monitor is left to the frame, title bar and panels.
+    const int roomWidth = monitorWidth - monitorWidth / 10;
+    const int roomHeight = monitorHeight - monitorHeight / 10;
+    int scale = wanted < 1 ? 1 : wanted;
+    while (scale > 1 && (width * scale > roomWidth || height * scale > roomHeight)) {
+        --scale;
+    }
+    return scale;
+}
+
 } // namespace device

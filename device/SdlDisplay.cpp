@@ -1,7 +1,10 @@
 #include "device/SdlDisplay.h"
 
+#include "device/ScreenScaler.h"
+
 #include <SDL.h>
 #include <cstring>
+#include <string>
 
 namespace device {
 
@@ -67,8 +70,24 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(int width, int height, int scale, s
         error = SDL_GetError();
         return nullptr;
     }
+    // With no display server SDL falls back on drivers that show nothing
+    // to anyone; a window there would leave the program running unseen.
+    // They serve only when asked for by name (SDL_VIDEODRIVER).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!chosen || !*chosen) &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+         std::strcmp(driver, "evdev") == 0)) {
+        error = std::string("no display (SDL has only its ") + driver + " driver, which shows nothing)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
     std::unique_ptr<SdlDisplay> display(new SdlDisplay());
     display->scale_ = scale < 1 ? 1 : scale;
+    // A VGA screen at twice its size is taller than many monitors.
+    if (SDL_DisplayMode monitor{}; SDL_GetDesktopDisplayMode(0, &monitor) == 0) {
+        display->scale_ = FittingScale(width, height, display->scale_, monitor.w, monitor.h);
+    }
     // Hidden until the first picture is ready, so the window never shows
     // empty (see Present).
     display->window_ = SDL_CreateWindow("Handheld", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -33,7 +33,8 @@ std::unique_ptr<XlibDisplay> XlibDisplay::Open(int width, int height, int scale,
         return nullptr;
     }
     const int screen = DefaultScreen(display);
-    scale = scale < 1 ? 1 : scale;
+    // A VGA screen at twice its size is taller than many monitors.
+    scale = FittingScale(width, height, scale, DisplayWidth(display, screen), DisplayHeight(display, screen));
     const int windowWidth = width * scale;
     const int windowHeight = height * scale;
     XSetWindowAttributes attributes{};

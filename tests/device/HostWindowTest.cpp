@@ -112,6 +112,26 @@ TEST(ScreenScalerTest, AnyFactorShowsEachWindowPixelsOwnScreenPixel) {
     EXPECT_EQ(shown.right, 8);
 }
 
+TEST(ScreenScalerTest, TheWindowFitsTheMonitor) {
+    struct Case {
+        int width, height, wanted, monitorWidth, monitorHeight, want;
+    };
+    const Case cases[] = {
+        {240, 320, 2, 1024, 768, 2},  // 640 tall fits
+        {480, 640, 2, 1280, 800, 1},  // 1280 tall does not: the VGA screen at its own size
+        {480, 640, 2, 2560, 1600, 2}, // a large monitor keeps twice
+        {240, 320, 4, 1920, 1080, 3}, // 1280 is too tall, 960 fits
+        {640, 480, 2, 1024, 768, 1},  // turned: too wide at twice
+        {480, 640, 2, 320, 240, 1},   // never below one
+        {240, 320, 0, 1024, 768, 1},  // a factor below one is one
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FittingScale(c.width, c.height, c.wanted, c.monitorWidth, c.monitorHeight), c.want)
+            << c.width << "x" << c.height << " x" << c.wanted << " on " << c.monitorWidth << "x"
+            << c.monitorHeight;
+    }
+}
+
 TEST(HostInputTest, KeysWithAVirtualKeyAndTheCharactersTheyType) {
     struct Case {
         uint32_t keySymbol;
