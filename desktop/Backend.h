@@ -45,6 +45,8 @@ struct BackendInput {
     std::vector<std::string> settings;
     // Another invocation asked to show or hide the panel.
     bool toggle = false;
+    // The user asked to close the cover without sending (Escape).
+    bool cancel = false;
     // The keyboard is to end: its window was closed, a quit signal came,
     // another invocation asked it to, the session went away or another
     // program took over; `quitReason` says why when it is worth saying.

@@ -115,13 +115,13 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
         std::fprintf(stderr, "quillet-desktop: %s\n", error.c_str());
         return 3;
     }
+    const platform::Size output = backend.OutputSize();
     auto fullScreen = std::make_unique<FullScreenKeyboard>(
-        *handheld, [&backend](std::chrono::milliseconds timeout) { return backend.SelectedText(timeout); });
+        *handheld, [&backend](std::chrono::milliseconds timeout) { return backend.SelectedText(timeout); },
+        output.cx > output.cy);
     // While the full-screen keyboard runs, the whole device screen covers
     // the output and the panel is hidden.
     bool covered = false;
-    const int32_t screenWidth = device.screen().Width();
-    const int32_t screenHeight = device.screen().Height();
     // Where the shown surface's picture is on the device screen.
     auto origin = [&]() { return covered ? platform::Point{0, 0} : handheld->sip().Origin(); };
     auto present = [&](const platform::Rect& changed) {
@@ -160,13 +160,20 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
                     {event.event.kind, {at.x + event.event.point.x, at.y + event.event.point.y}, 0});
             }
         }
+        if (input.cancel) {
+            fullScreen->Cancel();
+        }
         platform::Rect changed = device::RunTurn(device, pen);
+        // Tarn gone, the screen turns back before the panel shows again.
+        if (fullScreen->RestoreScreen()) {
+            changed = device::RunTurn(device, {});
+        }
         if (fullScreen->WantsCover() != covered) {
             if (covered) {
                 backend.CloseCover();
                 backend.SetPanelShown(panelShown);
                 covered = false;
-            } else if (backend.OpenCover(screenWidth, screenHeight, error)) {
+            } else if (backend.OpenCover(device.screen().Width(), device.screen().Height(), error)) {
                 backend.SetPanelShown(false);
                 covered = true;
             } else {

@@ -1,7 +1,9 @@
 #include "desktop/FullScreenKeyboard.h"
 
 #include "device/Handheld.h"
+#include "platform/EventLoop.h"
 #include "platform/Messages.h"
+#include "platform/Screen.h"
 #include "platform/Shell.h"
 #include "platform/WindowManager.h"
 
@@ -14,8 +16,9 @@ constexpr platform::TextView kTarnProgram = u"\\Plinth\\Plinth.exe";
 
 } // namespace
 
-FullScreenKeyboard::FullScreenKeyboard(device::Handheld& handheld, SelectionReader readSelection)
-    : handheld_(handheld), readSelection_(std::move(readSelection)) {
+FullScreenKeyboard::FullScreenKeyboard(device::Handheld& handheld, SelectionReader readSelection,
+                                       bool landscapeMonitor)
+    : handheld_(handheld), readSelection_(std::move(readSelection)), landscapeMonitor_(landscapeMonitor) {
     handheld_.device().shell().SetStartListener(
         [this](platform::TextView program, size_t record) { ProgramStarting(program, record); });
 }
@@ -38,6 +41,35 @@ void FullScreenKeyboard::ProgramStarting(platform::TextView program, size_t reco
     platform::WindowManager& windows = handheld_.device().windows();
     windows.Send(edit, platform::msg::SetText, 0, reinterpret_cast<platform::LParam>(given_.c_str()));
     windows.Send(edit, platform::msg::EM_SETSEL, 0, -1);
+    // Turned before Tarn's entry point runs: it lays itself out for the
+    // screen it finds.
+    const platform::Screen& screen = handheld_.device().screen();
+    if (landscapeMonitor_ && screen.Height() > screen.Width()) {
+        handheld_.Rotate();
+        turned_ = true;
+    }
+}
+
+bool FullScreenKeyboard::RestoreScreen() {
+    if (!turned_ || Running()) {
+        return false;
+    }
+    turned_ = false;
+    handheld_.Rotate();
+    return true;
+}
+
+void FullScreenKeyboard::Cancel() {
+    if (!Running()) {
+        return;
+    }
+    // Tarn's dialog is in front while it runs; closed, it ends with
+    // nothing sent, and Notes keeps the text it was given.
+    platform::WindowManager& windows = handheld_.device().windows();
+    const platform::WindowHandle front = windows.GetForegroundWindow();
+    if (front != platform::kNoWindow && front != handheld_.notes().Handle()) {
+        handheld_.device().loop().PostMessage(front, platform::msg::Close, 0, 0);
+    }
 }
 
 bool FullScreenKeyboard::Running() const {

@@ -26,8 +26,10 @@ class FullScreenKeyboard {
     // What the user has selected on the desktop (UTF-8), waiting for it
     // at most as long as it is given.
     using SelectionReader = std::function<std::string(std::chrono::milliseconds)>;
-    // Installs itself as the shell's start listener.
-    FullScreenKeyboard(device::Handheld& handheld, SelectionReader readSelection);
+    // Installs itself as the shell's start listener. On a landscape
+    // monitor the device's screen is turned to landscape while Tarn runs,
+    // so that it shows its landscape skin upright in the monitor's shape.
+    FullScreenKeyboard(device::Handheld& handheld, SelectionReader readSelection, bool landscapeMonitor);
     ~FullScreenKeyboard();
     FullScreenKeyboard(const FullScreenKeyboard&) = delete;
     FullScreenKeyboard& operator=(const FullScreenKeyboard&) = delete;
@@ -40,6 +42,11 @@ class FullScreenKeyboard {
     // what it was given (nullopt otherwise, and while it runs). Notes is
     // emptied either way.
     std::optional<platform::Text> TakeResult();
+    // Once Tarn has ended: turns the device's screen back as it was; true
+    // when it did (the device then repaints).
+    bool RestoreScreen();
+    // Closes Tarn without sending anything (Escape on the desktop).
+    void Cancel();
 
     // How long the selection's owner has to answer: long enough for a busy
     // owner (a loaded machine missed 300 ms), short enough that a hung one
@@ -53,6 +60,8 @@ class FullScreenKeyboard {
     SelectionReader readSelection_;
     std::optional<size_t> record_; // Tarn's execution record while it runs
     platform::Text given_;
+    bool landscapeMonitor_;
+    bool turned_ = false; // the screen is turned for Tarn
 };
 
 } // namespace desktop

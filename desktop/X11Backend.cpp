@@ -5,6 +5,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <algorithm>
 #include <iterator>
 #include <poll.h>
@@ -167,10 +168,23 @@ void X11Backend::Dock(Edge edge) {
 
 bool X11Backend::OpenCover(int32_t width, int32_t height, std::string& error) {
     cover_ = PanelWindow::Open(display_, format_, width, height, 0, Edge::Bottom, Role::Cover, error);
-    return cover_ != nullptr;
+    if (!cover_) {
+        return false;
+    }
+    // Escape closes the cover; the focused program keeps the focus and
+    // every other key.
+    escapeCode_ = XKeysymToKeycode(display_, XK_Escape);
+    if (escapeCode_ != 0) {
+        XGrabKey(display_, escapeCode_, AnyModifier, DefaultRootWindow(display_), False, GrabModeAsync,
+                 GrabModeAsync);
+    }
+    return true;
 }
 
 void X11Backend::CloseCover() {
+    if (cover_ && escapeCode_ != 0) {
+        XUngrabKey(display_, escapeCode_, AnyModifier, DefaultRootWindow(display_));
+    }
     cover_.reset();
 }
 
@@ -254,6 +268,8 @@ BackendInput X11Backend::Poll() {
             if (std::string settings = TakeSettings(); !settings.empty()) {
                 input.settings.push_back(std::move(settings));
             }
+        } else if (event.type == KeyPress && cover_ && event.xkey.keycode == escapeCode_) {
+            input.cancel = true;
         } else if (event.type == SelectionRequest) {
             Answer(event, input);
         } else if (event.type == SelectionClear && event.xselectionclear.selection == instanceAtom_) {

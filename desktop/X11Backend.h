@@ -72,6 +72,7 @@ class X11Backend final : public Backend {
     std::unique_ptr<PanelWindow> panel_;
     std::unique_ptr<PanelWindow> cover_;
     int quitSignal_ = -1;
+    unsigned char escapeCode_ = 0; // grabbed while the cover shows
 };
 
 } // namespace desktop

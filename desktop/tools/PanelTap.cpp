@@ -6,7 +6,11 @@
 // --focus CLASS first gives the keyboard focus to the window of that
 // WM_CLASS (on a display without a window manager).
 // --cover taps the full-screen keyboard's cover window instead, at points
-// in the device screen's pixels (240 x 320, or 480 x 640 with --vga).
+// in the device screen's pixels: turned to the monitor's shape, 320 x 240
+// on a landscape monitor and 240 x 320 on a portrait one (twice that with
+// --vga).
+// --key NAME taps nothing and strikes the key of that key symbol (Escape)
+// on the keyboard instead.
 // --hidden taps nothing and waits for the keyboard's window to be hidden
 // instead (exit 1 when it stays shown).
 #include "desktop/tools/WindowSearch.h"
@@ -68,10 +72,14 @@ int main(int argc, char** argv) {
     bool cover = false;
     bool vga = false;
     bool hidden = false;
+    const char* key = nullptr;
     while (first < argc && argv[first][0] == '-' && argv[first][1] == '-') {
         if (std::strcmp(argv[first], "--vga") == 0) {
             vga = true;
             first += 1;
+        } else if (std::strcmp(argv[first], "--key") == 0 && first + 1 < argc) {
+            key = argv[first + 1];
+            first += 2;
         } else if (std::strcmp(argv[first], "--hidden") == 0) {
             hidden = true;
             first += 1;
@@ -86,17 +94,19 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (cover) {
-        panelWidth = vga ? 480 : 240;
-        panelHeight = vga ? 640 : 320;
-    } else if (vga) {
-        panelWidth = 480;
-        panelHeight = 160;
-    }
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "tap: no display\n");
         return 3;
+    }
+    if (cover) {
+        const int screen = DefaultScreen(display);
+        const bool landscape = DisplayWidth(display, screen) > DisplayHeight(display, screen);
+        panelWidth = (landscape ? 320 : 240) * (vga ? 2 : 1);
+        panelHeight = (landscape ? 240 : 320) * (vga ? 2 : 1);
+    } else if (vga) {
+        panelWidth = 480;
+        panelHeight = 160;
     }
     if (focus != nullptr) {
         Window target = FindClass(display, DefaultRootWindow(display), focus, Wanted::Any);
@@ -106,6 +116,19 @@ int main(int argc, char** argv) {
         }
         XSetInputFocus(display, target, RevertToParent, CurrentTime);
         XSync(display, False);
+    }
+    if (key != nullptr) {
+        const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(key));
+        if (code == 0) {
+            std::fprintf(stderr, "tap: no key %s\n", key);
+            XCloseDisplay(display);
+            return 2;
+        }
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
+        XSync(display, False);
+        XCloseDisplay(display);
+        return 0;
     }
     if (hidden) {
         for (int attempt = 0; attempt < 300; ++attempt) {

@@ -110,12 +110,20 @@ expect "keypad" "1€°<Left>q" 46,72 114,50 62,70 45,50 209,50 10,50 34,24
 expect "calculator result sent" "=5q" 65,72 158,50 194,69 176,50 230,40 80,25 230,69 10,50 34,24
 # The full-screen keyboard: the client has "two" selected (it owns
 # PRIMARY); the full-screen key opens the cover with that text taken, x and
-# Enter go in front of it (device screen pixels of the 240 x 320 screen)
-# and Send types the whole text into the client once the cover is gone.
+# Enter go in front of it (device screen pixels of the screen turned to the
+# monitor's landscape shape, 320 x 240, the landscape skin upright) and Send
+# types the whole text into the client once the cover is gone.
 start_sink --primary two
 "$bin/quillet-desktop-tap" 8,8
-"$bin/quillet-desktop-tap" --cover 173,167 173,17 47,225
+"$bin/quillet-desktop-tap" --cover 147,173 302,173 94,47
 check "full-screen keyboard takes the selection and types on Send" "x<Return>two"
+# Escape closes it without sending: only the dock's key arrives.
+start_sink --primary three
+"$bin/quillet-desktop-tap" 8,8
+"$bin/quillet-desktop-tap" --cover 147,173
+"$bin/quillet-desktop-tap" --key Escape
+"$bin/quillet-desktop-tap" 38,40
+check "Escape closes the full-screen keyboard without sending" "a"
 # The dock is back and types again.
 expect "the dock after the full-screen keyboard" "a" 38,40
 # Settings from the command line reach the running keyboard: French puts
