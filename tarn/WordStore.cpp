@@ -179,8 +179,17 @@ std::optional<TextView> WordStore::WordAt(int32_t index) const {
 }
 
 Text WordStore::Complete(TextView prefix) const {
+    Text result;
+    ForEachCompletion(prefix, [&](TextView word) {
+        result = HasNoSmallLetters(prefix) ? ToCapitals(word) : Text(word);
+        return false;
+    });
+    return result;
+}
+
+void WordStore::ForEachCompletion(TextView prefix, const std::function<bool(TextView word)>& take) const {
     if (prefix.empty() || prefix.size() >= static_cast<size_t>(kMaxWordLength)) {
-        return {};
+        return;
     }
     const auto length = static_cast<uint8_t>(prefix.size());
     const char16_t first = platform::FoldCase(prefix.front());
@@ -191,13 +200,11 @@ Text WordStore::Complete(TextView prefix) const {
                 continue;
             }
             const TextView word(block->texts[i], block->lengths[i]);
-            if (!platform::EqualsIgnoringCase(word.substr(0, prefix.size()), prefix)) {
-                continue;
+            if (platform::EqualsIgnoringCase(word.substr(0, prefix.size()), prefix) && !take(word)) {
+                return;
             }
-            return HasNoSmallLetters(prefix) ? ToCapitals(word) : Text(word);
         }
     }
-    return {};
 }
 
 } // namespace tarn

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -45,6 +46,11 @@ class WordStore {
     // characters equal it without regard to case; in capitals when the
     // prefix has no small letters. Empty when none.
     platform::Text Complete(platform::TextView prefix) const;
+    // Each word, in file order, longer than the prefix whose first
+    // characters equal it without regard to case, as stored, until `take`
+    // returns false.
+    void ForEachCompletion(platform::TextView prefix,
+                           const std::function<bool(platform::TextView word)>& take) const;
 
     // The path given to the last Load.
     const platform::Text& path() const { return path_; }

@@ -5,9 +5,11 @@
 #include "platform/Device.h"
 #include "platform/EventLoop.h"
 #include "platform/FileSystem.h"
+#include "tarn/LearnedWords.h"
 #include "tarn/LineEditor.h"
 #include "tarn/PictureTurn.h"
 #include "tarn/WordStore.h"
+#include "tarn/WordSuggester.h"
 
 #include <benchmark/benchmark.h>
 #include <string>
@@ -120,6 +122,43 @@ void BM_TypeIntoTheEditor(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TypeIntoTheEditor)->Arg(0)->Arg(16000)->Unit(benchmark::kMicrosecond);
+
+// The suggestions after a key, with 262,144 shipped words and 20,000
+// learned ones (used one to four times): the prefixes of the words of an
+// everyday sentence, one after another, and a prefix no word begins with.
+void BM_SuggestionUpdate(benchmark::State& state) {
+    tarn::WordStore store;
+    store.Parse(FullWordList(true));
+    tarn::LearnedWords learned;
+    for (int32_t i = 0; static_cast<size_t>(i) < tarn::LearnedWords::kMaxWords; ++i) {
+        std::u16string word(1, static_cast<char16_t>(u'a' + i % 22));
+        for (int32_t n = i; n > 0; n /= 26) {
+            word.push_back(static_cast<char16_t>(u'a' + n % 26));
+        }
+        word += u"ed";
+        for (int32_t use = 0; use <= i % 4; ++use) {
+            learned.Learn(word);
+        }
+    }
+    std::vector<std::u16string> prefixes;
+    if (state.range(0) == 1) {
+        prefixes.emplace_back(u"zq");
+    } else {
+        for (std::u16string_view word : {u"then", u"we", u"went", u"out", u"for", u"a", u"walk", u"along"}) {
+            for (size_t n = 1; n <= word.size(); ++n) {
+                prefixes.emplace_back(word.substr(0, n));
+            }
+        }
+    }
+    size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tarn::Suggest(store, learned, prefixes[next]));
+        next = (next + 1) % prefixes.size();
+    }
+    state.counters["words"] = store.Count();
+    state.counters["learned"] = static_cast<double>(learned.Size());
+}
+BENCHMARK(BM_SuggestionUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_TurnHighResolutionPicture(benchmark::State& state) {
     platform::Bitmap picture(480, 640);
