@@ -6,26 +6,50 @@
 //
 // Its command line is a list of NAME=VALUE settings, for example
 //     SkinName=graphite Languages=US,French,German KeySoundOn=1
-// where NAME is a field of the preferences record (text or number) and
-// Languages takes names separated by commas. A value with blanks is
-// written in double quotes. Without settings it changes nothing.
+// where NAME is a setting of SettingList.h and Languages takes names
+// separated by commas. A value with blanks is written in double quotes.
+// Without settings it changes nothing. A bad setting changes nothing at
+// all: every setting of the line is checked before any is kept.
 #pragma once
 
+#include "device/settings/SettingList.h"
 #include "skin/Preferences.h"
 
+#include <span>
 #include <string>
+#include <vector>
 
 namespace settings {
 
-// Applies the settings of a command line to the record. False, with
-// `error` naming the first bad setting, when one is unknown or malformed
-// or names a language that has no file in the installation folder; the
-// record is then unchanged.
+struct Assignment {
+    const Setting* setting = nullptr;
+    platform::Text value;
+};
+
+// Splits a command line into NAME=VALUE assignments and checks each name
+// and value against the list. The desktop keyboard's own settings are known
+// only with `desktop`. False, with `error` naming the first bad setting,
+// when a setting is unknown or its value refused, or a quotation mark is
+// left open.
+bool ReadAssignments(platform::TextView commandLine, bool desktop, std::vector<Assignment>& assignments,
+                     std::string& error);
+
+// Applies the settings of a command line to the record (the handheld's
+// settings only). False, with `error`, as ReadAssignments; the record is
+// then unchanged.
 bool ApplySettings(platform::TextView commandLine, skin::Preferences& preferences, std::string& error);
 
-// The whole program: reads "install_path", loads the preferences, applies
-// the command line, saves, and tells the keyboard. 0 on success, 1 when the
-// command line is bad or the file cannot be written.
+// Points the module values at the current device's installation (its
+// "install_path" and screen), for reading and checking settings there.
+void UseInstallation();
+
+// Loads the preferences, stores the record's assignments, saves them and
+// tells a running keyboard to reload. False, with `error`, when the file
+// cannot be written (nothing is then told).
+bool SaveAssignments(std::span<const Assignment> assignments, std::string& error);
+
+// The whole program: UseInstallation, ApplySettings, SaveAssignments. 0 on
+// success, 1 when the command line is bad or the file cannot be written.
 int RunSettings(platform::TextView commandLine);
 
 } // namespace settings
