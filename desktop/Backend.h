@@ -10,7 +10,9 @@
 // scaled to the surface; it reports pointer and touch on a surface as pen
 // events in that surface's picture pixels; it types what the soft input
 // panel sends into the program that has the focus; and it carries
-// requests from another invocation of the program to the running one.
+// requests from another invocation of the program to the running one
+// (whether it runs, show or hide, quit). Settings come another way, through
+// the settings socket, for which `Wait` wakes too.
 #pragma once
 
 #include "platform/Bitmap.h"
@@ -41,8 +43,6 @@ struct BackendInput {
         platform::InputEvent event; // a pen kind, at a point of the surface's picture
     };
     std::vector<Pen> pen;
-    // NAME=VALUE settings another invocation handed over (`--set`).
-    std::vector<std::string> settings;
     // Another invocation asked to show or hide the panel.
     bool toggle = false;
     // The user asked to close the cover without sending (Escape).
@@ -66,9 +66,6 @@ class Backend {
     // answer. False when none answers: none runs, or what holds the
     // keyboard's place is not a keyboard (it hung, or another program).
     virtual bool AskRunningKeyboard(SessionRequest request) = 0;
-    // Hands NAME=VALUE settings to the running keyboard. False when none
-    // answers.
-    virtual bool HandToRunningKeyboard(const std::string& settings) = 0;
     // Makes this the one running keyboard of the session, taking the place
     // from whatever held it (call it once AskRunningKeyboard found no
     // keyboard). False, with `error`, when it cannot.
@@ -109,9 +106,10 @@ class Backend {
     // Housekeeping once the device has done its turn (the X11 backend
     // undoes its temporary key bindings here).
     virtual void EndTurn() = 0;
-    // Sleeps until input comes, a quit signal arrives or `milliseconds`
+    // Sleeps until input comes, a quit signal arrives, `requests` (a
+    // descriptor, -1 for none) has something to read, or `milliseconds`
     // pass; true when it woke for something.
-    virtual bool Wait(int milliseconds) = 0;
+    virtual bool Wait(int milliseconds, int requests) = 0;
 };
 
 } // namespace desktop

@@ -1,6 +1,8 @@
 #include "desktop/DesktopSession.h"
 
+#include "desktop/DesktopSettings.h"
 #include "desktop/FullScreenKeyboard.h"
+#include "desktop/SettingsSocket.h"
 #include "desktop/X11Backend.h"
 #include "device/Handheld.h"
 #include "device/RealTimeTurn.h"
@@ -9,6 +11,7 @@
 #include "platform/FontCatalog.h"
 #include "platform/FontMatchCache.h"
 #include "platform/Messages.h"
+#include "platform/PngWriter.h"
 #include "platform/Registry.h"
 #include "platform/Screen.h"
 #include "platform/Shell.h"
@@ -16,6 +19,7 @@
 #include "skin/InstalledLanguages.h"
 #include "skin/ModuleValues.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,8 +30,6 @@
 namespace desktop {
 
 namespace {
-
-constexpr platform::TextView kSettingsProgram = u"\\Norvane Keyboard\\preferences.exe";
 
 device::HandheldOptions DeviceOptions(const DesktopOptions& options) {
     device::HandheldOptions handheld;
@@ -65,21 +67,33 @@ bool StartDevice(device::Handheld& handheld) {
     return true;
 }
 
-int RunSettingsProgram(device::Handheld& handheld, const std::string& settings) {
-    platform::Device& device = handheld.device();
-    const size_t before = device.shell().Executions().size();
-    device.shell().Execute(kSettingsProgram, platform::FromUtf8(settings), 0);
-    device.loop().RunUntilIdle();
-    const auto& runs = device.shell().Executions();
-    if (runs.size() <= before || !runs.back().started) {
-        std::fprintf(stderr, "quillet-desktop: the settings program cannot be started\n");
+Edge EdgeNamed(std::string_view name) {
+    return name == "Top" ? Edge::Top : Edge::Bottom;
+}
+
+// Prints what a request's verdict says: the values on stdout, a refusal on
+// stderr. The exit code: 0, or 1 when refused.
+int Report(const Verdict& verdict) {
+    if (!verdict.ok) {
+        std::fprintf(stderr, "quillet-desktop: %s\n", verdict.text.c_str());
         return 1;
     }
-    if (runs.back().exitCode.value_or(1) != 0) {
-        std::fprintf(stderr, "quillet-desktop: settings refused: %s\n", settings.c_str());
-        return 1;
-    }
+    std::fputs(verdict.text.c_str(), stdout);
     return 0;
+}
+
+// Answers a settings request: through the keyboard running on this
+// display, else over the device's files.
+int Request(const DesktopOptions& options, const std::string& request) {
+    if (std::optional<std::string> answer = SendSettingsRequest(request)) {
+        return Report(DesktopSettings::ParseAnswer(*answer));
+    }
+    device::Handheld handheld(DeviceOptions(options));
+    if (!StartDevice(handheld)) {
+        return 1;
+    }
+    DesktopSettings desktopSettings;
+    return Report(DesktopSettings::ParseAnswer(desktopSettings.Answer(request)));
 }
 
 // The one window system there is; the choice among several goes here.
@@ -108,10 +122,24 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
         }
     });
 
+    DesktopSettings desktopSettings;
+    const settings::Setting& edgeSetting = *settings::FindSetting("PanelEdge");
+    desktopSettings.SetChanged([&](const settings::Setting& setting, std::string_view value) {
+        if (&setting == &edgeSetting) {
+            backend.Dock(EdgeNamed(value));
+        }
+    });
+    std::string error;
+    std::optional<SettingsServer> settingsServer = SettingsServer::Listen(error);
+    if (!settingsServer) {
+        std::fprintf(stderr, "quillet-desktop: settings cannot reach this keyboard: %s\n", error.c_str());
+    }
+
     const int32_t panelWidth = device.screen().Width();
     const int32_t panelHeight = handheld->sip().Height();
-    std::string error;
-    if (!backend.OpenPanel(panelWidth, panelHeight, options.scale, options.edge, error)) {
+    // --top wins over the saved edge.
+    const Edge edge = options.edge == Edge::Top ? Edge::Top : EdgeNamed(desktopSettings.Saved(edgeSetting));
+    if (!backend.OpenPanel(panelWidth, panelHeight, options.scale, edge, error)) {
         std::fprintf(stderr, "quillet-desktop: %s\n", error.c_str());
         return 3;
     }
@@ -149,8 +177,8 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
                 present(device.screen().Bounds());
             }
         }
-        for (const std::string& settings : input.settings) {
-            RunSettingsProgram(*handheld, settings);
+        if (settingsServer) {
+            settingsServer->Serve([&](std::string_view request) { return desktopSettings.Answer(request); });
         }
         pen.clear();
         const platform::Point at = origin();
@@ -201,7 +229,9 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
         constexpr int kSettlingWait = 50;
         // The first time nothing happens after the start, the start's freed
         // buffers at the top of the heap go back to the system.
-        if (!backend.Wait(device::TurnWait(device, settled ? kLongestWait : kSettlingWait)) && !settled) {
+        const int requests = settingsServer ? settingsServer->descriptor() : -1;
+        if (!backend.Wait(device::TurnWait(device, settled ? kLongestWait : kSettlingWait), requests) &&
+            !settled) {
             settled = true;
             malloc_trim(0);
         }
@@ -248,19 +278,45 @@ int QuitRunningKeyboard() {
 }
 
 int ApplyDesktopSettings(const DesktopOptions& options) {
-    std::string error;
-    if (std::unique_ptr<Backend> backend = OpenBackend(false, error)) {
-        if (backend->HandToRunningKeyboard(options.settings)) {
-            return 0;
-        }
+    return Request(options, "set " + options.settings);
+}
+
+int PrintDesktopSettings(const DesktopOptions& options) {
+    std::string request = "get";
+    for (const std::string& name : options.names) {
+        request += " " + name;
     }
-    // No keyboard runs: change the preferences in the device's files; the
-    // keyboard reads them when it starts.
-    device::Handheld handheld(DeviceOptions(options));
+    return Request(options, request);
+}
+
+int ListDesktopSettings(const DesktopOptions& options) {
+    return Request(options, "list");
+}
+
+int WriteSkinPreview(const DesktopOptions& options, const std::string& skinName,
+                     const std::filesystem::path& file) {
+    device::HandheldOptions fresh = DeviceOptions(options);
+    fresh.root.clear();
+    device::Handheld handheld(fresh);
     if (!StartDevice(handheld)) {
         return 1;
     }
-    return RunSettingsProgram(handheld, options.settings);
+    DesktopSettings desktopSettings;
+    if (Report(desktopSettings.Set("SkinName=" + skinName)) != 0) {
+        return 1;
+    }
+    handheld.device().loop().RunUntilIdle();
+    const platform::Bitmap& screen = handheld.device().screen().bitmap();
+    const platform::Point origin = handheld.sip().Origin();
+    platform::Bitmap panel(screen.Width(), handheld.sip().Height());
+    for (int32_t y = 0; y < panel.Height(); ++y) {
+        std::copy_n(screen.RowFromTop(origin.y + y), panel.Stride(), panel.RowFromTop(y));
+    }
+    if (!platform::WritePng(panel, file)) {
+        std::fprintf(stderr, "quillet-desktop: cannot write %s\n", file.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 int ListDesktopLanguages(const DesktopOptions& options) {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace desktop {
 
@@ -18,7 +19,8 @@ struct DesktopOptions {
     double scale = 0; // 0: fit the screen's width
     bool vga = false; // the high-resolution panel (480 x 160)
     Edge edge = Edge::Bottom;
-    std::string settings; // NAME=VALUE settings to hand to a running keyboard
+    std::string settings;           // NAME=VALUE settings to hand to a running keyboard
+    std::vector<std::string> names; // the settings --get prints
 };
 
 // Runs until the window is closed or the process is told to stop. Where a
@@ -30,10 +32,23 @@ int RunDesktop(const DesktopOptions& options);
 // 3 with no display.
 int QuitRunningKeyboard();
 
-// Applies NAME=VALUE settings: to the running keyboard when there is one on
-// the display (it reloads), else straight to the preferences in the device's
-// files. Returns the exit code: 0, or 1 when the settings are refused.
+// Applies NAME=VALUE settings: through the running keyboard when there is
+// one on the display (it checks them, keeps them and reloads), else
+// straight to the device's files. Returns the exit code: 0, or 1 when the
+// settings are refused (the reason on stderr).
 int ApplyDesktopSettings(const DesktopOptions& options);
+// Prints the values of `names`, one a line: the running keyboard's, else
+// the saved ones. 0, or 1 for an unknown name.
+int PrintDesktopSettings(const DesktopOptions& options);
+// Prints every setting, one a line: name, type, allowed values, default
+// and title, separated by tabs.
+int ListDesktopSettings(const DesktopOptions& options);
+// Writes a picture of the panel in the skin to a PNG file, drawn by a
+// device of its own with the package freshly installed in a temporary
+// folder (the settings window shows one for each skin). 0, or 1 with the
+// reason on stderr.
+int WriteSkinPreview(const DesktopOptions& options, const std::string& skinName,
+                     const std::filesystem::path& file);
 
 // Prints the languages the device has, one name a line, as the settings'
 // Languages list takes them; installs the package first when the device

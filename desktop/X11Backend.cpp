@@ -16,9 +16,8 @@ namespace desktop {
 namespace {
 
 // The running keyboard owns this selection; another invocation finds it
-// through the selection and leaves its settings in this property.
+// through the selection.
 constexpr const char* kInstanceSelection = "_QUILLET_DESKTOP";
-constexpr const char* kSettingsProperty = "_QUILLET_DESKTOP_SETTINGS";
 // The targets of the selection that carry requests, by SessionRequest, and
 // what the keyboard answers to each.
 constexpr const char* kRequestTargets[] = {"_QUILLET_DESKTOP_PING", "_QUILLET_DESKTOP_TOGGLE",
@@ -47,7 +46,7 @@ std::unique_ptr<X11Backend> X11Backend::Open(bool typing, std::string& error) {
         if (typing) {
             return nullptr;
         }
-        // Handing settings over draws nothing.
+        // Handing a request over draws nothing.
         format.emplace(0xFF0000, 0xFF00, 0xFF);
     }
     std::unique_ptr<X11Backend> backend(new X11Backend(std::move(connection), *format));
@@ -64,7 +63,6 @@ std::unique_ptr<X11Backend> X11Backend::Open(bool typing, std::string& error) {
 X11Backend::X11Backend(device::XConnection connection, device::PixelFormat format)
     : connection_(std::move(connection)), display_(connection_.get()), format_(format), injector_(display_) {
     instanceAtom_ = XInternAtom(display_, kInstanceSelection, False);
-    settingsAtom_ = XInternAtom(display_, kSettingsProperty, False);
     for (size_t i = 0; i < std::size(kRequestTargets); ++i) {
         requestAtoms_[i] = XInternAtom(display_, kRequestTargets[i], False);
     }
@@ -96,21 +94,6 @@ bool X11Backend::AskRunningKeyboard(SessionRequest request) {
     const std::optional<SelectionAnswer> answer =
         ConvertSelection(display_, sessionWindow_, instanceAtom_, RequestTarget(request), kAnswerWait);
     return answer && answer->bytes == kAnswer;
-}
-
-bool X11Backend::HandToRunningKeyboard(const std::string& settings) {
-    if (!AskRunningKeyboard(SessionRequest::Ping)) {
-        return false;
-    }
-    const Window owner = XGetSelectionOwner(display_, instanceAtom_);
-    if (owner == 0) {
-        return false;
-    }
-    XChangeProperty(display_, owner, settingsAtom_, XInternAtom(display_, "UTF8_STRING", False), 8,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(settings.data()),
-                    static_cast<int>(settings.size()));
-    XSync(display_, False);
-    return true;
 }
 
 bool X11Backend::ClaimSession(std::string& error) {
@@ -230,24 +213,6 @@ std::string X11Backend::SelectedText(std::chrono::milliseconds timeout) {
     return sessionWindow_ != 0 ? ReadPrimarySelection(display_, sessionWindow_, timeout) : std::string();
 }
 
-std::string X11Backend::TakeSettings() {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    std::string settings;
-    if (XGetWindowProperty(display_, sessionWindow_, settingsAtom_, 0, 65536, True, AnyPropertyType, &type,
-                           &format, &count, &remaining, &data) == Success &&
-        data != nullptr) {
-        if (format == 8) {
-            settings.assign(reinterpret_cast<char*>(data), count);
-        }
-        XFree(data);
-    }
-    return settings;
-}
-
 // Xlib's events are one C union, read by the member its type names.
 // NOLINTBEGIN(cppcoreguidelines-pro-type-union-access)
 BackendInput X11Backend::Poll() {
@@ -263,12 +228,7 @@ BackendInput X11Backend::Poll() {
         if (injector_.NoteMappingChange(event)) {
             continue;
         }
-        if (event.type == PropertyNotify && event.xproperty.window == sessionWindow_ &&
-            event.xproperty.atom == settingsAtom_ && event.xproperty.state == PropertyNewValue) {
-            if (std::string settings = TakeSettings(); !settings.empty()) {
-                input.settings.push_back(std::move(settings));
-            }
-        } else if (event.type == KeyPress && cover_ && event.xkey.keycode == escapeCode_) {
+        if (event.type == KeyPress && cover_ && event.xkey.keycode == escapeCode_) {
             input.cancel = true;
         } else if (event.type == SelectionRequest) {
             Answer(event, input);
@@ -298,15 +258,17 @@ void X11Backend::EndTurn() {
     injector_.RestoreBindings(kBindingLife);
 }
 
-bool X11Backend::Wait(int milliseconds) {
+bool X11Backend::Wait(int milliseconds, int requests) {
     if (injector_.HasBindings()) {
         milliseconds = std::min(milliseconds, kBindingCheckMilliseconds);
     }
     if (XPending(display_) > 0 || device::QuitSignalled()) {
         return true;
     }
-    pollfd watched[2] = {{ConnectionNumber(display_), POLLIN, 0}, {quitSignal_, POLLIN, 0}};
-    return ::poll(watched, quitSignal_ >= 0 ? 2 : 1, milliseconds) != 0;
+    // poll leaves out a negative descriptor.
+    pollfd watched[3] = {
+        {ConnectionNumber(display_), POLLIN, 0}, {quitSignal_, POLLIN, 0}, {requests, POLLIN, 0}};
+    return ::poll(watched, 3, milliseconds) != 0;
 }
 
 } // namespace desktop

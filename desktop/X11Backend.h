@@ -1,8 +1,7 @@
 // The desktop keyboard on an X11 display: the panel and the cover are
 // windows of their own (PanelWindow), the keys go out through XTest
 // (KeyInjector), the selection `_QUILLET_DESKTOP` marks the running
-// keyboard, and another invocation hands it settings in a property of the
-// selection owner's window. Requests go as conversions of the selection
+// keyboard. Another invocation's requests go as conversions of the selection
 // to targets of ours, which the keyboard answers: an owner that does not
 // answer is not a running keyboard.
 #pragma once
@@ -30,7 +29,6 @@ class X11Backend final : public Backend {
 
     platform::Size OutputSize() const override;
     bool AskRunningKeyboard(SessionRequest request) override;
-    bool HandToRunningKeyboard(const std::string& settings) override;
     bool ClaimSession(std::string& error) override;
     bool OpenPanel(int32_t width, int32_t height, double scale, Edge edge, std::string& error) override;
     void SetPanelShown(bool shown) override;
@@ -47,12 +45,11 @@ class X11Backend final : public Backend {
     std::string SelectedText(std::chrono::milliseconds timeout) override;
     BackendInput Poll() override;
     void EndTurn() override;
-    bool Wait(int milliseconds) override;
+    bool Wait(int milliseconds, int requests) override;
 
   private:
     X11Backend(device::XConnection connection, device::PixelFormat format);
     void Play(const std::vector<KeyStroke>& strokes);
-    std::string TakeSettings();
     unsigned long RequestTarget(SessionRequest request) const;
     // Answers a conversion of the keyboard's selection: a request of
     // another invocation, noted in `input`.
@@ -63,11 +60,9 @@ class X11Backend final : public Backend {
     device::PixelFormat format_;
     KeyInjector injector_;
     KeyTranslator translator_;
-    // Owns the selection and receives the settings and the selection's
-    // text; never shown.
+    // Owns the selection and receives the selection's text; never shown.
     XWindowId sessionWindow_ = 0;
     unsigned long instanceAtom_ = 0;
-    unsigned long settingsAtom_ = 0;
     unsigned long requestAtoms_[3] = {}; // by SessionRequest
     std::unique_ptr<PanelWindow> panel_;
     std::unique_ptr<PanelWindow> cover_;

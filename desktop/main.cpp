@@ -4,7 +4,10 @@
 //   quillet-desktop [--scale N] [--top] [--vga] [--root DIR] [--build DIR] [--data DIR] [--package FILE]
 //   quillet-desktop --set NAME=VALUE... (hands settings to the running keyboard)
 //   quillet-desktop --quit (ends the running keyboard; a second start shows or hides it)
+//   quillet-desktop --get NAME...      (prints their values)
+//   quillet-desktop --list-settings
 //   quillet-desktop --list-languages (the languages the settings' Languages list takes)
+//   quillet-desktop --preview SKIN FILE.png (a picture of the panel in that skin)
 #include "desktop/DesktopSession.h"
 #include "desktop/StartOnLogin.h"
 #include "device/ProgramOptions.h"
@@ -13,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -22,22 +26,48 @@ void Usage(std::FILE* to) {
         "usage: quillet-desktop [--help] [--version] [--scale N] [--top] [--vga] [--autostart] [--root DIR]\n"
         "                       [--build DIR] [--data DIR] [--package FILE]\n"
         "       quillet-desktop [--root DIR] --set NAME=VALUE...\n"
+        "       quillet-desktop [--root DIR] --get NAME...\n"
+        "       quillet-desktop [--root DIR] --list-settings\n"
         "       quillet-desktop [--root DIR] --list-languages\n"
+        "       quillet-desktop --preview SKIN FILE.png\n"
         "       quillet-desktop --quit\n"
         "       quillet-desktop --start-on-login yes|no\n"
         "Started while a keyboard runs, it shows or hides that one.\n");
 }
 
-bool ParseOptions(int argc, char** argv, desktop::DesktopOptions& options, bool& setting, bool& listing,
-                  bool& quitting) {
+// What the invocation does; at most one of them.
+enum class Command { Run, Set, Get, ListSettings, ListLanguages, Preview, Quit };
+
+// The command an option names; Run for any other option.
+Command CommandNamed(const std::string& option) {
+    static constexpr std::pair<const char*, Command> kCommands[] = {
+        {"--set", Command::Set},
+        {"--get", Command::Get},
+        {"--list-settings", Command::ListSettings},
+        {"--list-languages", Command::ListLanguages},
+        {"--preview", Command::Preview},
+        {"--quit", Command::Quit},
+    };
+    for (const auto& [name, command] : kCommands) {
+        if (option == name) {
+            return command;
+        }
+    }
+    return Command::Run;
+}
+
+bool ParseOptions(int argc, char** argv, desktop::DesktopOptions& options, Command& command) {
     device::ProgramArguments arguments("quillet-desktop", argc, argv);
     device::DeviceFilesOptions files;
     files.package = device::InstalledSources();
     std::string option;
     while (arguments.Next(option)) {
         std::string text;
-        if (setting) {
+        // --set and --get take every argument after them.
+        if (command == Command::Set) {
             options.settings += (options.settings.empty() ? "" : " ") + option;
+        } else if (command == Command::Get) {
+            options.names.push_back(option);
         } else if (const device::SharedOption shared = device::ReadSharedOption(arguments, option, files);
                    shared != device::SharedOption::NotOne) {
             if (shared == device::SharedOption::Bad) {
@@ -77,18 +107,27 @@ bool ParseOptions(int argc, char** argv, desktop::DesktopOptions& options, bool&
             options.edge = desktop::Edge::Top;
         } else if (option == "--vga") {
             options.vga = true;
-        } else if (option == "--set") {
-            setting = true;
-        } else if (option == "--list-languages") {
-            listing = true;
-        } else if (option == "--quit") {
-            quitting = true;
+        } else if (const Command named = CommandNamed(option); named != Command::Run) {
+            if (command != Command::Run) {
+                return arguments.Refuse("one of --set, --get, --list-settings, --list-languages, --preview "
+                                        "and --quit at a time");
+            }
+            command = named;
+            if (command == Command::Preview) {
+                options.names.resize(2);
+                if (!arguments.Value(options.names[0]) || !arguments.Value(options.names[1])) {
+                    return false;
+                }
+            }
         } else {
             return arguments.Refuse("unknown option '" + option + "'");
         }
     }
-    if (setting && options.settings.empty()) {
+    if (command == Command::Set && options.settings.empty()) {
         return arguments.Refuse("--set needs NAME=VALUE settings");
+    }
+    if (command == Command::Get && options.names.empty()) {
+        return arguments.Refuse("--get needs setting names");
     }
     if (!device::FinishSharedOptions(arguments, files)) {
         return false;
@@ -104,22 +143,26 @@ bool ParseOptions(int argc, char** argv, desktop::DesktopOptions& options, bool&
 
 int main(int argc, char** argv) {
     desktop::DesktopOptions options;
-    bool setting = false;
-    bool listing = false;
-    bool quitting = false;
-    if (!ParseOptions(argc, argv, options, setting, listing, quitting) ||
-        (setting + listing + quitting) > 1) {
+    Command command = Command::Run;
+    if (!ParseOptions(argc, argv, options, command)) {
         Usage(stderr);
         return 2;
     }
-    if (quitting) {
-        return desktop::QuitRunningKeyboard();
-    }
-    if (listing) {
-        return desktop::ListDesktopLanguages(options);
-    }
-    if (setting) {
+    switch (command) {
+    case Command::Set:
         return desktop::ApplyDesktopSettings(options);
+    case Command::Get:
+        return desktop::PrintDesktopSettings(options);
+    case Command::ListSettings:
+        return desktop::ListDesktopSettings(options);
+    case Command::ListLanguages:
+        return desktop::ListDesktopLanguages(options);
+    case Command::Preview:
+        return desktop::WriteSkinPreview(options, options.names[0], options.names[1]);
+    case Command::Quit:
+        return desktop::QuitRunningKeyboard();
+    case Command::Run:
+        break;
     }
     return desktop::RunDesktop(options);
 }

@@ -15,6 +15,8 @@ packages=(
   fonts-tibetan-machine fonts-lao
   libsdl2-dev libx11-dev libxtst-dev
   libxkbcommon-dev libxkbregistry-dev xkb-data
+  # The settings window, quillet-settings.
+  libgtk-3-dev
   # The Debian package's dependencies are read from the libraries (scripts/install.sh).
   file
 )
@@ -26,6 +28,9 @@ if [ "${1:-}" != run ]; then
     # The installed system's checks: the desktop files, the metainfo, the
     # manual pages and the Debian package.
     desktop-file-utils appstream man-db lintian dpkg-dev
+    # The settings window's test: the accessibility bus in a D-Bus session
+    # of its own, and Debian's Python with the AT-SPI binding.
+    dbus at-spi2-core python3-gi gir1.2-atspi-2.0
   )
 fi
 

@@ -13,6 +13,8 @@
 // on the keyboard instead.
 // --hidden taps nothing and waits for the keyboard's window to be hidden
 // instead (exit 1 when it stays shown).
+// --where prints the window's place on the screen ("X Y WIDTH HEIGHT") and
+// taps nothing.
 #include "desktop/tools/WindowSearch.h"
 
 #include <X11/Xlib.h>
@@ -73,6 +75,7 @@ int main(int argc, char** argv) {
     bool vga = false;
     bool hidden = false;
     const char* key = nullptr;
+    bool where = false;
     while (first < argc && argv[first][0] == '-' && argv[first][1] == '-') {
         if (std::strcmp(argv[first], "--vga") == 0) {
             vga = true;
@@ -80,6 +83,9 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[first], "--key") == 0 && first + 1 < argc) {
             key = argv[first + 1];
             first += 2;
+        } else if (std::strcmp(argv[first], "--where") == 0) {
+            where = true;
+            first += 1;
         } else if (std::strcmp(argv[first], "--hidden") == 0) {
             hidden = true;
             first += 1;
@@ -160,6 +166,11 @@ int main(int argc, char** argv) {
     int originY = 0;
     Window child = 0;
     XTranslateCoordinates(display, panel, DefaultRootWindow(display), 0, 0, &originX, &originY, &child);
+    if (where) {
+        std::printf("%d %d %d %d\n", originX, originY, attributes.width, attributes.height);
+        XCloseDisplay(display);
+        return 0;
+    }
     if (cover) {
         // The screen's picture is centred in the cover, as large as fits.
         const double factor = std::min(static_cast<double>(attributes.width) / panelWidth,

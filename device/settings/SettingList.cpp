@@ -3,6 +3,7 @@
 #include "platform/Device.h"
 #include "platform/FileSystem.h"
 #include "skin/InstallPaths.h"
+#include "skin/InstalledLanguages.h"
 #include "skin/ModuleValues.h"
 #include "skin/SkinFile.h"
 
@@ -85,7 +86,8 @@ std::string JoinNames(const std::vector<platform::FileEntry>& files, TextView ex
     for (const platform::FileEntry& file : files) {
         TextView name = file.name;
         if (name.size() > extension.size()) {
-            joined += (joined.empty() ? "" : "|") + platform::ToUtf8(name.substr(0, name.size() - extension.size()));
+            joined += (joined.empty() ? "" : "|") +
+                      platform::ToUtf8(name.substr(0, name.size() - extension.size()));
         }
     }
     return joined;
@@ -243,14 +245,46 @@ std::string AllowedValues(const Setting& setting) {
     }
     case SettingKind::Skin:
         return JoinNames(files.FindFiles(skin::SkinFolder() + u"*.sip"), u".sip");
-    case SettingKind::Languages:
-        return JoinNames(files.FindFiles(install + u"\\SIP\\Languages\\*.lang"), u".lang");
+    case SettingKind::Languages: {
+        std::string joined;
+        for (const Text& language : skin::InstalledLanguages(files)) {
+            joined += (joined.empty() ? "" : "|") + platform::ToUtf8(language);
+        }
+        return joined;
+    }
     case SettingKind::Sound:
         return JoinNames(files.FindFiles(install + u"\\Sounds\\*.wav"), u".wav");
     case SettingKind::TarnSkin:
         return JoinNames(files.FindFiles(install + u"\\Plinth\\Skins\\*.plinth"), u".plinth");
     case SettingKind::FontName:
         return "text";
+    }
+    return "";
+}
+
+std::string AllowedInWords(const Setting& setting) {
+    switch (setting.kind) {
+    case SettingKind::Switch:
+        return "0, 1";
+    case SettingKind::Number:
+        return std::to_string(setting.minimum) + ".." + std::to_string(setting.maximum);
+    case SettingKind::Choice: {
+        std::string joined;
+        for (std::string_view choice : setting.choices) {
+            joined += (joined.empty() ? "" : ", ") + std::string(choice);
+        }
+        return joined;
+    }
+    case SettingKind::Skin:
+        return "an installed skin";
+    case SettingKind::Languages:
+        return "installed languages, separated by commas (1 to " + std::to_string(kMaxLanguages) + ")";
+    case SettingKind::Sound:
+        return "an installed key sound";
+    case SettingKind::TarnSkin:
+        return "an installed full-screen keyboard skin";
+    case SettingKind::FontName:
+        return "a font name (1 to " + std::to_string(kMaxFontNameLength) + " characters)";
     }
     return "";
 }
@@ -262,8 +296,9 @@ bool CheckValue(const Setting& setting, TextView value, std::string& error) {
     case SettingKind::Number: {
         int32_t number = 0;
         if (!ParseNumber(value, number) || number < setting.minimum || number > setting.maximum) {
-            error = std::string(setting.name) + " takes a whole number from " + std::to_string(setting.minimum) +
-                    " to " + std::to_string(setting.maximum) + ", not '" + shown + "'";
+            error = std::string(setting.name) + " takes a whole number from " +
+                    std::to_string(setting.minimum) + " to " + std::to_string(setting.maximum) + ", not '" +
+                    shown + "'";
             return false;
         }
         return true;

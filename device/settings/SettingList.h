@@ -74,6 +74,9 @@ std::string DefaultOf(const Setting& setting);
 // the kinds that name files, the names the current device's installation
 // holds ("blue|graphite"), and "text" for a font.
 std::string AllowedValues(const Setting& setting);
+// The same in words that need no installation, for people: "0, 1",
+// "1..50", "an installed skin".
+std::string AllowedInWords(const Setting& setting);
 
 // Checks a value for the setting: a number in its range, one of its
 // choices, or a name whose file the current device's installation holds

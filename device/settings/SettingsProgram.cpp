@@ -93,8 +93,8 @@ bool ApplySettings(TextView commandLine, skin::Preferences& preferences, std::st
 
 void UseInstallation() {
     platform::Device& device = platform::Device::Current();
-    auto folder = device.registry().ReadText(platform::registry_root::CurrentUser, u"Software\\Norvane\\Quillet",
-                                             u"install_path");
+    auto folder = device.registry().ReadText(platform::registry_root::CurrentUser,
+                                             u"Software\\Norvane\\Quillet", u"install_path");
     skin::Module().InstallFolder = folder ? *folder : Text();
     skin::Module().SetScreen(device.config().screenHeight, device.config().dpi);
 }

@@ -2,8 +2,9 @@
 // its kind, allowed values and default, values it must refuse and take, the
 // settings program's all-or-nothing rule, and the README's table of
 // settings, which must say what the list says.
-#include "device/Handheld.h"
 #include "device/settings/SettingList.h"
+
+#include "device/Handheld.h"
 #include "device/settings/SettingsProgram.h"
 #include "platform/Device.h"
 #include "platform/FileSystem.h"
@@ -39,7 +40,7 @@ class SettingListTest : public ::testing::Test {
 struct ListedSetting {
     const char* name;
     const char* kind;
-    const char* allowed;
+    const char* allowed; // null: checked below
     const char* defaultValue;
 };
 
@@ -54,7 +55,8 @@ constexpr ListedSetting kListed[] = {
     {"EditorFontSize", "number", "6..96", "20"},
     {"EditorFontName", "font", "text", "Tahoma"},
     {"FlipKeyboard", "switch", "0|1", "0"},
-    {"Languages", "languages", "French|German|Spanish|US|Vietnamese", "US"},
+    // Every installed language, the system's layouts among them.
+    {"Languages", "languages", nullptr, "US"},
     {"TarnSkinName", "tarn-skin", "US_Landscape_Blue|US_Portrait_Graphite", "US_Landscape_Blue"},
     {"CompletionOn", "switch", "0|1", "1"},
     {"CompletionMinLength", "number", "1..20", "2"},
@@ -78,12 +80,19 @@ TEST_F(SettingListTest, EveryNameHasItsKindAllowedValuesAndDefault) {
         SCOPED_TRACE(kListed[i].name);
         EXPECT_EQ(all[i].name, kListed[i].name);
         EXPECT_EQ(settings::KindName(all[i].kind), kListed[i].kind);
-        EXPECT_EQ(settings::AllowedValues(all[i]), kListed[i].allowed);
+        if (kListed[i].allowed) {
+            EXPECT_EQ(settings::AllowedValues(all[i]), kListed[i].allowed);
+        }
         EXPECT_EQ(settings::DefaultOf(all[i]), kListed[i].defaultValue);
         EXPECT_FALSE(all[i].title.empty());
         EXPECT_EQ(settings::FindSetting(kListed[i].name), &all[i]);
     }
     EXPECT_EQ(settings::FindSetting("skinname"), nullptr);
+
+    const std::string languages = "|" + settings::AllowedValues(*settings::FindSetting("Languages")) + "|";
+    for (const char* language : {"|US|", "|French|", "|Vietnamese|"}) {
+        EXPECT_NE(languages.find(language), std::string::npos) << language;
+    }
 }
 
 // Each default is a value its own setting takes.
@@ -232,7 +241,7 @@ TEST_F(SettingListTest, TheReadmeTableIsTheList) {
     ASSERT_TRUE(readme);
     std::vector<std::string> rows;
     std::string line;
-    const std::string header = "| setting | type | allowed | default | in the settings window |";
+    const std::string header = "| setting | type | allowed | default | title |";
     bool inTable = false;
     while (std::getline(readme, line)) {
         if (line == header) {
@@ -249,14 +258,12 @@ TEST_F(SettingListTest, TheReadmeTableIsTheList) {
     }
     std::vector<std::string> wanted;
     for (const settings::Setting& setting : settings::AllSettings()) {
-        std::string allowed = settings::AllowedValues(setting);
-        for (size_t bar = allowed.find('|'); bar != std::string::npos; bar = allowed.find('|', bar + 2)) {
-            allowed.replace(bar, 1, ", ");
-        }
-        std::string desktop = setting.scope == settings::SettingScope::DesktopOnly ? " (desktop only)" : "";
-        wanted.push_back("| `" + std::string(setting.name) + "` | " + std::string(settings::KindName(setting.kind)) +
-                         " | " + allowed + " | " + settings::DefaultOf(setting) + " | " +
-                         std::string(setting.title) + desktop + " |");
+        const std::string allowed = settings::AllowedInWords(setting);
+        const std::string desktop =
+            setting.scope == settings::SettingScope::DesktopOnly ? " (desktop only)" : "";
+        wanted.push_back("| `" + std::string(setting.name) + "` | " +
+                         std::string(settings::KindName(setting.kind)) + " | " + allowed + " | " +
+                         settings::DefaultOf(setting) + " | " + std::string(setting.title) + desktop + " |");
     }
     EXPECT_EQ(rows, wanted);
 }

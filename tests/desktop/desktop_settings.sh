@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# quillet-desktop --set, --get and --list-settings against a keyboard that
+# runs on an Xvfb display, then against its saved files once it has ended:
+# each --set gets the running keyboard's verdict (its exit code and its
+# reason on stderr), and a refused one changes nothing.
+set -euo pipefail
+bin=$1 build=$2 data=$3 work=$4
+rm -rf "$work"
+mkdir -p "$work/run"
+chmod 700 "$work/run"
+export XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/run"
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids=($!)
+cleanup() { kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; }
+trap cleanup EXIT
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.05
+done
+export DISPLAY=":$(head -n1 "$work/display")"
+
+failures=0
+desktop() { "$bin/quillet-desktop" --root "$work/root" --build "$build" --data "$data" "$@"; }
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+
+# The program's own lines of its stderr (a sanitizer build adds its report).
+reason() { grep '^quillet-desktop: ' "$work/stderr" || true; }
+# set WANT_CODE WANT_STDERR SETTINGS...: one --set and its verdict.
+set_case() {
+  local want_code=$1 want_error=$2 code=0
+  shift 2
+  desktop --set "$@" 2>"$work/stderr" >/dev/null || code=$?
+  local got_error
+  got_error=$(reason)
+  if [ "$code" != "$want_code" ] || [ "$got_error" != "$want_error" ]; then
+    fail "--set $*: wanted $want_code '$want_error', got $code '$got_error'"
+  else
+    echo "ok: --set $*"
+  fi
+}
+# get WANT NAME...: the values --get prints, one a line, or its refusal.
+get_case() {
+  local want=$1 got
+  shift
+  got=$(desktop --get "$@" 2>"$work/stderr") || got=$(reason)
+  if [ "$got" != "$want" ]; then
+    fail "--get $*: wanted '$want', got '$got'"
+  else
+    echo "ok: --get $* is $(echo "$got" | tr '\n' ' ')"
+  fi
+}
+
+"$bin/quillet-desktop" --root "$work/root" --build "$build" --data "$data" >"$work/keyboard.log" 2>&1 &
+keyboard=$!
+pids+=("$keyboard")
+for _ in $(seq 200); do
+  [ -S "$work/run/quillet-desktop/settings-$DISPLAY" ] && break
+  sleep 0.05
+done
+
+get_case $'blue\n0' SkinName KeySoundOn
+set_case 1 "quillet-desktop: unknown setting 'Bogus'" Bogus=1
+set_case 1 "quillet-desktop: there is no language 'Klingon'" Languages=Klingon
+set_case 1 "quillet-desktop: RepeatRate takes a whole number from 1 to 50, not '0'" RepeatRate=0
+set_case 1 "quillet-desktop: a quotation mark is not closed" 'KeyFontName="DejaVu'
+set_case 1 "quillet-desktop: the skin 'nosuch' cannot be loaded" SkinName=nosuch
+set_case 1 "quillet-desktop: KeyFontSize takes a whole number from 6 to 64, not '99999999'" KeyFontSize=99999999
+get_case $'blue\n13\n6' SkinName KeyFontSize RepeatRate
+set_case 0 "" SkinName=graphite KeySoundOn=1 Languages=French,US
+get_case $'graphite\n1\nFrench,US' SkinName KeySoundOn Languages
+# A bad setting beside good ones: none is kept.
+set_case 1 "quillet-desktop: there is no key sound 'nosuch'" KeySoundOn=0 KeySoundName=nosuch
+get_case "1" KeySoundOn
+set_case 0 "" PanelEdge=Top
+get_case "Top" PanelEdge
+get_case "quillet-desktop: unknown setting 'Bogus'" Bogus
+# The preferences file cannot be written: a folder stands in its place.
+prefs="$work/root/Norvane Keyboard/preferences.ini"
+mv "$prefs" "$work/preferences.ini.kept"
+mkdir "$prefs"
+set_case 1 "quillet-desktop: the preferences file cannot be written" RepeatRate=9
+rmdir "$prefs"
+mv "$work/preferences.ini.kept" "$prefs"
+get_case "6" RepeatRate
+
+list=$(desktop --list-settings)
+for line in $'SkinName\tskin\tblue|graphite\tblue\tSkin' $'KeySoundOn\tswitch\t0|1\t0\tKey sound' \
+  $'RepeatDelay\tnumber\t100..3000\t400\tRepeat delay'; do
+  grep -qxF "$line" <<<"$list" || fail "--list-settings lacks '$line'"
+done
+
+# The dock moved to the top of the screen.
+if ! "$bin/quillet-desktop-tap" --where | grep -q '^0 0 '; then
+  fail "the panel is not at the top: $("$bin/quillet-desktop-tap" --where)"
+fi
+
+if ! kill -0 "$keyboard" 2>/dev/null; then
+  fail "the keyboard ended early"
+  cat "$work/keyboard.log"
+fi
+kill "$keyboard"
+wait "$keyboard" || true
+[ ! -e "$work/run/quillet-desktop/settings-$DISPLAY" ] || fail "the settings socket was left behind"
+
+# No keyboard runs: the saved values, and the same checks on the files.
+get_case $'graphite\n1\nTop' SkinName KeySoundOn PanelEdge
+set_case 1 "quillet-desktop: unknown setting 'Bogus'" Bogus=1
+set_case 0 "" RepeatDelay=250
+get_case "250" RepeatDelay
+
+[ "$failures" -eq 0 ]
