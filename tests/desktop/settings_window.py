@@ -8,12 +8,15 @@ back with quillet-desktop --get.
 import subprocess
 import sys
 import time
+import warnings
 
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
+# Its get_action_name is deprecated for a get_name that Python cannot reach.
+warnings.filterwarnings("ignore", category=DeprecationWarning)
 bin_dir, root, shot = sys.argv[1:4]
 failures = []
 
@@ -55,11 +58,20 @@ def find_application(name, seconds=30):
 
 
 def find(node, name, role=None):
-    """The first node below `node` with that accessible name (and role)."""
-    if node.get_name() == name and (role is None or node.get_role_name() == role):
-        return node
-    for i in range(node.get_child_count()):
-        child = node.get_child_at_index(i)
+    """The first node below `node` with that accessible name (and role).
+    Rows that the window makes again while the search runs (the languages'
+    after each change) are gone from under it: they are passed over."""
+    try:
+        if node.get_name() == name and (role is None or node.get_role_name() == role):
+            return node
+        count = node.get_child_count()
+    except GLib.GError:
+        return None
+    for i in range(count):
+        try:
+            child = node.get_child_at_index(i)
+        except GLib.GError:
+            continue
         if child is not None:
             found = find(child, name, role)
             if found is not None:
@@ -69,18 +81,33 @@ def find(node, name, role=None):
 
 def act(node, action_names=("click", "toggle", "activate", "press")):
     for i in range(node.get_n_actions()):
+        # get_action_name: Action's get_name is hidden by Accessible's.
         if node.get_action_name(i) in action_names:
             node.do_action(i)
             return
     raise SystemExit(f"FAILED: {node.get_name()} has no action to press")
 
 
-def control(application, name, role=None):
+def control(application, name, role=None, seconds=10):
+    deadline = time.monotonic() + seconds
     node = find(application, name, role)
+    while node is None and time.monotonic() < deadline:
+        time.sleep(0.1)
+        node = find(application, name, role)
     if node is None:
         failures.append(f"no control named {name!r}")
         print(f"FAILED: {failures[-1]}")
     return node
+
+
+def is_checked(application, name, role):
+    """Whether the control is checked now, found afresh; None when it is
+    not there (made again just now)."""
+    node = find(application, name, role)
+    try:
+        return None if node is None else node.get_state_set().contains(Atspi.StateType.CHECKED)
+    except GLib.GError:
+        return None
 
 
 # The bus answers before the window starts, so the window finds it.
@@ -114,9 +141,8 @@ try:
     check("a refusal is said in the window", "Languages needs at least one language",
           lambda: status.get_text(0, -1))
     check("the refused language stays", "US", lambda: get("Languages"))
-    us = control(application, "US", "check box")
     check("the refused language's box is checked again", True,
-          lambda: us.get_state_set().contains(Atspi.StateType.CHECKED))
+          lambda: is_checked(application, "US", "check box"))
 
     act(control(application, "French", "check box"))
     check("a checked language is added after the others", "US,French", lambda: get("Languages"))
@@ -131,8 +157,7 @@ try:
     check("reset puts the skin back", "blue", lambda: get("SkinName"))
     check("reset puts the languages back", "US", lambda: get("Languages"))
     check("the window shows the default again", False,
-          lambda: control(application, "Key sound", "toggle button").get_state_set().contains(
-              Atspi.StateType.CHECKED))
+          lambda: is_checked(application, "Key sound", "toggle button"))
 finally:
     window.terminate()
     window.wait(timeout=10)
