@@ -55,7 +55,7 @@ class PanelFixture {
         ResetModuleState();
         SetInstallFolder(u"\\Q");
         skin::Module().SetScreen(device_.config().screenHeight, device_.config().dpi);
-        State().Preferences.SkinName = u"bench";
+        ModulePreferences().SkinName = u"bench";
         testing::WriteSkin(
             device_, "Q", "bench",
             {{"Face", "face.png", 1,

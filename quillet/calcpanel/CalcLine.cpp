@@ -5,7 +5,7 @@
 #include "platform/DrawingContext.h"
 #include "platform/FontCatalog.h"
 #include "quillet/calcpanel/EngineText.h"
-#include "quillet/host/ModuleState.h"
+#include "quillet/keyboard/KeyboardContext.h"
 
 #include <algorithm>
 
@@ -102,32 +102,39 @@ Rect CalcLine::Scaled(int32_t left, int32_t top, int32_t right, int32_t bottom) 
     return {left * scale, top * scale, right * scale, bottom * scale};
 }
 
-bool CalcLine::OnCreate() {
-    const CalcState& saved = State().Panels.Calc;
-    if (State().Panels.Recreating) {
-        tokenLengths_ = saved.TokenLengths;
-        expression_ = saved.Expression;
-        result_ = saved.ResultText;
-        resultIsAnswer_ = saved.ResultIsAnswer;
-        resultStyle_ = saved.ResultStyle;
-        // Only what fits together comes back: lengths that are digits 1 to 9
-        // and add up to the expression's length.
-        size_t total = 0;
-        bool whole = true;
-        for (char16_t length : tokenLengths_) {
-            whole = whole && length >= u'1' && length <= u'9';
-            total += static_cast<size_t>(length - u'0');
-        }
-        if (!whole || total != expression_.size()) {
-            tokenLengths_.clear();
-            expression_.clear();
-        }
-        caret_ = std::clamp(saved.Caret, 0, tokenCount());
-        // The caret's token is the last one shown.
-        lastVisible_ = std::min(caret_, tokenCount() - 1);
-        firstVisible_ = 0;
-        scrollRequest_ = 2;
+void CalcLine::StoreExpression(CalcState& saved) const {
+    saved.Expression = expression_;
+    saved.TokenLengths = tokenLengths_;
+    saved.Caret = caret_;
+}
+
+void CalcLine::Restore(const CalcState& saved) {
+    tokenLengths_ = saved.TokenLengths;
+    expression_ = saved.Expression;
+    result_ = saved.ResultText;
+    resultIsAnswer_ = saved.ResultIsAnswer;
+    resultStyle_ = saved.ResultStyle;
+    // Only what fits together comes back: lengths that are digits 1 to 9
+    // and add up to the expression's length.
+    size_t total = 0;
+    bool whole = true;
+    for (char16_t length : tokenLengths_) {
+        whole = whole && length >= u'1' && length <= u'9';
+        total += static_cast<size_t>(length - u'0');
     }
+    if (!whole || total != expression_.size()) {
+        tokenLengths_.clear();
+        expression_.clear();
+    }
+    widths_.clear();
+    caret_ = std::clamp(saved.Caret, 0, tokenCount());
+    // The caret's token is the last one shown.
+    lastVisible_ = std::min(caret_, tokenCount() - 1);
+    firstVisible_ = 0;
+    scrollRequest_ = 2;
+}
+
+bool CalcLine::OnCreate() {
     const int32_t scale = DisplayScale();
     platform::FontSpec spec;
     spec.face = u"Tahoma";
@@ -143,10 +150,6 @@ bool CalcLine::OnCreate() {
 }
 
 void CalcLine::OnDestroy() {
-    CalcState& saved = State().Panels.Calc;
-    saved.Expression = expression_;
-    saved.TokenLengths = tokenLengths_;
-    saved.Caret = caret_;
     markFont_.reset();
     textFont_.reset();
 }
@@ -372,10 +375,6 @@ void CalcLine::ShowResult(TextView text, bool answer) {
     result_ = Text(text);
     resultIsAnswer_ = answer && !result_.empty();
     resultStyle_ = numberStyle_;
-    CalcState& saved = State().Panels.Calc;
-    saved.ResultText = result_;
-    saved.ResultIsAnswer = resultIsAnswer_;
-    saved.ResultStyle = resultStyle_;
     Invalidate(false);
 }
 

@@ -13,16 +13,16 @@
 // The display owns the memory register. The result line and the memory
 // keep the number style their text was written in, so that a number shown
 // before a change of style is still read as it was written; the result
-// line also knows whether it holds an answer or a message. Every text is empty each time its
-// window is created; while the panel state is kept (the panel state's
-// `Recreating` flag), creation takes the expression, token lengths, caret
-// and result text back from CalcState, and destruction stores them there.
+// line also knows whether it holds an answer or a message. The panel
+// empties every text each time it makes the window, and keeps the display's
+// contents in CalcState through Store and Restore.
 #pragma once
 
 #include "platform/Color.h"
 #include "platform/Font.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
+#include "quillet/calcpanel/CalcState.h"
 
 #include <array>
 #include <cstdint>
@@ -86,10 +86,17 @@ class CalcLine : public platform::Window {
     void KeyCode(int32_t code);
     // The number style of the answers shown from now on.
     void SetNumberStyle(platform::TextView style) { numberStyle_ = platform::Text(style); }
-    // The result line (and the result copy of CalcState) become `text`: a
-    // message, or with SetAnswer an answer written in the number style.
+    // The result line becomes `text`: a message, or with SetAnswer an answer
+    // written in the number style.
     void SetResult(platform::TextView text);
     void SetAnswer(platform::TextView text);
+
+    // Expression, token lengths and caret into the record; Restore takes
+    // them and the result back before the window is made (only lengths that
+    // are digits 1 to 9 adding up to the expression's length, else no
+    // expression), with the caret's token the last one shown.
+    void StoreExpression(CalcState& saved) const;
+    void Restore(const CalcState& saved);
 
     // The expression as the engine reads it, also kept as the engine text.
     const platform::Text& EngineText();
@@ -97,6 +104,7 @@ class CalcLine : public platform::Window {
     bool equalMark() const { return equalMark_; }
     const platform::Text& resultText() const { return result_; }
     bool resultIsAnswer() const { return resultIsAnswer_; }
+    const platform::Text& resultStyle() const { return resultStyle_; }
     const platform::Text& expression() const { return expression_; }
     const platform::Text& tokenLengths() const { return tokenLengths_; }
     const platform::Text& memoryText() const { return memory_; }

@@ -8,8 +8,7 @@
 #include "quillet/calc/ExprEngine.h"
 #include "quillet/calcpanel/CalcLayout.h"
 #include "quillet/calcpanel/EngineText.h"
-#include "quillet/host/ModuleState.h"
-#include "quillet/host/PanelState.h"
+#include "quillet/keyboard/KeyboardContext.h"
 #include "quillet/keyboard/StrokeGesture.h"
 #include "skin/SkinFile.h"
 
@@ -33,10 +32,12 @@ int32_t ToInterval(uint32_t milliseconds) {
 
 } // namespace
 
-CalcPanel::CalcPanel() : keyCodes_(calc_layout::KeyCodes()) {
-    CalcState& saved = State().Panels.Calc;
-    saved.DisplayFormat = 0;
-    saved.AngleUnit = 0;
+CalcPanel::CalcPanel() : keyCodes_(calc_layout::KeyCodes()) {}
+
+void CalcPanel::SetSaved(CalcState& values, const bool& restoring) {
+    saved_.Attach(values, restoring);
+    values.DisplayFormat = 0;
+    values.AngleUnit = 0;
 }
 
 CalcPanel::~CalcPanel() {
@@ -85,10 +86,18 @@ bool CalcPanel::OnCreate() {
     ApplyGlyphs();
     display_.Initialise();
     display_.SetNumberStyle(preferences.NumberStyle);
+    if (saved_.restoring()) {
+        display_.Restore(saved_.values());
+    }
     display_.SetBorderColor(skin::SkinColour(u"LED_border", preferences.SkinName));
     display_.Create(u"LED", platform::style::Child | platform::style::Visible,
                     {20 * scale, 0, 132 * scale, 33 * scale}, Handle(), kDisplayId);
     return true;
+}
+
+void CalcPanel::OnDestroy() {
+    display_.StoreExpression(saved_.values());
+    KeyPanel::OnDestroy();
 }
 
 void CalcPanel::DrawPanel(platform::DrawingContext& context) {
@@ -216,7 +225,7 @@ void CalcPanel::Act(int32_t index) {
         Evaluate();
         break;
     default:
-        display_.SetResult(u"");
+        ShowResult(u"");
         break;
     }
 }
@@ -229,11 +238,11 @@ void CalcPanel::Evaluate() {
                                               answerDisplay_.previousAnswerStyle()));
     }
     if (text.size() > calc::ExprEngine::kBufferLength) {
-        display_.SetResult(u"Overlength string");
+        ShowResult(u"Overlength string");
         return;
     }
     if (text.empty()) {
-        display_.SetResult(u"Empty string");
+        ShowResult(u"Empty string");
         return;
     }
     calc::CalcModule& engine = calc::CalcModule::Get();
@@ -250,17 +259,25 @@ void CalcPanel::ShowAnswer(bool afterEqual) {
     if (answerDisplay_.displayFormat() != before) {
         // The automatic switch to scientific shows on the format key and is
         // kept like a cycled format.
-        State().Panels.Calc.DisplayFormat = displayFormat();
+        saved_.values().DisplayFormat = displayFormat();
         ApplyGlyphs();
         if (functionSet_ == kArithmeticSet) {
             RedrawKey(calc_layout::kCycleKey, false);
         }
     }
-    if (answerDisplay_.shownAnswer()) {
+    ShowResult(text, answerDisplay_.shownAnswer());
+}
+
+void CalcPanel::ShowResult(platform::TextView text, bool answer) {
+    if (answer) {
         display_.SetAnswer(text);
     } else {
         display_.SetResult(text);
     }
+    CalcState& saved = saved_.values();
+    saved.ResultText = display_.resultText();
+    saved.ResultIsAnswer = display_.resultIsAnswer();
+    saved.ResultStyle = display_.resultStyle();
 }
 
 void CalcPanel::Send() {
@@ -290,7 +307,7 @@ void CalcPanel::Cycle() {
         angleUnit_ = static_cast<uint8_t>((angleUnit_ + 1) % 3);
     }
     ApplyGlyphs();
-    CalcState& saved = State().Panels.Calc;
+    CalcState& saved = saved_.values();
     saved.DisplayFormat = displayFormat();
     saved.AngleUnit = angleUnit_;
     if (!display_.resultText().empty()) {

@@ -21,9 +21,11 @@
 #include "quillet/calc/AnswerDisplay.h"
 #include "quillet/calc/VarTable.h"
 #include "quillet/calcpanel/CalcLine.h"
-#include "quillet/host/FunctionPanelHost.h"
+#include "quillet/calcpanel/CalcState.h"
+#include "quillet/keyboard/FunctionPanelHost.h"
 #include "quillet/keyboard/KeyPanel.h"
 #include "quillet/keyboard/KeyRepeat.h"
+#include "quillet/keyboard/SavedState.h"
 
 #include <cstdint>
 
@@ -42,6 +44,10 @@ class CalcPanel : public KeyPanel {
     ~CalcPanel() override;
 
     void SetHost(FunctionPanelHost* host) { host_ = host; }
+    // Where the display and the format and unit are kept while the windows
+    // do not exist, and whether windows being made take them back; the
+    // format and unit copies start at 0.
+    void SetSaved(CalcState& values, const bool& restoring);
     // 0 fixed with 15 significant digits, 1 five decimals, 2 scientific;
     // values above 2 count as 0.
     void SetDisplayFormat(uint8_t format);
@@ -67,6 +73,7 @@ class CalcPanel : public KeyPanel {
 
   protected:
     bool OnCreate() override;
+    void OnDestroy() override;
     void OnPenDown(platform::Point point) override;
     void OnPenUp(platform::Point point) override;
     void OnTimer(uint32_t id) override;
@@ -76,6 +83,8 @@ class CalcPanel : public KeyPanel {
     void Act(int32_t index);
     int32_t CodeOf(int32_t index) const;
     void Evaluate();
+    // The result line shows a message or an answer, and the state keeps it.
+    void ShowResult(platform::TextView text, bool answer = false);
     void Send();
     void ShowAnswer(bool afterEqual);
     void SwitchFunctionSet();
@@ -95,6 +104,7 @@ class CalcPanel : public KeyPanel {
     uint8_t angleUnit_ = 0;
     uint8_t functionSet_ = kArithmeticSet;
     FunctionPanelHost* host_ = nullptr;
+    SavedState<CalcState> saved_;
 };
 
 } // namespace quillet

@@ -2,8 +2,7 @@
 
 #include "quillet/datepanel/DateLayout.h"
 #include "quillet/datetime/LunarCalendar.h"
-#include "quillet/host/ModuleState.h"
-#include "quillet/host/PanelState.h"
+#include "quillet/keyboard/KeyboardContext.h"
 
 #include <algorithm>
 #include <limits>
@@ -15,10 +14,6 @@ using platform::TextView;
 namespace {
 
 constexpr int64_t kSecondsPerDay = 86400;
-
-DatePanelState& Saved() {
-    return State().Panels.Date;
-}
 
 // A span's total, negated without overflow.
 int64_t Negated(int64_t seconds) {
@@ -72,8 +67,8 @@ bool DatePanel::OnCreate() {
         !to_.CreateRow(RowRect(panel_row::To, scale), Handle(), kToId, scale, border())) {
         return false;
     }
-    DatePanelState& saved = Saved();
-    if (State().Panels.Recreating) {
+    DatePanelState& saved = saved_.values();
+    if (saved_.restoring()) {
         fromLunar_ = saved.FromLunar != 0;
         toLunar_ = saved.ToLunar != 0;
         SetCalendarImage(date_layout::key::FromCalendar, fromLunar_);
@@ -122,11 +117,11 @@ void DatePanel::SetCalendarImage(int32_t key, bool lunar) {
 }
 
 void DatePanel::StoreActiveRow(int32_t row) {
-    Saved().ActiveRow = row;
+    saved_.values().ActiveRow = row;
 }
 
 void DatePanel::Save() {
-    DatePanelState& saved = Saved();
+    DatePanelState& saved = saved_.values();
     saved.FromLunar = fromLunar_ ? 1 : 0;
     saved.ToLunar = toLunar_ ? 1 : 0;
     if (fromLunar_) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "quillet/datepanel/DateCtrl.h"
+#include "quillet/datepanel/DatePanelState.h"
 #include "quillet/datepanel/DateRowsPanel.h"
 #include "quillet/datepanel/SpanCtrl.h"
 #include "quillet/datetime/DateTime.h"
@@ -24,6 +25,10 @@ class DatePanel : public DateRowsPanel {
 
     DatePanel();
     ~DatePanel() override;
+
+    // Where the rows are kept while the window does not exist, and whether
+    // a window being made takes them back.
+    void SetSaved(DatePanelState& values, const bool& restoring) { saved_.Attach(values, restoring); }
 
     DateCtrl& from() { return from_; }
     SpanCtrl& interval() { return interval_; }
@@ -59,6 +64,7 @@ class DatePanel : public DateRowsPanel {
     DateCtrl to_;
     bool fromLunar_ = false;
     bool toLunar_ = false;
+    SavedState<DatePanelState> saved_;
 };
 
 // Moves the date by a signed number of seconds, the whole count however

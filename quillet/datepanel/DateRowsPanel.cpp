@@ -3,8 +3,7 @@
 #include "platform/Device.h"
 #include "platform/MessageBoxes.h"
 #include "platform/WindowManager.h"
-#include "quillet/host/ModuleState.h"
-#include "quillet/host/PanelState.h"
+#include "quillet/keyboard/KeyboardContext.h"
 
 #include <algorithm>
 #include <array>

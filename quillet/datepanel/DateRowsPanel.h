@@ -12,8 +12,9 @@
 #include "platform/Color.h"
 #include "platform/Text.h"
 #include "quillet/datepanel/DateTimeCtrl.h"
-#include "quillet/host/FunctionPanelHost.h"
+#include "quillet/keyboard/FunctionPanelHost.h"
 #include "quillet/keyboard/KeyPanel.h"
+#include "quillet/keyboard/SavedState.h"
 
 #include <cstdint>
 

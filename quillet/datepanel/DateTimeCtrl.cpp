@@ -5,7 +5,7 @@
 #include "platform/DrawingContext.h"
 #include "platform/FontCatalog.h"
 #include "platform/WindowManager.h"
-#include "quillet/host/ModuleState.h"
+#include "quillet/keyboard/KeyboardContext.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,8 +1,7 @@
 #include "quillet/datepanel/SpanPanel.h"
 
 #include "quillet/datepanel/SpanLayout.h"
-#include "quillet/host/ModuleState.h"
-#include "quillet/host/PanelState.h"
+#include "quillet/keyboard/KeyboardContext.h"
 
 #include <algorithm>
 
@@ -11,10 +10,6 @@ namespace quillet {
 using platform::TextView;
 
 namespace {
-
-SpanPanelState& Saved() {
-    return State().Panels.Span;
-}
 
 constexpr std::array<uint32_t, DateRowsPanel::kRowCount> kRowIds = {SpanPanel::kFromId,
                                                                     SpanPanel::kIntervalId, SpanPanel::kToId};
@@ -40,8 +35,8 @@ bool SpanPanel::OnCreate() {
             return false;
         }
     }
-    SpanPanelState& saved = Saved();
-    if (State().Panels.Recreating) {
+    SpanPanelState& saved = saved_.values();
+    if (saved_.restoring()) {
         from().Restore(saved.From);
         interval().Restore(saved.Interval);
         to().Restore(saved.To);
@@ -61,11 +56,11 @@ void SpanPanel::OnDestroy() {
 }
 
 void SpanPanel::StoreActiveRow(int32_t row) {
-    Saved().ActiveRow = row;
+    saved_.values().ActiveRow = row;
 }
 
 void SpanPanel::Save() {
-    SpanPanelState& saved = Saved();
+    SpanPanelState& saved = saved_.values();
     saved.From = from().GetValue();
     saved.Interval = interval().GetValue();
     saved.To = to().GetValue();

@@ -3,6 +3,7 @@
 // totals. The spans outlive the window in the panel state.
 #pragma once
 
+#include "quillet/datepanel/DatePanelState.h"
 #include "quillet/datepanel/DateRowsPanel.h"
 #include "quillet/datepanel/SpanCtrl.h"
 
@@ -21,6 +22,10 @@ class SpanPanel : public DateRowsPanel {
 
     SpanPanel();
     ~SpanPanel() override;
+
+    // Where the rows are kept while the window does not exist, and whether
+    // a window being made takes them back.
+    void SetSaved(SpanPanelState& values, const bool& restoring) { saved_.Attach(values, restoring); }
 
     SpanCtrl& from() { return rows_[0]; }
     SpanCtrl& interval() { return rows_[1]; }
@@ -43,6 +48,7 @@ class SpanPanel : public DateRowsPanel {
     SpanCtrl& Span(int32_t row) { return rows_[static_cast<size_t>(row)]; }
 
     std::array<SpanCtrl, kRowCount> rows_;
+    SavedState<SpanPanelState> saved_;
 };
 
 } // namespace quillet

@@ -46,10 +46,15 @@ platform::Color SkinColour(const char16_t* element) {
 } // namespace
 
 FunctionHost::FunctionHost() {
+    PanelState& panels = State().Panels;
     span_.SetHost(this);
+    span_.SetSaved(panels.Span, panels.Recreating);
     date_.SetHost(this);
+    date_.SetSaved(panels.Date, panels.Recreating);
     tip_.SetHost(this);
+    tip_.SetSaved(panels.Tip, panels.Recreating);
     calc_.SetHost(this);
+    calc_.SetSaved(panels.Calc, panels.Recreating);
 }
 
 FunctionHost::~FunctionHost() {

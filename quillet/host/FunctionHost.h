@@ -26,7 +26,7 @@
 #include "quillet/calcpanel/CalcPanel.h"
 #include "quillet/datepanel/DatePanel.h"
 #include "quillet/datepanel/SpanPanel.h"
-#include "quillet/host/FunctionPanelHost.h"
+#include "quillet/keyboard/FunctionPanelHost.h"
 #include "quillet/keyboard/KeyTable.h"
 #include "quillet/keyboard/PanelSwitcher.h"
 #include "quillet/tip/TipPanel.h"

@@ -13,11 +13,8 @@ ModuleState& State() {
 
 void ResetModuleState() {
     State() = ModuleState{};
+    ResetKeyboardContext();
     skin::ResetModuleValues();
-}
-
-int32_t DisplayScale() {
-    return skin::Module().DisplayScale;
 }
 
 const platform::Text& InstallFolder() {

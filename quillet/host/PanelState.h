@@ -3,26 +3,18 @@
 // `Recreating` is set only while a panel window is being created again by
 // the SIP window or the host, and tells the panel to restore its values.
 // The function panels keep their own saved values beside it, in records of
-// their own that live as long as this one.
+// their own that live as long as this one; the host hands each panel its
+// record and this flag (SavedState), so no panel reaches the whole.
 #pragma once
 
 #include "quillet/calcpanel/CalcState.h"
 #include "quillet/datepanel/DatePanelState.h"
+#include "quillet/keyboard/FunctionPanelHost.h"
 #include "quillet/tip/TipState.h"
 
 #include <cstdint>
 
 namespace quillet {
-
-namespace panel_mode {
-constexpr int32_t FullScreenKeyboard = 1;
-constexpr int32_t Calculator = 2;
-constexpr int32_t Alphabet = 3;
-constexpr int32_t Numpad = 4;
-constexpr int32_t Tip = 5;
-constexpr int32_t Date = 6;
-constexpr int32_t Span = 7;
-} // namespace panel_mode
 
 struct PanelState {
     bool Recreating = false;

@@ -2,9 +2,9 @@
 
 #include "platform/Device.h"
 #include "platform/WindowManager.h"
-#include "quillet/host/ModuleState.h"
 #include "quillet/keyboard/AlphabetLayout.h"
 #include "quillet/keyboard/KeySound.h"
+#include "quillet/keyboard/KeyboardContext.h"
 #include "quillet/keyboard/StrokeGesture.h"
 #include "skin/SkinFile.h"
 

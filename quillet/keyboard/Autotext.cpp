@@ -2,8 +2,9 @@
 
 #include "platform/Device.h"
 #include "platform/FileSystem.h"
-#include "quillet/host/ModuleState.h"
 #include "quillet/keyboard/KeySender.h"
+#include "quillet/keyboard/KeyboardContext.h"
+#include "skin/ModuleValues.h"
 
 namespace quillet {
 
@@ -69,7 +70,7 @@ std::optional<AutotextEntry> FindAutotext(std::string_view fileBytes, TextView r
 }
 
 Text AutotextPath() {
-    return InstallFolder() + u"\\autotext.aut";
+    return skin::Module().InstallFolder + u"\\autotext.aut";
 }
 
 void ExpandAutotext(KeySender& sender) {

@@ -4,8 +4,8 @@
 #include "platform/FontCatalog.h"
 #include "platform/Messages.h"
 #include "platform/WindowManager.h"
-#include "quillet/host/ModuleState.h"
 #include "quillet/keyboard/KeySound.h"
+#include "quillet/keyboard/KeyboardContext.h"
 #include "skin/SkinFile.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "platform/Device.h"
 #include "platform/Sounds.h"
-#include "quillet/host/ModuleState.h"
+#include "quillet/keyboard/KeyboardContext.h"
 #include "skin/InstallPaths.h"
 
 namespace quillet {

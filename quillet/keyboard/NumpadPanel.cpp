@@ -2,8 +2,8 @@
 
 #include "platform/Device.h"
 #include "platform/WindowManager.h"
-#include "quillet/host/ModuleState.h"
 #include "quillet/keyboard/AlphabetPanel.h"
+#include "quillet/keyboard/KeyboardContext.h"
 #include "quillet/keyboard/StrokeGesture.h"
 
 #include <algorithm>

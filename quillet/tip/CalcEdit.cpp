@@ -6,7 +6,7 @@
 #include "platform/FontCatalog.h"
 #include "platform/Messages.h"
 #include "platform/WindowManager.h"
-#include "quillet/host/ModuleState.h"
+#include "quillet/keyboard/KeyboardContext.h"
 
 namespace quillet {
 

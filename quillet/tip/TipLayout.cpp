@@ -1,6 +1,6 @@
 #include "quillet/tip/TipLayout.h"
 
-#include "quillet/host/PanelState.h"
+#include "quillet/keyboard/FunctionPanelHost.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 #include "platform/Device.h"
 #include "platform/DrawingContext.h"
 #include "platform/MessageBoxes.h"
-#include "quillet/host/ModuleState.h"
+#include "quillet/keyboard/KeyboardContext.h"
 #include "quillet/tip/TipLayout.h"
 
 #include <charconv>
@@ -41,10 +41,6 @@ Text FormatAmount(const char* format, double value) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, format, value);
     return platform::FromUtf8(buffer);
-}
-
-TipState& Saved() {
-    return State().Panels.Tip;
 }
 
 } // namespace
@@ -110,7 +106,7 @@ bool TipPanel::CreateFields() {
 
 bool TipPanel::OnCreate() {
     CreateFields();
-    if (State().Panels.Recreating) {
+    if (saved_.restoring()) {
         Restore();
     } else {
         StartAfresh();
@@ -119,7 +115,7 @@ bool TipPanel::OnCreate() {
 }
 
 void TipPanel::Restore() {
-    const TipState& saved = Saved();
+    const TipState& saved = saved_.values();
     result_.SetTexts(saved.ResultSecond, saved.ResultMain);
     people_.SetTexts(u"", saved.People);
     tip_.SetTexts(u"", saved.Tip);
@@ -138,7 +134,7 @@ void TipPanel::StartAfresh() {
     // never brings back the inputs of an earlier visit.
     SaveInputs();
     SaveResult();
-    Saved().ActiveInput = activeInput_;
+    saved_.values().ActiveInput = activeInput_;
 }
 
 void TipPanel::Activate(int32_t input) {
@@ -159,7 +155,7 @@ platform::LResult TipPanel::WindowProcedure(uint32_t message, platform::WParam w
             Activate(i);
         }
     }
-    Saved().ActiveInput = activeInput_;
+    saved_.values().ActiveInput = activeInput_;
     return 0;
 }
 
@@ -246,14 +242,14 @@ void TipPanel::Send() {
 }
 
 void TipPanel::SaveInputs() {
-    TipState& saved = Saved();
+    TipState& saved = saved_.values();
     saved.People = people_.mainText();
     saved.Tip = tip_.mainText();
     saved.Bill = bill_.mainText();
 }
 
 void TipPanel::SaveResult() {
-    TipState& saved = Saved();
+    TipState& saved = saved_.values();
     saved.ResultMain = result_.mainText();
     saved.ResultSecond = result_.secondLine();
 }

@@ -18,9 +18,11 @@
 #pragma once
 
 #include "platform/Color.h"
-#include "quillet/host/FunctionPanelHost.h"
+#include "quillet/keyboard/FunctionPanelHost.h"
 #include "quillet/keyboard/KeyPanel.h"
+#include "quillet/keyboard/SavedState.h"
 #include "quillet/tip/CalcEdit.h"
+#include "quillet/tip/TipState.h"
 
 #include <cstdint>
 #include <utility>
@@ -38,6 +40,9 @@ class TipPanel : public KeyPanel {
     ~TipPanel() override;
 
     void SetHost(FunctionPanelHost* host) { host_ = host; }
+    // Where the texts are kept while the window does not exist, and whether
+    // a window being made takes them back.
+    void SetSaved(TipState& values, const bool& restoring) { saved_.Attach(values, restoring); }
     void SetBorder(platform::Color color) { border_ = color; }
     platform::Color border() const { return border_; }
 
@@ -82,6 +87,7 @@ class TipPanel : public KeyPanel {
     int32_t activeInput_ = People;
     platform::Color border_ = 0;
     FunctionPanelHost* host_ = nullptr;
+    SavedState<TipState> saved_;
 };
 
 } // namespace quillet

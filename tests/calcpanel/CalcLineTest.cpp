@@ -105,12 +105,10 @@ TEST_F(CalcLineEditing, TheEqualMarkLastsUntilTheNextCode) {
 
 TEST_F(CalcLineEditing, MemoryRoundTripOfAScientificAnswer) {
     line_.SetResult(u"1.5e+010");
-    EXPECT_EQ(State().Panels.Calc.ResultText, u"1.5e+010");
     line_.KeyCode(code::MemoryStore);
     line_.KeyCode(code::ClearAll);
     EXPECT_TRUE(line_.expression().empty());
     EXPECT_TRUE(line_.resultText().empty());
-    EXPECT_EQ(State().Panels.Calc.ResultText, u"1.5e+010") << "clear all leaves the result copy";
     line_.KeyCode(code::MemoryRecall);
     EXPECT_EQ(line_.expression(), u"(1.5exp010)");
     EXPECT_EQ(line_.tokenLengths(), Text(11, u'1'));
@@ -141,11 +139,10 @@ TEST_F(CalcLineEditing, TheMemoryIsReadInTheStyleItWasStoredIn) {
     line_.SetAnswer(u"2");
     line_.KeyCode(code::MemoryRecall);
     EXPECT_EQ(line_.expression(), u"1000.5");
-    EXPECT_EQ(State().Panels.Calc.ResultStyle, u"US");
-    EXPECT_TRUE(State().Panels.Calc.ResultIsAnswer);
+    EXPECT_EQ(line_.resultStyle(), u"US");
+    EXPECT_TRUE(line_.resultIsAnswer());
     line_.SetResult(u"Syntax error");
     EXPECT_FALSE(line_.resultIsAnswer());
-    EXPECT_FALSE(State().Panels.Calc.ResultIsAnswer);
 }
 
 // Nothing the keys can do overruns or breaks the token bookkeeping.
@@ -279,32 +276,38 @@ TEST_F(CalcLineWindow, TheRootIndexIsPinkAndTheCaretFramed) {
     EXPECT_TRUE(Any({3, 2, 30, 3}, [](platform::Color c) { return c == Rgb(128, 0, 255); }));
 }
 
-TEST_F(CalcLineWindow, TheStateComesBackOnlyWhileRecreating) {
+TEST_F(CalcLineWindow, TheContentsGoToTheRecordAndComeBack) {
     Type({Digit(4), code::Times, Digit(2)});
-    line_.SetResult(u"8");
+    line_.SetAnswer(u"8");
     Type({code::CaretLeft});
     line_.Destroy();
-    EXPECT_EQ(State().Panels.Calc.Expression, u"4\u00D72");
-    EXPECT_EQ(State().Panels.Calc.TokenLengths, u"111");
-    EXPECT_EQ(State().Panels.Calc.Caret, 2);
+    CalcState saved;
+    line_.StoreExpression(saved);
+    EXPECT_EQ(saved.Expression, u"4\u00D72");
+    EXPECT_EQ(saved.TokenLengths, u"111");
+    EXPECT_EQ(saved.Caret, 2);
+    EXPECT_TRUE(saved.ResultText.empty()) << "the result is the panel's to keep";
+    saved.ResultText = u"8";
+    saved.ResultIsAnswer = true;
+    saved.ResultStyle = u"US";
 
     line_.Initialise();
-    State().Panels.Recreating = true;
+    line_.Restore(saved);
     ASSERT_TRUE(line_.Create(u"LED", platform::style::Child | platform::style::Visible, {20, 0, 132, 33},
                              panel_.Handle(), 1234));
-    State().Panels.Recreating = false;
     EXPECT_EQ(line_.expression(), u"4\u00D72");
     EXPECT_EQ(line_.caret(), 2);
     EXPECT_EQ(line_.resultText(), u"8");
+    EXPECT_TRUE(line_.resultIsAnswer());
+    EXPECT_EQ(line_.resultStyle(), u"US");
     line_.Destroy();
 
     // Saved lengths that do not fit the expression are not taken.
-    State().Panels.Calc.TokenLengths = u"19";
+    saved.TokenLengths = u"19";
     line_.Initialise();
-    State().Panels.Recreating = true;
+    line_.Restore(saved);
     ASSERT_TRUE(line_.Create(u"LED", platform::style::Child | platform::style::Visible, {20, 0, 132, 33},
                              panel_.Handle(), 1234));
-    State().Panels.Recreating = false;
     EXPECT_TRUE(line_.expression().empty());
     EXPECT_EQ(line_.caret(), 0);
     line_.Destroy();

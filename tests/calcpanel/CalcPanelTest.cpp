@@ -238,6 +238,19 @@ TEST_F(CalcPanelTest, AReloadWhileAnotherPanelIsShownKeepsTheCalculator) {
     EXPECT_EQ(sip_.functionHost().date().activeRow(), panel_row::From);
 }
 
+TEST_F(CalcPanelTest, TheStateKeepsEachResultButClearAllLeavesIt) {
+    Keys({k::Two, k::Plus, k::Three, k::Equal});
+    EXPECT_EQ(State().Panels.Calc.ResultText, u"5");
+    EXPECT_TRUE(State().Panels.Calc.ResultIsAnswer);
+    EXPECT_EQ(State().Panels.Calc.ResultStyle, u"European");
+    Keys({k::ClearAll});
+    EXPECT_TRUE(line().resultText().empty());
+    EXPECT_EQ(State().Panels.Calc.ResultText, u"5") << "clear all leaves the result copy";
+    Keys({k::Equal});
+    EXPECT_EQ(State().Panels.Calc.ResultText, u"Empty string");
+    EXPECT_FALSE(State().Panels.Calc.ResultIsAnswer);
+}
+
 TEST_F(CalcPanelTest, ClearAllKeepsThePreviousAnswerAndTheMemory) {
     Keys({k::Two, k::Plus, k::Three, k::Equal, k::MemoryStore, k::ClearAll});
     EXPECT_EQ(line().expression(), u"");

@@ -29,6 +29,7 @@ class DatePanelTest : public testing::PanelTestDevice {
     void SetUp() override {
         date_layout::Table() = date_layout::DesignTable();
         panel_.SetHost(&host_);
+        panel_.SetSaved(State().Panels.Date, State().Panels.Recreating);
         panel_.SetBorder(platform::Rgb(110, 140, 200));
         ASSERT_TRUE(Make());
     }

@@ -7,7 +7,7 @@
 
 #include "DateTestDevice.h"
 #include "platform/MessageBoxes.h"
-#include "quillet/host/FunctionPanelHost.h"
+#include "quillet/keyboard/FunctionPanelHost.h"
 #include "quillet/keyboard/KeyPanel.h"
 #include "quillet/keyboard/KeyTable.h"
 #include "skin/SkinFile.h"

@@ -24,6 +24,7 @@ class SpanPanelTest : public testing::PanelTestDevice {
     void SetUp() override {
         span_layout::Table() = span_layout::DesignTable();
         panel_.SetHost(&host_);
+        panel_.SetSaved(State().Panels.Span, State().Panels.Recreating);
         panel_.SetBorder(platform::Rgb(110, 140, 200));
         ASSERT_TRUE(Make());
     }

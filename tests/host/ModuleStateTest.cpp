@@ -11,9 +11,9 @@ namespace {
 
 TEST(ModuleState, ResetPutsEveryValueBack) {
     ModuleState& state = State();
-    state.Preferences.SkinName = u"graphite";
+    ModulePreferences().SkinName = u"graphite";
     state.Panels.Mode = 4;
-    state.PressedKey = 12;
+    SetPressedKey(12);
     state.LockCount = 3;
     state.DpiRead = true;
     state.LogicalDpiX = 192;
@@ -24,9 +24,9 @@ TEST(ModuleState, ResetPutsEveryValueBack) {
     SetInstallFolder(u"\\Q");
     ResetModuleState();
     const ModuleState fresh;
-    EXPECT_EQ(state.Preferences, fresh.Preferences);
+    EXPECT_EQ(ModulePreferences(), skin::Preferences{});
     EXPECT_EQ(state.Panels.Mode, fresh.Panels.Mode);
-    EXPECT_EQ(state.PressedKey, kNoKey);
+    EXPECT_EQ(PressedKey(), kNoKey);
     EXPECT_EQ(state.LockCount, 0);
     EXPECT_FALSE(state.DpiRead);
     EXPECT_EQ(state.LogicalDpiX, 0);

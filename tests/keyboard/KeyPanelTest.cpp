@@ -36,7 +36,7 @@ class KeyPanelTest : public ::testing::Test {
     explicit KeyPanelTest(const platform::DeviceConfig& config = {}) : device_(config) {
         device_.MakeCurrent();
         ResetModuleState();
-        State().Preferences.SkinName = u"test";
+        ModulePreferences().SkinName = u"test";
         SetInstallFolder(u"\\Q");
         skin::Module().SetScreen(config.screenHeight, config.dpi);
         testing::WriteSkin(
@@ -273,13 +273,13 @@ TEST_F(KeyPanelTest, KeySoundPlaysOnPenDownWhenSwitchedOn) {
     std::filesystem::create_directories(device_.root() / "Q" / "Sounds");
     std::ofstream(device_.root() / "Q" / "Sounds" / "click.wav", std::ios::binary)
         << std::string("RIFF\x24\0\0\0WAVEfmt ", 16);
-    State().Preferences.KeySoundName = u"click";
+    ModulePreferences().KeySoundName = u"click";
     Create();
     Send(platform::msg::PenDown, 5, 5);
     Send(platform::msg::PenUp, 5, 5);
     EXPECT_TRUE(device_.sounds().Played().empty());
 
-    State().Preferences.KeySoundOn = 1;
+    ModulePreferences().KeySoundOn = 1;
     Send(platform::msg::PenDown, 5, 5);
     ASSERT_EQ(device_.sounds().Played().size(), 1u);
     EXPECT_EQ(device_.sounds().Played()[0].path, u"\\Q\\Sounds\\click.wav");

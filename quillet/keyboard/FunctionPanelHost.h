@@ -13,6 +13,19 @@
 
 namespace quillet {
 
+// The panels the soft input panel shows. 1 starts the full-screen keyboard
+// (the panel shown does not change); 3 and 4 are the SIP window's, the
+// others the function host's.
+namespace panel_mode {
+constexpr int32_t FullScreenKeyboard = 1;
+constexpr int32_t Calculator = 2;
+constexpr int32_t Alphabet = 3;
+constexpr int32_t Numpad = 4;
+constexpr int32_t Tip = 5;
+constexpr int32_t Date = 6;
+constexpr int32_t Span = 7;
+} // namespace panel_mode
+
 class FunctionPanelHost {
   public:
     virtual void SetMode(int32_t mode) = 0;
