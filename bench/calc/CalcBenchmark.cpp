@@ -8,15 +8,13 @@ namespace quillet::calc {
 namespace {
 
 void Evaluate(benchmark::State& state, const char16_t* text) {
-    CalcModule& module = CalcModule::Get();
-    module.Reset();
+    CalcModule::Get().Reset();
+    Evaluation evaluation;
     for (auto _ : state) {
-        module.errorCode = 0;
-        module.angleUnit = kDegrees;
-        VarSlot answer = ExprEngine::EvaluateText(text);
-        benchmark::DoNotOptimize(answer.real);
+        ExprEngine::EvaluateText(text, evaluation);
+        benchmark::DoNotOptimize(evaluation.value.real);
     }
-    if (module.errorCode != 0) {
+    if (evaluation.errorCode != 0) {
         state.SkipWithError("the expression failed");
     }
     state.SetItemsProcessed(state.iterations());

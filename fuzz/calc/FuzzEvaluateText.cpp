@@ -11,9 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CalcModule& module = CalcModule::Get();
     module.Reset();
     module.termLimit = 256; // keeps fnSum(x,x,1,1e9) from running for ever
-    VarSlot answer =
-        ExprEngine::EvaluateText(platform::FromUtf8({reinterpret_cast<const char*>(data), size}));
+    Evaluation evaluation;
+    ExprEngine::EvaluateText(platform::FromUtf8({reinterpret_cast<const char*>(data), size}), evaluation);
     AnswerDisplay display(u"European");
-    display.ShowAnswer(module.errorCode, answer, true);
+    display.ShowAnswer(evaluation.errorCode, evaluation.value, true);
     return 0;
 }

@@ -493,6 +493,14 @@ CalcValue EvaluateTokens(const TokenList& postfix, Workspace& workspace) {
 
 } // namespace
 
+void ExprEngine::EvaluateText(TextView text, Evaluation& evaluation) {
+    CalcModule& module = CalcModule::Get();
+    module.angleUnit = evaluation.angleUnit;
+    module.errorCode = 0;
+    evaluation.value = EvaluateText(text);
+    evaluation.errorCode = module.errorCode;
+}
+
 VarSlot ExprEngine::EvaluateText(TextView text) {
     CalcModule& module = CalcModule::Get();
     VarSlot& answer = module.variables.Answer();

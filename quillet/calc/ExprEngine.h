@@ -6,12 +6,15 @@
 // looked up once, rather than writing and splitting the token and postfix
 // texts that the single steps below give.
 //
-// Errors are not returned: every step first looks at CalcModule's error
-// code, does nothing while it is set, and sets it on failure; the first
-// error wins and only the caller clears it.
+// Inside the engine errors are not returned: every step first looks at
+// CalcModule's error code, does nothing while it is set, and sets it on
+// failure; the first error wins. A user of the engine gives the angle unit
+// and takes the value and the error through an Evaluation and never touches
+// those registers.
 #pragma once
 
 #include "platform/Text.h"
+#include "quillet/calc/CalcModule.h"
 #include "quillet/calc/CalcValue.h"
 #include "quillet/calc/VarTable.h"
 
@@ -19,15 +22,28 @@
 
 namespace quillet::calc {
 
+// One evaluation: the angle unit goes in, the answer record and the error
+// code (0 for none) come out.
+struct Evaluation {
+    int angleUnit = kDegrees;
+    VarSlot value;
+    int errorCode = 0;
+};
+
 class ExprEngine {
   public:
     // The longest text the engine works on, before and after macro
     // expansion; a longer one is an "Out of range error".
     static constexpr std::size_t kBufferLength = 1024;
 
-    // The whole evaluation. Clears the answer record `VVV`, stores the value
-    // there and returns a copy; while an error is pending it returns the
-    // record unchanged.
+    // The whole evaluation of `text` in the evaluation's angle unit, with no
+    // error pending before it; the answer record `VVV` is cleared first and
+    // holds the value after, as the evaluation does.
+    static void EvaluateText(platform::TextView text, Evaluation& evaluation);
+
+    // The same on the engine's registers: the angle unit and error code of
+    // CalcModule as they stand. While an error is pending it returns the
+    // answer record unchanged.
     static VarSlot EvaluateText(platform::TextView text);
 
     // Expands, tokenizes, reorders and evaluates `text` without touching the

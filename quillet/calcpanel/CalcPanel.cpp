@@ -4,7 +4,6 @@
 #include "platform/DrawingContext.h"
 #include "platform/Messages.h"
 #include "platform/WindowManager.h"
-#include "quillet/calc/CalcModule.h"
 #include "quillet/calc/ExprEngine.h"
 #include "quillet/calcpanel/CalcLayout.h"
 #include "quillet/calcpanel/EngineText.h"
@@ -245,17 +244,18 @@ void CalcPanel::Evaluate() {
         ShowResult(u"Empty string");
         return;
     }
-    calc::CalcModule& engine = calc::CalcModule::Get();
-    engine.angleUnit = angleUnit_;
-    engine.errorCode = 0;
+    calc::Evaluation evaluation;
+    evaluation.angleUnit = angleUnit_;
     answer_.Clear();
-    answer_ = calc::ExprEngine::EvaluateText(text);
+    calc::ExprEngine::EvaluateText(text, evaluation);
+    answer_ = evaluation.value;
+    errorCode_ = evaluation.errorCode;
     ShowAnswer(true);
 }
 
 void CalcPanel::ShowAnswer(bool afterEqual) {
     const int before = answerDisplay_.displayFormat();
-    const Text text = answerDisplay_.ShowAnswer(calc::CalcModule::Get().errorCode, answer_, afterEqual);
+    const Text text = answerDisplay_.ShowAnswer(errorCode_, answer_, afterEqual);
     if (answerDisplay_.displayFormat() != before) {
         // The automatic switch to scientific shows on the format key and is
         // kept like a cycled format.

@@ -96,6 +96,9 @@ class CalcPanel : public KeyPanel {
     platform::Point penDown_;
     bool strokesOn_ = true;
     calc::VarSlot answer_;
+    // The error code of the last evaluation, shown again with the answer
+    // when the format changes.
+    int errorCode_ = 0;
     // Keeps the display format and the previous answer.
     calc::AnswerDisplay answerDisplay_;
     KeyRepeat repeat_;

@@ -17,11 +17,10 @@ struct Outcome {
 };
 
 inline Outcome EvaluateIn(const std::string& text, int unit = kDegrees) {
-    CalcModule& module = CalcModule::Get();
-    module.errorCode = 0;
-    module.angleUnit = unit;
-    VarSlot answer = ExprEngine::EvaluateText(platform::FromUtf8(text));
-    return {module.errorCode, answer};
+    Evaluation evaluation;
+    evaluation.angleUnit = unit;
+    ExprEngine::EvaluateText(platform::FromUtf8(text), evaluation);
+    return {evaluation.errorCode, evaluation.value};
 }
 
 class CalcTest : public ::testing::Test {

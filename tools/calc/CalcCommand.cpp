@@ -3,7 +3,6 @@
 #include "platform/Text.h"
 #include "program/Version.h"
 #include "quillet/calc/AnswerDisplay.h"
-#include "quillet/calc/CalcModule.h"
 #include "quillet/calc/ExprEngine.h"
 
 #include <cstdio>
@@ -133,19 +132,17 @@ std::string Evaluate(const std::string& expression, const Options& options) {
     if (text.empty()) {
         return "Empty string";
     }
-    CalcModule& module = CalcModule::Get();
-    module.angleUnit = options.angleUnit;
-    module.errorCode = 0;
-    module.variables.Answer().Clear();
-    VarSlot answer = ExprEngine::EvaluateText(text);
+    Evaluation evaluation;
+    evaluation.angleUnit = options.angleUnit;
+    ExprEngine::EvaluateText(text, evaluation);
     if (options.raw) {
-        return RawAnswer(module.errorCode, answer);
+        return RawAnswer(evaluation.errorCode, evaluation.value);
     }
     // Each line starts from the chosen format; a switch to scientific
     // format lasts for that line only.
     AnswerDisplay display(platform::FromUtf8(options.numberStyle));
     display.setDisplayFormat(options.displayFormat);
-    return platform::ToUtf8(display.ShowAnswer(module.errorCode, answer, true));
+    return platform::ToUtf8(display.ShowAnswer(evaluation.errorCode, evaluation.value, true));
 }
 
 } // namespace
