@@ -149,22 +149,10 @@ void CalcPanel::OnPenUp(Point point) {
         return;
     }
     repeat_.Stop(Handle());
-    StrokeDirection direction = StrokeDirection::None;
-    if (strokesOn_) {
-        direction = ClassifyStroke(keys()[index], penDown_, point, ModulePreferences().GestureSensitivity);
-    }
-    if (direction == StrokeDirection::Right || direction == StrokeDirection::Down ||
-        direction == StrokeDirection::Left) {
+    const StrokeDirection direction = strokesOn_ ? StrokeOf(index, penDown_, point) : StrokeDirection::None;
+    if (direction != StrokeDirection::Up && direction != StrokeDirection::None) {
         KeyPanel::OnPenUp(point);
-        if (host_ != nullptr) {
-            if (direction == StrokeDirection::Right) {
-                host_->SendSpace();
-            } else if (direction == StrokeDirection::Down) {
-                host_->SendReturn();
-            } else {
-                host_->SendBackspace();
-            }
-        }
+        SendStrokeKey(direction, host_);
         return;
     }
     int32_t mode = 0;

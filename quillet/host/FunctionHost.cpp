@@ -219,13 +219,9 @@ void FunctionHost::SendText(platform::TextView text) {
 }
 
 void FunctionHost::SendPair(char16_t code) {
-    if (callback_ == nullptr) {
-        return;
+    if (callback_ != nullptr) {
+        SendKeyPair(*callback_, code);
     }
-    uint32_t shift = platform::key_state::Down;
-    callback_->SendCharEvents(code, 0, 1, &shift, &code);
-    shift = platform::key_state::NoCharacter;
-    callback_->SendCharEvents(code, platform::key_state::WasDown, 1, &shift, &code);
 }
 
 bool FunctionHost::OnCreate() {

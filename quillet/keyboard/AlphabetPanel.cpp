@@ -208,8 +208,7 @@ bool AlphabetPanel::Stroke(int32_t index, Point point) {
         return false;
     }
     const KeyRecord key = keys()[index];
-    const StrokeDirection direction =
-        ClassifyStroke(key, penDown_, point, ModulePreferences().GestureSensitivity);
+    const StrokeDirection direction = StrokeOf(index, penDown_, point);
     if (direction == StrokeDirection::None) {
         return false;
     }
@@ -221,26 +220,13 @@ bool AlphabetPanel::Stroke(int32_t index, Point point) {
             RedrawKey(index, false);
         }
     }
-    switch (direction) {
-    case StrokeDirection::Up:
-        if ((key.flags & kNotRepeated) == 0) {
-            const TextView up = language_.UpText(index, currentSet_);
-            if (!up.empty()) {
-                Sender().SendText(up.substr(0, 1));
-            }
+    // Up types the key's upper character; the other strokes are every
+    // panel's.
+    if (!SendStrokeKey(direction, &Sender()) && (key.flags & kNotRepeated) == 0) {
+        const TextView up = language_.UpText(index, currentSet_);
+        if (!up.empty()) {
+            Sender().SendText(up.substr(0, 1));
         }
-        break;
-    case StrokeDirection::Right:
-        Sender().SendSpace();
-        break;
-    case StrokeDirection::Down:
-        Sender().SendReturn();
-        break;
-    case StrokeDirection::Left:
-        Sender().SendBackspace();
-        break;
-    case StrokeDirection::None:
-        break;
     }
     return true;
 }

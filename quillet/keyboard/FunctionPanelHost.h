@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/Text.h"
+#include "quillet/keyboard/KeyPair.h"
 
 #include <cstdint>
 
@@ -26,15 +27,12 @@ constexpr int32_t Date = 6;
 constexpr int32_t Span = 7;
 } // namespace panel_mode
 
-class FunctionPanelHost {
+// Its stroke keys are the key pairs of 0x20, 0x0D and 0x08.
+class FunctionPanelHost : public StrokeKeys {
   public:
     virtual void SetMode(int32_t mode) = 0;
     // The whole text through SendString.
     virtual void SendText(platform::TextView text) = 0;
-    // The key-down / key-up pair of 0x20, 0x0D or 0x08.
-    virtual void SendSpace() = 0;
-    virtual void SendReturn() = 0;
-    virtual void SendBackspace() = 0;
 
   protected:
     ~FunctionPanelHost() = default;

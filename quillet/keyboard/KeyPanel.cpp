@@ -349,6 +349,38 @@ void KeyPanel::OnPenUp(Point /*point*/) {
     platform::Device::Current().windows().ReleaseCapture();
 }
 
+StrokeDirection KeyPanel::StrokeOf(int32_t index, Point penDown, Point penUp) const {
+    if (!IsKey(index)) {
+        return StrokeDirection::None;
+    }
+    return ClassifyStroke(keys_[static_cast<size_t>(index)], penDown, penUp,
+                          ModulePreferences().GestureSensitivity);
+}
+
+bool KeyPanel::SendStrokeKey(StrokeDirection direction, StrokeKeys* keys) {
+    switch (direction) {
+    case StrokeDirection::Right:
+        if (keys != nullptr) {
+            keys->SendSpace();
+        }
+        return true;
+    case StrokeDirection::Down:
+        if (keys != nullptr) {
+            keys->SendReturn();
+        }
+        return true;
+    case StrokeDirection::Left:
+        if (keys != nullptr) {
+            keys->SendBackspace();
+        }
+        return true;
+    case StrokeDirection::Up:
+    case StrokeDirection::None:
+        break;
+    }
+    return false;
+}
+
 void KeyPanel::OnDoubleTap(Point point) {
     OnPenDown(point);
     DefaultProcedure(platform::msg::DoubleTap, 0, platform::MakeLParam(point.x, point.y));

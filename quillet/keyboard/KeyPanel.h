@@ -28,6 +28,7 @@
 #include "quillet/keyboard/KeyRecord.h"
 #include "quillet/keyboard/KeyRepeat.h"
 #include "quillet/keyboard/KeySender.h"
+#include "quillet/keyboard/StrokeGesture.h"
 #include "skin/SkinImage.h"
 
 #include <array>
@@ -116,6 +117,14 @@ class KeyPanel : public platform::Window {
     KeyRepeat& Repeat() { return repeat_; }
     // Makes the window the sender's owner.
     bool OnCreate() override;
+
+    // The stroke from `penDown` to the release at `penUp` off the key
+    // `index`, by the gesture rule at the preferred sensitivity.
+    StrokeDirection StrokeOf(int32_t index, platform::Point penDown, platform::Point penUp) const;
+    // What every key panel does with a stroke right, down or left: the key
+    // pair of space, return or backspace through `keys` (none without
+    // them). False, and nothing sent, for a stroke up or none.
+    static bool SendStrokeKey(StrokeDirection direction, StrokeKeys* keys);
 
     virtual void DrawKeyLabel(platform::DrawingContext& context, int32_t index);
     virtual void DrawLabels(platform::DrawingContext& context);

@@ -88,8 +88,9 @@ void KeySender::AppendRecent(TextView text) {
 }
 
 void KeySender::SendPair(char16_t code) {
-    CharEvent(code, 0, platform::key_state::Down, code);
-    CharEvent(code, platform::key_state::WasDown, platform::key_state::NoCharacter, code);
+    if (callback_ != nullptr) {
+        SendKeyPair(*callback_, code);
+    }
     switch (code) {
     case 0x08:
         if (!recentText_.empty()) {

@@ -13,6 +13,7 @@
 #include "platform/SoftInputPanel.h"
 #include "platform/Text.h"
 #include "platform/WindowTypes.h"
+#include "quillet/keyboard/KeyPair.h"
 
 #include <cstdint>
 
@@ -26,7 +27,7 @@ constexpr uint32_t AlternateSet = 0x40;
 constexpr uint32_t Language = 0x80;
 } // namespace sender_flag
 
-class KeySender {
+class KeySender : public StrokeKeys {
   public:
     // RecentText is shortened whenever it grows past this many characters.
     static constexpr size_t kMaxRecentText = 255;
@@ -49,9 +50,9 @@ class KeySender {
     void SendKey(int32_t index, platform::TextView label, uint32_t flags);
     // The first `count` characters (all when 0 or more than there are).
     void SendText(platform::TextView text, size_t count = 0);
-    void SendReturn() { SendPair(0x0D); }
-    void SendBackspace() { SendPair(0x08); }
-    void SendSpace() { SendPair(0x20); }
+    void SendReturn() override { SendPair(0x0D); }
+    void SendBackspace() override { SendPair(0x08); }
+    void SendSpace() override { SendPair(0x20); }
     void SendTab() { SendPair(0x09); }
     // 0x10 Shift or 0x11 Ctrl: presses it when up, releases it when down.
     void ToggleModifier(uint32_t modifier);

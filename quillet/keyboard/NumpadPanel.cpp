@@ -84,24 +84,10 @@ void NumpadPanel::OnPenUp(Point point) {
         return;
     }
     Repeat().Stop(Handle());
-    StrokeDirection direction = StrokeDirection::None;
-    if (gesturesOn_ != 0) {
-        direction = ClassifyStroke(keys()[index], penDown_, point, ModulePreferences().GestureSensitivity);
-    }
-    switch (direction) {
-    case StrokeDirection::Right:
-        Sender().SendSpace();
-        break;
-    case StrokeDirection::Down:
-        Sender().SendReturn();
-        break;
-    case StrokeDirection::Left:
-        Sender().SendBackspace();
-        break;
-    case StrokeDirection::Up:
-    case StrokeDirection::None:
+    const StrokeDirection direction =
+        gesturesOn_ != 0 ? StrokeOf(index, penDown_, point) : StrokeDirection::None;
+    if (!SendStrokeKey(direction, &Sender())) {
         Act(index);
-        break;
     }
     if (PressedKey() != kNoKey) {
         KeyPanel::OnPenUp(point);
