@@ -5,6 +5,7 @@
 // holds the row labels the panel draws) and the digit labels.
 #pragma once
 
+#include "quillet/datepanel/RowsKeypad.h"
 #include "quillet/keyboard/KeyTable.h"
 
 #include <cstdint>
@@ -13,9 +14,8 @@ namespace quillet::date_layout {
 
 constexpr int32_t kKeyCount = 27;
 
-constexpr const char16_t* kFaceElements[] = {u"Btn_Digit", u"Btn_Func",  u"Btn_Func_Date",
-                                             u"Btn_Equal", u"Btn_Clear", u"Btn_Switch_Calc"};
-constexpr const char16_t* kStripElements[] = {u"SwitchWnd", u"Operators", u"Date_Time", u"Date_Time_Func"};
+inline constexpr auto& kFaceElements = rows_keypad::kFaceElements;
+inline constexpr auto& kStripElements = rows_keypad::kStripElements;
 
 // The keys by what they do.
 namespace key {

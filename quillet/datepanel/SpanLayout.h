@@ -4,6 +4,7 @@
 // date panel's, in the same order.
 #pragma once
 
+#include "quillet/datepanel/RowsKeypad.h"
 #include "quillet/keyboard/KeyTable.h"
 
 #include <cstdint>
@@ -12,9 +13,8 @@ namespace quillet::span_layout {
 
 constexpr int32_t kKeyCount = 25;
 
-constexpr const char16_t* kFaceElements[] = {u"Btn_Digit", u"Btn_Func",  u"Btn_Func_Date",
-                                             u"Btn_Equal", u"Btn_Clear", u"Btn_Switch_Calc"};
-constexpr const char16_t* kStripElements[] = {u"SwitchWnd", u"Operators", u"Date_Time", u"Date_Time_Func"};
+inline constexpr auto& kFaceElements = rows_keypad::kFaceElements;
+inline constexpr auto& kStripElements = rows_keypad::kStripElements;
 
 namespace key {
 constexpr int32_t FullScreenKeyboard = 0;
