@@ -183,72 +183,65 @@ bool HasNaN(CalcValue x, CalcValue y) {
     return std::isnan(x.real) || std::isnan(x.imaginary) || std::isnan(y.real) || std::isnan(y.imaginary);
 }
 
-void Add(ValueStack& stack, std::size_t base) {
-    CalcValue x;
-    CalcValue y;
-    if (!TakeTwo(stack, base, x, y)) {
-        return;
-    }
-    if (HasNaN(x, y)) {
-        stack.Push(FromLibrary(gsl_complex_add(ToLibrary(x), ToLibrary(y))));
-        return;
-    }
-    stack.Push({x.real + y.real, x.imaginary + y.imaginary});
+CalcValue Sum(CalcValue x, CalcValue y) {
+    return {x.real + y.real, x.imaginary + y.imaginary};
 }
 
-// With a single value in its group the minus sign negates it, as 0 - x:
-// a zero part stays +0, so that roots of negated reals keep the principal
-// value's positive imaginary part.
-void Subtract(ValueStack& stack, std::size_t base) {
-    if (stack.Depth() == base + 1) {
-        CalcValue x = stack.Pop();
-        stack.Push({0.0 - x.real, 0.0 - x.imaginary});
-        return;
-    }
-    CalcValue x;
-    CalcValue y;
-    if (!TakeTwo(stack, base, x, y)) {
-        return;
-    }
-    if (HasNaN(x, y)) {
-        stack.Push(FromLibrary(gsl_complex_sub(ToLibrary(x), ToLibrary(y))));
-        return;
-    }
-    stack.Push({x.real - y.real, x.imaginary - y.imaginary});
+CalcValue Difference(CalcValue x, CalcValue y) {
+    return {x.real - y.real, x.imaginary - y.imaginary};
 }
 
-void Multiply(ValueStack& stack, std::size_t base) {
-    CalcValue x;
-    CalcValue y;
-    if (!TakeTwo(stack, base, x, y)) {
-        return;
-    }
-    if (HasNaN(x, y)) {
-        stack.Push(FromLibrary(gsl_complex_mul(ToLibrary(x), ToLibrary(y))));
-        return;
-    }
-    stack.Push({x.real * y.real - x.imaginary * y.imaginary, x.real * y.imaginary + x.imaginary * y.real});
+CalcValue Product(CalcValue x, CalcValue y) {
+    return {x.real * y.real - x.imaginary * y.imaginary, x.real * y.imaginary + x.imaginary * y.real};
 }
 
-void Divide(ValueStack& stack, std::size_t base) {
-    CalcValue x;
-    CalcValue y;
-    if (!TakeTwo(stack, base, x, y)) {
-        return;
-    }
-    if (y.real == 0.0 && y.imaginary == 0.0) {
-        Module().RaiseError(kDivisionError);
-        return;
-    }
-    if (HasNaN(x, y)) {
-        stack.Push(FromLibrary(gsl_complex_div(ToLibrary(x), ToLibrary(y))));
-        return;
-    }
+CalcValue Quotient(CalcValue x, CalcValue y) {
     const double scale = 1.0 / std::hypot(y.real, y.imaginary);
     const double real = y.real * scale;
     const double imaginary = y.imaginary * scale;
-    stack.Push({(x.real * real + x.imaginary * imaginary) * scale,
-                (x.imaginary * real - x.real * imaginary) * scale});
+    return {(x.real * real + x.imaginary * imaginary) * scale,
+            (x.imaginary * real - x.real * imaginary) * scale};
+}
+
+// What sets one of the four operators apart from the others.
+enum class Rule {
+    None,
+    // With a single value in its group the minus sign negates it, as 0 - x:
+    // a zero part stays +0, so that roots of negated reals keep the
+    // principal value's positive imaginary part.
+    NegatesALoneValue,
+    // A zero divisor is a division error.
+    RefusesZero,
+};
+
+// The four arithmetic operators: the two values of the group, the result
+// written out, or with a NaN among them the complex library's.
+template <CalcValue (*Written)(CalcValue, CalcValue), gsl_complex (*Library)(gsl_complex, gsl_complex),
+          Rule rule = Rule::None>
+void Arithmetic(ValueStack& stack, std::size_t base) {
+    if constexpr (rule == Rule::NegatesALoneValue) {
+        if (stack.Depth() == base + 1) {
+            CalcValue x = stack.Pop();
+            stack.Push({0.0 - x.real, 0.0 - x.imaginary});
+            return;
+        }
+    }
+    CalcValue x;
+    CalcValue y;
+    if (!TakeTwo(stack, base, x, y)) {
+        return;
+    }
+    if constexpr (rule == Rule::RefusesZero) {
+        if (y.real == 0.0 && y.imaginary == 0.0) {
+            Module().RaiseError(kDivisionError);
+            return;
+        }
+    }
+    if (HasNaN(x, y)) {
+        stack.Push(FromLibrary(Library(ToLibrary(x), ToLibrary(y))));
+        return;
+    }
+    stack.Push(Written(x, y));
 }
 
 void Root(ValueStack& stack, std::size_t base) {
@@ -444,10 +437,10 @@ void RotateRight(ValueStack& stack, std::size_t base) {
 
 const std::array<OperatorEntry, OperatorTable::kEntryCount> kEntries = {{
     {u"%", Percent},
-    {u"+", Add},
-    {u"*", Multiply},
-    {u"-", Subtract},
-    {u"/", Divide},
+    {u"+", Arithmetic<Sum, gsl_complex_add>},
+    {u"*", Arithmetic<Product, gsl_complex_mul>},
+    {u"-", Arithmetic<Difference, gsl_complex_sub, Rule::NegatesALoneValue>},
+    {u"/", Arithmetic<Quotient, gsl_complex_div, Rule::RefusesZero>},
     {u"sin", ComplexRoutine<kSin>},
     {u"asin", ComplexRoutine<kArcsin>},
     {u"acos", ComplexRoutine<kArccos>},
