@@ -90,6 +90,11 @@ std::string ToUtf8(TextView text) {
     return out;
 }
 
+Text Decimal(long long value) {
+    const std::string digits = std::to_string(value);
+    return Text(digits.begin(), digits.end());
+}
+
 Text FromCodePage(std::string_view bytes) {
     Text out;
     out.reserve(bytes.size());

@@ -20,6 +20,9 @@ std::string ToUtf8(TextView text);
 Text FromCodePage(std::string_view bytes);
 std::string ToCodePage(TextView text);
 
+// The decimal digits of the number, with a "-" in front of a negative one.
+Text Decimal(long long value);
+
 // The value of a hexadecimal digit in either case, or -1.
 constexpr int HexDigitValue(char32_t c) {
     if (c >= U'0' && c <= U'9') {

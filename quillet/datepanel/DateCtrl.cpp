@@ -4,19 +4,14 @@
 
 #include <array>
 #include <limits>
-#include <string>
 
 namespace quillet {
 
+using platform::Decimal;
 using platform::Text;
 using platform::TextView;
 
 namespace {
-
-Text Decimal(int64_t value) {
-    const std::string digits = std::to_string(value);
-    return Text(digits.begin(), digits.end());
-}
 
 // One leading "0" for a single digit.
 Text TwoDigits(int32_t value) {

@@ -2,19 +2,14 @@
 
 #include <array>
 #include <optional>
-#include <string>
 
 namespace quillet {
 
+using platform::Decimal;
 using platform::Text;
 using platform::TextView;
 
 namespace {
-
-Text Decimal(int64_t value) {
-    const std::string digits = std::to_string(value);
-    return Text(digits.begin(), digits.end());
-}
 
 // Field i * 2 holds amount i: 0 days, 1 hours, 2 minutes, 3 seconds.
 std::array<int64_t, 4> AmountsOf(const TimeSpan& span) {

@@ -1,7 +1,6 @@
 #include "quillet/datetime/TimeSpan.h"
 
 #include <limits>
-#include <string>
 
 namespace quillet {
 
@@ -127,8 +126,7 @@ platform::Text TimeSpan::Text() const {
     const std::int64_t amounts[4] = {days_, hours_, minutes_, seconds_};
     platform::Text text;
     for (int unit = unitMode_; unit < 4; ++unit) {
-        std::string digits = std::to_string(amounts[unit]);
-        text.append(digits.begin(), digits.end());
+        text += platform::Decimal(amounts[unit]);
         text += UnitWord(unit, amounts[unit]);
     }
     return text;

@@ -81,6 +81,21 @@ TEST(Text, CaseFoldingAgreesWithTheWholeTable) {
     }
 }
 
+TEST(Text, DecimalWritesEveryDigitAndTheSign) {
+    const std::pair<long long, const char16_t*> cases[] = {
+        {0, u"0"},
+        {7, u"7"},
+        {-5, u"-5"},
+        {36525, u"36525"},
+        {999999999999999999LL, u"999999999999999999"},
+        {9223372036854775807LL, u"9223372036854775807"},
+        {-9223372036854775807LL - 1, u"-9223372036854775808"},
+    };
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(Decimal(value), text) << value;
+    }
+}
+
 TEST(Text, HexDigitValues) {
     const std::pair<char32_t, int> cases[] = {{U'0', 0},  {U'9', 9},  {U'a', 10}, {U'f', 15},  {U'A', 10},
                                               {U'F', 15}, {U'g', -1}, {U'G', -1}, {U'/', -1},  {U':', -1},
