@@ -1,5 +1,6 @@
 #include "device/Installer.h"
 
+#include "ScopedFolder.h"
 #include "device/Handheld.h"
 #include "platform/FileSystem.h"
 #include "platform/FontconfigMatch.h"
@@ -82,8 +83,8 @@ std::vector<std::string> DeviceContents(platform::Device& device) {
 // with a message naming the line and its cause, and leaves the device as it
 // was: no setup library kept, no folder made.
 TEST(Installer, ABadPackageLineLeavesNothingBehindAndNamesItsCause) {
-    const fs::path work = fs::temp_directory_path() / ("installer-test-" + std::to_string(::getpid()));
-    fs::remove_all(work);
+    const quillet::testing::ScopedFolder scoped("installer-test-");
+    const fs::path& work = scoped.path();
     fs::create_directories(work / "data" / "skinsdir");
     std::ofstream(work / "data" / "a.txt") << "a";
     std::ofstream(work / "outside.txt") << "secret";
@@ -134,14 +135,13 @@ TEST(Installer, ABadPackageLineLeavesNothingBehindAndNamesItsCause) {
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(DeviceContents(handheld.device()), before);
     }
-    fs::remove_all(work);
 }
 
 // A copy that fails halfway (the second file's folder is taken by a file)
 // takes back every file and folder the installation made.
 TEST(Installer, AFailedCopyTakesBackWhatTheInstallationAdded) {
-    const fs::path work = fs::temp_directory_path() / ("installer-copy-" + std::to_string(::getpid()));
-    fs::remove_all(work);
+    const quillet::testing::ScopedFolder scoped("installer-copy-");
+    const fs::path& work = scoped.path();
     fs::create_directories(work / "data");
     std::ofstream(work / "data" / "a.txt") << "a";
     std::ofstream(work / "package.list") << "folder \\Fixture\nsetup  build:libfixture_im.so\n"
@@ -157,7 +157,6 @@ TEST(Installer, AFailedCopyTakesBackWhatTheInstallationAdded) {
     EXPECT_FALSE(handheld.Install(error));
     EXPECT_EQ(error.rfind("package list line 4: cannot copy ", 0), 0u) << error;
     EXPECT_EQ(DeviceContents(handheld.device()), before);
-    fs::remove_all(work);
 }
 
 // When the registry's one write at the end fails, the registry is as it was
@@ -186,8 +185,8 @@ TEST(Installer, ARegistryThatCannotBeWrittenTakesBackTheFiles) {
 // Two package lines naming one device file in different cases, in a folder
 // the installation makes, install one file: the later one.
 TEST(Installer, NamesThatDifferInCaseOnlyAreOneFile) {
-    const fs::path work = fs::temp_directory_path() / ("installer-case-" + std::to_string(::getpid()));
-    fs::remove_all(work);
+    const quillet::testing::ScopedFolder scoped("installer-case-");
+    const fs::path& work = scoped.path();
     fs::create_directories(work / "data");
     std::ofstream(work / "data" / "a.txt") << "one";
     std::ofstream(work / "data" / "b.txt") << "two";
@@ -211,7 +210,6 @@ TEST(Installer, NamesThatDifferInCaseOnlyAreOneFile) {
     EXPECT_TRUE(handheld.IsInstalled());
     fs::remove(*folder / "nAmE.tXt");
     EXPECT_FALSE(handheld.IsInstalled());
-    fs::remove_all(work);
 }
 
 // The shipped package's font moves to \windows\fonts when the installation
@@ -244,8 +242,8 @@ TEST(Installer, AMovedFontCutShortIsInstalledAgain) {
 // Start tells a device before its first boot (no input method yet) from
 // one whose input method cannot be shown.
 TEST(Handheld, StartSaysHowFarItGot) {
-    const fs::path root = fs::temp_directory_path() / ("handheld-start-" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    const quillet::testing::ScopedFolder scoped("handheld-start-");
+    const fs::path& root = scoped.path();
     HandheldOptions options = FixturePackage();
     options.root = root;
     auto makeCurrent = [](Handheld& handheld, platform::TextView id) {
@@ -277,7 +275,6 @@ TEST(Handheld, StartSaysHowFarItGot) {
         EXPECT_EQ(start.outcome, StartOutcome::InputMethodFailed);
         EXPECT_EQ(start.message, "the input method {00000000-0000-0000-0000-000000000009} is not registered");
     }
-    fs::remove_all(root);
 }
 
 // The installed check and the installation it calls for: a file the user

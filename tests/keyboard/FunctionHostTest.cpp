@@ -210,15 +210,6 @@ TEST_F(FunctionHostTest, SwitchingAndReloadingAThousandTimesLeaksNothing) {
     const std::shared_ptr<const platform::Font> font = host().tip().labelFont();
     ASSERT_TRUE(font);
     const long fontUsers = font.use_count();
-    auto holdsNothing = [](const KeyPanel& panel) {
-        for (int32_t i = 0; i < KeyPanel::kMaxFaces; ++i) {
-            if (panel.face(i).bitmap() != nullptr || panel.strip(i).bitmap() != nullptr) {
-                return false;
-            }
-        }
-        return !panel.labelFont() && panel.faceCount() == 0 && panel.stripCount() == 0 &&
-               panel.keys().empty();
-    };
     const std::vector<const KeyPanel*> panels = {&host().calc(), &host().tip(), &host().date(),
                                                  &host().span()};
     for (int32_t i = 0; i < 1000; ++i) {
@@ -234,7 +225,7 @@ TEST_F(FunctionHostTest, SwitchingAndReloadingAThousandTimesLeaksNothing) {
         ASSERT_EQ(testing::CountWindows(windows()), windowCount) << i;
         host().SetMode(panel_mode::Alphabet);
         for (const KeyPanel* panel : panels) {
-            ASSERT_TRUE(holdsNothing(*panel)) << i;
+            ASSERT_TRUE(testing::HoldsNothing(*panel)) << i;
         }
         sip_.SwitchPanel(switch_code::FunctionHost);
         for (int32_t mode : {panel_mode::Tip, panel_mode::Date, panel_mode::Span, panel_mode::Calculator}) {
@@ -245,7 +236,7 @@ TEST_F(FunctionHostTest, SwitchingAndReloadingAThousandTimesLeaksNothing) {
     EXPECT_EQ(font.use_count(), fontUsers);
     sip_.Destroy();
     for (const KeyPanel* panel : panels) {
-        EXPECT_TRUE(holdsNothing(*panel));
+        EXPECT_TRUE(testing::HoldsNothing(*panel));
     }
     EXPECT_EQ(font.use_count(), fontUsers - 4) << "the four panels shared the one cached font";
 }

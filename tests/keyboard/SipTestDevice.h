@@ -15,6 +15,7 @@
 #include "quillet/host/ModuleState.h"
 #include "quillet/host/SipWindow.h"
 #include "quillet/keyboard/AlphabetLayout.h"
+#include "quillet/keyboard/KeyPanel.h"
 #include "quillet/keyboard/LayoutTables.h"
 #include "quillet/keyboard/NumpadLayout.h"
 #include "quillet/tip/TipLayout.h"
@@ -24,6 +25,17 @@
 #include <gtest/gtest.h>
 
 namespace quillet::testing {
+
+// Whether the panel has let go of every picture, its label font and its key
+// table, as a panel whose window was destroyed must.
+inline bool HoldsNothing(const KeyPanel& panel) {
+    for (int32_t i = 0; i < KeyPanel::kMaxFaces; ++i) {
+        if (panel.face(i).bitmap() != nullptr || panel.strip(i).bitmap() != nullptr) {
+            return false;
+        }
+    }
+    return !panel.labelFont() && panel.faceCount() == 0 && panel.stripCount() == 0 && panel.keys().empty();
+}
 
 inline void InstallShippedData(const platform::Device& device, const std::string& installFolder) {
     namespace fs = std::filesystem;

@@ -179,23 +179,14 @@ TEST_F(SipWindowTest, SwitchingAThousandTimesLeaksNothing) {
     ASSERT_TRUE(font);
     const long fontUsers = font.use_count();
 
-    auto holdsNothing = [](const KeyPanel& panel) {
-        for (int32_t i = 0; i < KeyPanel::kMaxFaces; ++i) {
-            if (panel.face(i).bitmap() != nullptr || panel.strip(i).bitmap() != nullptr) {
-                return false;
-            }
-        }
-        return !panel.labelFont() && panel.faceCount() == 0 && panel.stripCount() == 0 &&
-               panel.keys().empty();
-    };
     for (int32_t i = 0; i < 1000; ++i) {
         sip_.SwitchPanel(switch_code::Numpad);
-        ASSERT_TRUE(holdsNothing(sip_.alphabet())) << i;
+        ASSERT_TRUE(testing::HoldsNothing(sip_.alphabet())) << i;
         ASSERT_EQ(sip_.alphabet().language().keyCount(), 0);
         sip_.SwitchPanel(switch_code::FunctionHost);
-        ASSERT_TRUE(holdsNothing(sip_.numpad())) << i;
+        ASSERT_TRUE(testing::HoldsNothing(sip_.numpad())) << i;
         sip_.SwitchPanel(switch_code::Alphabet);
-        ASSERT_TRUE(holdsNothing(sip_.numpad())) << i;
+        ASSERT_TRUE(testing::HoldsNothing(sip_.numpad())) << i;
         ASSERT_EQ(testing::CountWindows(windows()), windowCount) << i;
         ASSERT_EQ(sip_.alphabet().faceCount(), 4);
         ASSERT_EQ(sip_.alphabet().languageCount(), 3);
@@ -204,7 +195,7 @@ TEST_F(SipWindowTest, SwitchingAThousandTimesLeaksNothing) {
     EXPECT_EQ(sip_.alphabet().labelFont(), font);
     EXPECT_EQ(font.use_count(), fontUsers);
     sip_.Destroy();
-    EXPECT_TRUE(holdsNothing(sip_.alphabet()));
+    EXPECT_TRUE(testing::HoldsNothing(sip_.alphabet()));
     EXPECT_EQ(font.use_count(), fontUsers - 1);
 }
 
