@@ -82,18 +82,12 @@ CalcLine::~CalcLine() = default;
 void CalcLine::Initialise() {
     equalMark_ = false;
     result_.clear();
-    expression_.clear();
-    widths_.clear();
-    tokenLengths_.clear();
+    tokens_.Clear();
     engineText_.clear();
     memory_.clear();
     resultStyle_.clear();
     memoryStyle_.clear();
     resultIsAnswer_ = false;
-    firstVisible_ = 0;
-    lastVisible_ = -1;
-    caret_ = 0;
-    scrollRequest_ = 0;
     selectedLine_ = ExpressionLine;
 }
 
@@ -103,35 +97,16 @@ Rect CalcLine::Scaled(int32_t left, int32_t top, int32_t right, int32_t bottom) 
 }
 
 void CalcLine::StoreExpression(CalcState& saved) const {
-    saved.Expression = expression_;
-    saved.TokenLengths = tokenLengths_;
-    saved.Caret = caret_;
+    saved.Expression = tokens_.expression();
+    saved.TokenLengths = tokens_.tokenLengths();
+    saved.Caret = tokens_.caret();
 }
 
 void CalcLine::Restore(const CalcState& saved) {
-    tokenLengths_ = saved.TokenLengths;
-    expression_ = saved.Expression;
+    tokens_.Restore(saved.Expression, saved.TokenLengths, saved.Caret);
     result_ = saved.ResultText;
     resultIsAnswer_ = saved.ResultIsAnswer;
     resultStyle_ = saved.ResultStyle;
-    // Only what fits together comes back: lengths that are digits 1 to 9
-    // and add up to the expression's length.
-    size_t total = 0;
-    bool whole = true;
-    for (char16_t length : tokenLengths_) {
-        whole = whole && length >= u'1' && length <= u'9';
-        total += static_cast<size_t>(length - u'0');
-    }
-    if (!whole || total != expression_.size()) {
-        tokenLengths_.clear();
-        expression_.clear();
-    }
-    widths_.clear();
-    caret_ = std::clamp(saved.Caret, 0, tokenCount());
-    // The caret's token is the last one shown.
-    lastVisible_ = std::min(caret_, tokenCount() - 1);
-    firstVisible_ = 0;
-    scrollRequest_ = 2;
 }
 
 bool CalcLine::OnCreate() {
@@ -158,89 +133,11 @@ bool CalcLine::OnEraseBackground(DrawingContext&) {
     return true;
 }
 
-size_t CalcLine::OffsetOf(int32_t index) const {
-    size_t offset = 0;
-    for (int32_t i = 0; i < index; ++i) {
-        offset += static_cast<size_t>(LengthOf(i));
-    }
-    return offset;
-}
-
-void CalcLine::Insert(TextView text) {
-    if (text.empty() || text.size() > 9) {
-        return;
-    }
-    expression_.insert(OffsetOf(caret_), text);
-    tokenLengths_.insert(tokenLengths_.begin() + caret_, static_cast<char16_t>(u'0' + text.size()));
-    widths_.insert(widths_.begin() + std::min<ptrdiff_t>(caret_, static_cast<ptrdiff_t>(widths_.size())), 0);
-    if (caret_ >= lastVisible_) {
-        ++lastVisible_;
-        scrollRequest_ = 2;
-    } else {
-        scrollRequest_ = 1;
-    }
-    ++caret_;
-}
-
-void CalcLine::DeleteToken() {
-    if (tokenLengths_.empty()) {
-        return;
-    }
-    const int32_t count = tokenCount();
-    if (caret_ >= count) {
-        caret_ = count - 1;
-    }
-    expression_.erase(OffsetOf(caret_), static_cast<size_t>(LengthOf(caret_)));
-    tokenLengths_.erase(tokenLengths_.begin() + caret_);
-    if (caret_ < static_cast<int32_t>(widths_.size())) {
-        widths_.erase(widths_.begin() + caret_);
-    }
-    if (caret_ >= firstVisible_) {
-        if (lastVisible_ >= count - 1) {
-            --lastVisible_;
-            scrollRequest_ = 2;
-        } else {
-            scrollRequest_ = 1;
-        }
-    } else if (firstVisible_ > 0) {
-        --firstVisible_;
-    }
-}
-
-void CalcLine::CaretLeft() {
-    if (caret_ > 0) {
-        --caret_;
-        if (caret_ < firstVisible_) {
-            --firstVisible_;
-            scrollRequest_ = 1;
-        }
-    }
-}
-
-void CalcLine::CaretRight() {
-    if (caret_ >= tokenCount()) {
-        return;
-    }
-    ++caret_;
-    if (caret_ > lastVisible_ && caret_ > 0 && caret_ < tokenCount()) {
-        ++lastVisible_;
-        scrollRequest_ = 2;
-    } else {
-        scrollRequest_ = 1;
-    }
-}
-
 void CalcLine::ClearAll() {
-    expression_.clear();
-    tokenLengths_.clear();
+    tokens_.Clear();
     engineText_.clear();
     result_.clear();
     resultIsAnswer_ = false;
-    widths_.clear();
-    widths_.shrink_to_fit();
-    caret_ = 0;
-    firstVisible_ = 0;
-    lastVisible_ = -1;
 }
 
 void CalcLine::RecallMemory() {
@@ -249,7 +146,7 @@ void CalcLine::RecallMemory() {
     }
     const Text text = quillet::EngineText::RecallText(memory_, memoryStyle_);
     for (char16_t c : text) {
-        Insert(TextView(&c, 1));
+        tokens_.Insert(TextView(&c, 1));
     }
 }
 
@@ -258,43 +155,43 @@ void CalcLine::KeyCode(int32_t code) {
     equalMark_ = false;
     if (code >= k::Digit0 && code <= k::Digit0 + 9) {
         const auto digit = static_cast<char16_t>(u'0' + (code - k::Digit0));
-        Insert(TextView(&digit, 1));
+        tokens_.Insert(TextView(&digit, 1));
     } else if (code >= k::Sine && code < k::Sine + 10) {
-        Insert(kTrigonometry[code - k::Sine]);
+        tokens_.Insert(kTrigonometry[code - k::Sine]);
     } else {
         switch (code) {
         case k::OpenParenthesis:
-            Insert(u"(");
+            tokens_.Insert(u"(");
             break;
         case k::CloseParenthesis:
-            Insert(u")");
+            tokens_.Insert(u")");
             break;
         case k::Delete:
-            DeleteToken();
+            tokens_.DeleteToken();
             break;
         case k::CaretLeft:
-            CaretLeft();
+            tokens_.CaretLeft();
             break;
         case k::CaretRight:
-            CaretRight();
+            tokens_.CaretRight();
             break;
         case k::Negative:
-            Insert(u"(-");
+            tokens_.Insert(u"(-");
             break;
         case k::Point:
-            Insert(u".");
+            tokens_.Insert(u".");
             break;
         case k::Times:
-            Insert(u"\u00D7");
+            tokens_.Insert(u"\u00D7");
             break;
         case k::Divide:
-            Insert(u"\u00F7");
+            tokens_.Insert(u"\u00F7");
             break;
         case k::Minus:
-            Insert(u"\u2212");
+            tokens_.Insert(u"\u2212");
             break;
         case k::Plus:
-            Insert(u"+");
+            tokens_.Insert(u"+");
             break;
         case k::MemoryStore:
             memory_ = result_;
@@ -310,51 +207,51 @@ void CalcLine::KeyCode(int32_t code) {
             equalMark_ = true;
             break;
         case k::Answer:
-            Insert(u"[ans]");
+            tokens_.Insert(u"[ans]");
             break;
         case k::ClearAll:
             ClearAll();
             break;
         case k::Reciprocal:
-            Insert(u"1");
-            Insert(u"\u00F7");
+            tokens_.Insert(u"1");
+            tokens_.Insert(u"\u00F7");
             break;
         case k::Log:
-            Insert(u"log(");
+            tokens_.Insert(u"log(");
             break;
         case k::PowerOfTen:
-            Insert(u"10");
-            Insert(u"^");
+            tokens_.Insert(u"10");
+            tokens_.Insert(u"^");
             break;
         case k::NaturalLog:
-            Insert(u"ln(");
+            tokens_.Insert(u"ln(");
             break;
         case k::PowerOfE:
-            Insert(u"e");
-            Insert(u"^");
+            tokens_.Insert(u"e");
+            tokens_.Insert(u"^");
             break;
         case k::Square:
-            Insert(u"^");
-            Insert(u"2");
+            tokens_.Insert(u"^");
+            tokens_.Insert(u"2");
             break;
         case k::SquareRoot:
-            Insert(u"2");
-            Insert(u"\u221A(");
+            tokens_.Insert(u"2");
+            tokens_.Insert(u"\u221A(");
             break;
         case k::Power:
-            Insert(u"^");
+            tokens_.Insert(u"^");
             break;
         case k::Root:
-            Insert(u"\u221A(");
+            tokens_.Insert(u"\u221A(");
             break;
         case k::Factorial:
-            Insert(u"!");
+            tokens_.Insert(u"!");
             break;
         case k::Percent:
-            Insert(u"%");
+            tokens_.Insert(u"%");
             break;
         case k::Pi:
-            Insert(u"pi");
+            tokens_.Insert(u"pi");
             break;
         default:
             break;
@@ -379,7 +276,7 @@ void CalcLine::ShowResult(TextView text, bool answer) {
 }
 
 const Text& CalcLine::EngineText() {
-    engineText_ = quillet::EngineText::ToEngineText(expression_);
+    engineText_ = quillet::EngineText::ToEngineText(tokens_.expression());
     return engineText_;
 }
 
@@ -403,93 +300,32 @@ int32_t CalcLine::WidthOf(DrawingContext& context, char16_t c) {
     return width;
 }
 
-void CalcLine::MeasureTokens(DrawingContext& context) {
-    widths_.resize(tokenLengths_.size());
-    size_t offset = 0;
-    for (size_t i = 0; i < tokenLengths_.size(); ++i) {
-        const auto length = static_cast<size_t>(tokenLengths_[i] - u'0');
-        int32_t width = 0;
-        for (size_t c = offset; c < offset + length && c < expression_.size(); ++c) {
-            width += WidthOf(context, expression_[c]);
-        }
-        widths_[i] = static_cast<uint8_t>(std::min(width, 255));
-        offset += length;
-    }
-}
-
-void CalcLine::UpdateVisibleRange() {
-    const int32_t count = tokenCount();
-    if (count == 0) {
-        firstVisible_ = 0;
-        lastVisible_ = -1;
-        scrollRequest_ = 0;
-        return;
-    }
-    const int32_t scale = DisplayScale();
-    const int32_t limit = kVisibleLimit * scale;
-    auto firstFromLast = [&] {
-        lastVisible_ = std::clamp(lastVisible_, 0, count - 1);
-        int32_t sum = kVisibleStart * scale;
-        firstVisible_ = 0;
-        for (int32_t i = lastVisible_; i >= 0; --i) {
-            sum += widths_[static_cast<size_t>(i)];
-            if (sum > limit) {
-                firstVisible_ = std::min(i + 1, lastVisible_);
-                break;
-            }
-        }
-    };
-    auto lastFromFirst = [&] {
-        firstVisible_ = std::clamp(firstVisible_, 0, count - 1);
-        int32_t sum = kVisibleStart * scale;
-        lastVisible_ = count - 1;
-        for (int32_t i = firstVisible_; i < count; ++i) {
-            sum += widths_[static_cast<size_t>(i)];
-            if (sum > limit) {
-                lastVisible_ = std::max(i - 1, firstVisible_);
-                break;
-            }
-        }
-    };
-    if (scrollRequest_ == 2) {
-        firstFromLast();
-    }
-    lastFromFirst();
-    // The caret stays in view also where the steps above would lose it (a
-    // wide token inserted just before the end of the visible part).
-    if (caret_ < firstVisible_) {
-        firstVisible_ = caret_;
-        lastFromFirst();
-    } else if (caret_ > lastVisible_ && (caret_ < count || lastVisible_ < count - 1)) {
-        lastVisible_ = caret_;
-        firstFromLast();
-        lastFromFirst();
-    }
-    scrollRequest_ = 0;
-}
-
 void CalcLine::DrawExpression(DrawingContext& context) {
     const Rect line = Scaled(3, 2, 110, 18);
-    const int32_t count = tokenCount();
+    const int32_t count = tokens_.tokenCount();
+    const int32_t firstVisible = tokens_.firstVisible();
+    const int32_t lastVisible = tokens_.lastVisible();
+    const int32_t caret = tokens_.caret();
+    const platform::Text& expression = tokens_.expression();
     int32_t x = line.left;
     int32_t caretLeft = -1;
     int32_t caretWidth = 0;
     if (count > 0) {
         // The characters of the visible tokens with their colours; the digits
         // and points just before a root sign are its index.
-        const size_t begin = OffsetOf(firstVisible_);
+        const size_t begin = tokens_.OffsetOf(firstVisible);
         size_t end = begin;
-        for (int32_t i = firstVisible_; i <= lastVisible_; ++i) {
-            end += static_cast<size_t>(LengthOf(i));
+        for (int32_t i = firstVisible; i <= lastVisible; ++i) {
+            end += static_cast<size_t>(tokens_.LengthOf(i));
         }
-        end = std::min(end, expression_.size());
+        end = std::min(end, expression.size());
         std::vector<Color> colors;
         colors.reserve(end - begin);
         for (size_t c = begin; c < end; ++c) {
-            const char16_t character = expression_[c];
+            const char16_t character = expression[c];
             if (character == kRoot) {
                 for (size_t back = colors.size(); back-- > 0;) {
-                    const char16_t before = expression_[begin + back];
+                    const char16_t before = expression[begin + back];
                     if (!IsDigit(before) && before != u'.') {
                         break;
                     }
@@ -499,16 +335,16 @@ void CalcLine::DrawExpression(DrawingContext& context) {
             colors.push_back(ColorOf(character));
         }
         size_t c = begin;
-        for (int32_t i = firstVisible_; i <= lastVisible_; ++i) {
-            if (i == caret_) {
+        for (int32_t i = firstVisible; i <= lastVisible; ++i) {
+            if (i == caret) {
                 caretLeft = x;
-                caretWidth = widths_[static_cast<size_t>(i)];
+                caretWidth = tokens_.WidthOf(i);
             }
-            const size_t tokenEnd = std::min(c + static_cast<size_t>(LengthOf(i)), end);
+            const size_t tokenEnd = std::min(c + static_cast<size_t>(tokens_.LengthOf(i)), end);
             for (; c < tokenEnd; ++c) {
-                const int32_t width = WidthOf(context, expression_[c]);
+                const int32_t width = WidthOf(context, expression[c]);
                 context.SetTextColor(colors[c - begin]);
-                context.DrawText(TextView(&expression_[c], 1), {x, line.top, x + width, line.bottom},
+                context.DrawText(TextView(&expression[c], 1), {x, line.top, x + width, line.bottom},
                                  platform::text_format::Center | platform::text_format::VerticalCenter |
                                      platform::text_format::SingleLine | platform::text_format::NoPrefix |
                                      platform::text_format::NoClip);
@@ -516,7 +352,7 @@ void CalcLine::DrawExpression(DrawingContext& context) {
             }
         }
     }
-    if (caret_ == count && lastVisible_ == count - 1) {
+    if (caret == count && lastVisible == count - 1) {
         caretLeft = x;
         caretWidth = kEndCellWidth * DisplayScale();
     }
@@ -549,8 +385,9 @@ void CalcLine::Draw(DrawingContext& context) {
         context.DrawText(u"=", markBox, kCentred);
     }
     context.SelectFont(textFont_);
-    MeasureTokens(context);
-    UpdateVisibleRange();
+    tokens_.Measure([&](char16_t c) { return WidthOf(context, c); });
+    const int32_t scale = DisplayScale();
+    tokens_.UpdateVisibleRange(kVisibleStart * scale, kVisibleLimit * scale);
     DrawExpression(context);
     context.SetTextColor(kDigitColor);
     // An answer of fifteen digits with its separators can be wider than
@@ -578,18 +415,7 @@ void CalcLine::OnPaint(DrawingContext& context) {
 void CalcLine::OnPenUp(Point point) {
     const Rect expressionLine = Scaled(3, 2, 110, 18);
     if (expressionLine.Contains(point)) {
-        int32_t x = expressionLine.left;
-        for (int32_t i = firstVisible_; i <= lastVisible_ && i < static_cast<int32_t>(widths_.size()); ++i) {
-            const int32_t width = widths_[static_cast<size_t>(i)];
-            if (point.x >= x && point.x < x + width) {
-                caret_ = i;
-                break;
-            }
-            x += width;
-            if (i == lastVisible_ && i == tokenCount() - 1 && point.x >= x) {
-                caret_ = tokenCount();
-            }
-        }
+        tokens_.PlaceCaret(point.x - expressionLine.left);
         selectedLine_ = ExpressionLine;
     } else if (Scaled(8, 17, 110, 31).Contains(point) || Scaled(2, 17, 9, 31).Contains(point)) {
         selectedLine_ = ResultLine;

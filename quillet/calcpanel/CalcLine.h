@@ -1,9 +1,8 @@
 // The calculator's two-line display: an expression line that the keys fill
 // token by token, with a caret that moves by whole tokens, and a result
 // line below it, right-aligned, with an "=" mark in front after the equal
-// key. The expression is kept in display form (see EngineText) together
-// with one length digit per token, so a token of up to five characters
-// ("asin(", "[ans]") is inserted, deleted and stepped over as one.
+// key. The expression is kept in display form (see EngineText) by a
+// TokenEditor; this window turns key codes into its edits and draws it.
 //
 // Only the tokens that fit the line are drawn: the first and last visible
 // token follow the caret, measured with the widths of their characters. The
@@ -23,6 +22,7 @@
 #include "platform/Text.h"
 #include "platform/Window.h"
 #include "quillet/calcpanel/CalcState.h"
+#include "quillet/calcpanel/TokenEditor.h"
 
 #include <array>
 #include <cstdint>
@@ -105,13 +105,13 @@ class CalcLine : public platform::Window {
     const platform::Text& resultText() const { return result_; }
     bool resultIsAnswer() const { return resultIsAnswer_; }
     const platform::Text& resultStyle() const { return resultStyle_; }
-    const platform::Text& expression() const { return expression_; }
-    const platform::Text& tokenLengths() const { return tokenLengths_; }
+    const platform::Text& expression() const { return tokens_.expression(); }
+    const platform::Text& tokenLengths() const { return tokens_.tokenLengths(); }
     const platform::Text& memoryText() const { return memory_; }
-    int32_t tokenCount() const { return static_cast<int32_t>(tokenLengths_.size()); }
-    int32_t caret() const { return caret_; }
-    int32_t firstVisible() const { return firstVisible_; }
-    int32_t lastVisible() const { return lastVisible_; }
+    int32_t tokenCount() const { return tokens_.tokenCount(); }
+    int32_t caret() const { return tokens_.caret(); }
+    int32_t firstVisible() const { return tokens_.firstVisible(); }
+    int32_t lastVisible() const { return tokens_.lastVisible(); }
     int32_t selectedLine() const { return selectedLine_; }
 
   protected:
@@ -122,32 +122,19 @@ class CalcLine : public platform::Window {
     void OnPenUp(platform::Point point) override;
 
   private:
-    // Inserts `text` as one token at the caret (at most 9 characters).
-    void Insert(platform::TextView text);
     // The whole display into a context the size of the client area.
     void Draw(platform::DrawingContext& context);
-    void DeleteToken();
-    void CaretLeft();
-    void CaretRight();
     void ClearAll();
     void RecallMemory();
     void ShowResult(platform::TextView text, bool answer);
-    // Character offset of the token `index`.
-    size_t OffsetOf(int32_t index) const;
-    int32_t LengthOf(int32_t index) const { return tokenLengths_[static_cast<size_t>(index)] - u'0'; }
-    // Measures every token with the expression font; needs the font selected.
-    void MeasureTokens(platform::DrawingContext& context);
+    // The width of a character in the expression font; needs it selected.
     int32_t WidthOf(platform::DrawingContext& context, char16_t c);
-    // The visible range for the current widths, as a paint sets it.
-    void UpdateVisibleRange();
     void DrawExpression(platform::DrawingContext& context);
     platform::Rect Scaled(int32_t left, int32_t top, int32_t right, int32_t bottom) const;
 
     bool equalMark_ = false;
     platform::Text result_;
-    platform::Text expression_;
-    std::vector<uint8_t> widths_;
-    platform::Text tokenLengths_;
+    TokenEditor tokens_;
     platform::Text engineText_;
     platform::Text memory_;
     platform::Text numberStyle_ = u"European";
@@ -155,10 +142,6 @@ class CalcLine : public platform::Window {
     platform::Text memoryStyle_;
     bool resultIsAnswer_ = false;
     platform::Color border_;
-    int32_t firstVisible_ = 0;
-    int32_t lastVisible_ = -1;
-    int32_t caret_ = 0;
-    int32_t scrollRequest_ = 0;
     int32_t selectedLine_ = ExpressionLine;
 
     std::shared_ptr<const platform::Font> markFont_;
