@@ -46,7 +46,8 @@ size_t TokenEditor::OffsetOf(int32_t index) const {
 }
 
 int32_t TokenEditor::WidthOf(int32_t index) const {
-    return index >= 0 && index < static_cast<int32_t>(widths_.size()) ? widths_[static_cast<size_t>(index)] : 0;
+    return index >= 0 && index < static_cast<int32_t>(widths_.size()) ? widths_[static_cast<size_t>(index)]
+                                                                      : 0;
 }
 
 void TokenEditor::Insert(TextView text) {
