@@ -4,6 +4,7 @@
 #include "TarnTestDevice.h"
 #include "tarn/DeviceFile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -162,6 +163,45 @@ TEST(WordStoreTest, TheShippedEnglishListOffersNoBlockedWordAndHasTheCommonContr
                           {u"don'", u"don't"}};
     for (const Case& c : cases) {
         EXPECT_EQ(store.Complete(c.typed), Text(c.offered)) << platform::ToUtf8(c.typed);
+    }
+}
+
+// The lists of other languages, counted from texts: each loads, offers no
+// blocked word, and has its most common words first.
+TEST(WordStoreTest, TheOtherLanguagesListsHaveTheirCommonWordsFirst) {
+    std::ifstream file(QUILLET_BLOCK_LIST);
+    std::stringstream text;
+    text << file.rdbuf();
+    const wordlist::BlockList blocked = wordlist::BlockList::Parse(text.str());
+    struct Case {
+        const char* file;
+        std::vector<const char16_t*> firstWords; // among the first twenty
+        std::vector<const char16_t*> words;      // somewhere
+    };
+    const Case cases[] = {
+        {"french.dic", {u"de", u"la", u"et", u"les"}, {u"\u00E9t\u00E9", u"aujourd'hui", u"fran\u00E7ais"}},
+        {"german.dic", {u"die", u"der", u"und", u"nicht"}, {u"f\u00FCr", u"\u00FCber", u"Stra\u00DFe"}},
+        {"spanish.dic", {u"de", u"la", u"que", u"el"}, {u"se\u00F1ores", u"art\u00EDculo", u"tambi\u00E9n"}},
+    };
+    testing::TarnDevice device;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(device.device().files().ImportHostFile(std::string(QUILLET_DATA_DIR "/words/") + c.file,
+                                                           u"\\list.dic"));
+        WordStore store;
+        store.Load(u"\\list.dic");
+        EXPECT_GE(store.Count(), 10000) << c.file;
+        const std::vector<Text> words = Words(store);
+        for (const char16_t* word : c.firstWords) {
+            const auto at = std::find(words.begin(), words.end(), Text(word));
+            EXPECT_LT(at - words.begin(), 20) << c.file << " " << platform::ToUtf8(word);
+        }
+        for (const char16_t* word : c.words) {
+            EXPECT_NE(std::find(words.begin(), words.end(), Text(word)), words.end())
+                << c.file << " " << platform::ToUtf8(word);
+        }
+        for (const Text& word : words) {
+            EXPECT_FALSE(blocked.Blocks(platform::ToUtf8(word))) << c.file << " " << platform::ToUtf8(word);
+        }
     }
 }
 

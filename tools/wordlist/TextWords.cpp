@@ -1,0 +1,86 @@
+#include "TextWords.h"
+
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <clocale>
+#include <cwctype>
+#include <unordered_map>
+
+namespace wordlist {
+
+namespace {
+
+using platform::Text;
+
+bool IsLetter(char16_t c) {
+    // Surrogates (letters beyond the first plane) are rare in these texts
+    // and are left out with them.
+    return (c < 0xD800 || c > 0xDFFF) && std::iswalpha(static_cast<wint_t>(c)) != 0;
+}
+
+Text Lower(const Text& word) {
+    Text lower(word);
+    for (char16_t& c : lower) {
+        c = static_cast<char16_t>(std::towlower(static_cast<wint_t>(c)));
+    }
+    return lower;
+}
+
+struct Tally {
+    size_t count = 0;
+    size_t firstSeen = 0;
+    bool seenInSmallLetters = false;
+    Text firstForm;
+};
+
+} // namespace
+
+std::vector<std::string> WordsByFrequency(std::string_view utf8Text) {
+    // The letters of every language, whatever the caller's locale.
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    Text text = platform::FromUtf8(utf8Text);
+    std::replace(text.begin(), text.end(), u'\x2019', u'\'');
+    std::unordered_map<Text, Tally> tallies;
+    auto count = [&tallies](const Text& word) {
+        const Text lower = Lower(word);
+        auto [it, added] = tallies.try_emplace(lower);
+        Tally& tally = it->second;
+        if (added) {
+            tally.firstSeen = tallies.size();
+            tally.firstForm = word;
+        }
+        ++tally.count;
+        tally.seenInSmallLetters = tally.seenInSmallLetters || word == lower;
+    };
+    Text word;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        const char16_t c = i < text.size() ? text[i] : u' ';
+        const bool joins = c == u'\'' && !word.empty() && i + 1 < text.size() && IsLetter(text[i + 1]);
+        if (IsLetter(c) || joins) {
+            word.push_back(c);
+            continue;
+        }
+        if (word.size() >= 2) {
+            count(word);
+        }
+        word.clear();
+    }
+    std::vector<std::pair<const Text*, const Tally*>> order;
+    order.reserve(tallies.size());
+    for (const auto& [lower, tally] : tallies) {
+        order.emplace_back(&lower, &tally);
+    }
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        return a.second->count != b.second->count ? a.second->count > b.second->count
+                                                  : a.second->firstSeen < b.second->firstSeen;
+    });
+    std::vector<std::string> words;
+    words.reserve(order.size());
+    for (const auto& [lower, tally] : order) {
+        words.push_back(platform::ToUtf8(tally->seenInSmallLetters ? *lower : tally->firstForm));
+    }
+    return words;
+}
+
+} // namespace wordlist
