@@ -6,6 +6,7 @@
 // quillet-desktop program to ask, by default the one beside this program.
 #include "desktop/settingswindow/KeyboardCommand.h"
 #include "desktop/settingswindow/SettingsWindow.h"
+#include "program/Version.h"
 
 #include <cstdio>
 #include <cstring>
@@ -21,9 +22,25 @@ std::string ProgramBeside(const char* name) {
     return error ? std::string(name) : (self.parent_path() / name).string();
 }
 
+constexpr const char* kUsage = "usage: quillet-settings [--root DIR] [--keyboard PROGRAM]\n"
+                               "       quillet-settings --help | --version\n";
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // Answered before GTK starts, which needs a display.
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--root" || option == "--keyboard") {
+            ++i;
+        } else if (option == "--help" || option == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (option == "--version") {
+            std::fputs(program::VersionLine("quillet-settings").c_str(), stdout);
+            return 0;
+        }
+    }
     gtk_init(&argc, &argv);
     std::string root;
     std::string program = ProgramBeside("quillet-desktop");
@@ -31,14 +48,8 @@ int main(int argc, char** argv) {
         const std::string option = argv[i];
         if ((option == "--root" || option == "--keyboard") && i + 1 < argc) {
             (option == "--root" ? root : program) = argv[++i];
-        } else if (option == "--help" || option == "-h") {
-            std::printf("usage: quillet-settings [--root DIR] [--keyboard PROGRAM]\n");
-            return 0;
         } else {
-            std::fprintf(stderr,
-                         "quillet-settings: unknown option '%s'\n"
-                         "usage: quillet-settings [--root DIR] [--keyboard PROGRAM]\n",
-                         option.c_str());
+            std::fprintf(stderr, "quillet-settings: unknown option '%s'\n%s", option.c_str(), kUsage);
             return 2;
         }
     }

@@ -2,8 +2,10 @@
 # tree at $1 (PREFIX) and fails with a message naming what is wrong.
 #   check_programs PREFIX VERSION
 check_programs() {
-  local prefix=$1 version=$2 program out
-  for program in handheld quillet-desktop quillet-calc quillet-date; do
+  local prefix=$1 version=$2 program out programs=(handheld quillet-desktop quillet-calc quillet-date)
+  # The settings window is built where GTK is installed.
+  [ ! -e "$build/bin/quillet-settings" ] || programs+=(quillet-settings)
+  for program in "${programs[@]}"; do
     [ -x "$prefix/bin/$program" ] || { echo "FAILED: $prefix/bin/$program is missing"; return 1; }
     out=$("$prefix/bin/$program" --version) || { echo "FAILED: $program --version exits $?"; return 1; }
     [ "$out" = "$program $version" ] || { echo "FAILED: $program --version says '$out'"; return 1; }
@@ -18,6 +20,10 @@ check_programs() {
     grep -q "^NAME" "$work/$program.man" || { echo "FAILED: $program's manual page has no NAME"; return 1; }
   done
   desktop-file-validate "$prefix/share/applications/quillet-desktop.desktop" || { echo "FAILED: the menu entry"; return 1; }
+  if [ -e "$build/bin/quillet-settings" ]; then
+    desktop-file-validate "$prefix/share/applications/quillet-settings.desktop" ||
+      { echo "FAILED: the settings window's menu entry"; return 1; }
+  fi
   desktop-file-validate "$prefix/etc/xdg/autostart/quillet-desktop.desktop" || { echo "FAILED: the autostart entry"; return 1; }
   appstreamcli validate --no-net "$prefix/share/metainfo/io.github.quillet.Desktop.metainfo.xml" >"$work/metainfo.log" ||
     { echo "FAILED: the metainfo"; cat "$work/metainfo.log"; return 1; }
