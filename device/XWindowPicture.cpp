@@ -11,8 +11,8 @@ namespace {
 
 // Pictures go to the server in bands of about this many bytes, so that no
 // window-sized buffer is ever made: the allocator would keep one of that
-// size for good.
-constexpr size_t kBandBytes = 256 << 10;
+// size for good. A band is kept resident for the life of the window.
+constexpr size_t kBandBytes = 64 << 10;
 
 } // namespace
 
