@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <poll.h>
 #include <string_view>
@@ -33,6 +34,18 @@ constexpr std::chrono::milliseconds kBindingLife(150);
 // How often temporary bindings are looked at while there are some.
 constexpr int kBindingCheckMilliseconds = 20;
 
+// Xlib's own handler ends the process at any protocol error, and some
+// come from what other clients do: a program that asks for the keyboard's
+// selection and destroys its window before the answer (BadWindow), a key
+// another program grabbed already (BadAccess). The keyboard says so and
+// runs on.
+int ReportXError(::Display* display, XErrorEvent* error) {
+    char text[128] = {};
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "quillet-desktop: X error ignored: %s (request %d)\n", text, error->request_code);
+    return 0;
+}
+
 } // namespace
 
 std::unique_ptr<X11Backend> X11Backend::Open(bool typing, std::string& error) {
@@ -56,6 +69,7 @@ std::unique_ptr<X11Backend> X11Backend::Open(bool typing, std::string& error) {
             return nullptr;
         }
         backend->quitSignal_ = device::CatchQuitSignals();
+        XSetErrorHandler(ReportXError);
     }
     return backend;
 }

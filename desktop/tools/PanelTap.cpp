@@ -11,6 +11,9 @@
 // --vga).
 // --key NAME taps nothing and strikes the key of that key symbol (Escape)
 // on the keyboard instead.
+// --vanishing-request taps nothing and asks the running keyboard for its
+// selection from a window destroyed at once, as a hostile or dying client
+// might: the keyboard's answer then goes to no window.
 // --hidden taps nothing and waits for the keyboard's window to be hidden
 // instead (exit 1 when it stays shown).
 // --where prints the window's place on the screen ("X Y WIDTH HEIGHT") and
@@ -76,6 +79,7 @@ int main(int argc, char** argv) {
     bool hidden = false;
     const char* key = nullptr;
     bool where = false;
+    bool vanishing = false;
     while (first < argc && argv[first][0] == '-' && argv[first][1] == '-') {
         if (std::strcmp(argv[first], "--vga") == 0) {
             vga = true;
@@ -85,6 +89,9 @@ int main(int argc, char** argv) {
             first += 2;
         } else if (std::strcmp(argv[first], "--where") == 0) {
             where = true;
+            first += 1;
+        } else if (std::strcmp(argv[first], "--vanishing-request") == 0) {
+            vanishing = true;
             first += 1;
         } else if (std::strcmp(argv[first], "--hidden") == 0) {
             hidden = true;
@@ -122,6 +129,16 @@ int main(int argc, char** argv) {
         }
         XSetInputFocus(display, target, RevertToParent, CurrentTime);
         XSync(display, False);
+    }
+    if (vanishing) {
+        const Window gone = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+        XConvertSelection(display, XInternAtom(display, "_QUILLET_DESKTOP", False),
+                          XInternAtom(display, "_QUILLET_DESKTOP_PING", False),
+                          XInternAtom(display, "_QUILLET_DESKTOP_SELECTION", False), gone, CurrentTime);
+        XDestroyWindow(display, gone);
+        XSync(display, False);
+        XCloseDisplay(display);
+        return 0;
     }
     if (key != nullptr) {
         const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(key));

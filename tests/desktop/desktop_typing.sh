@@ -132,6 +132,11 @@ expect "the dock after the full-screen keyboard" "a" 38,40
 sleep 0.5
 expect "accented letter after a settings reload" "éa" 44,8 34,24
 
+# A client that asks for the keyboard's selection and is gone before the
+# answer costs the keyboard nothing (an X error it reports and survives).
+for _ in 1 2 3; do "$bin/quillet-desktop-tap" --vanishing-request; done
+expect "typing after requests from vanished windows" "a" 34,24
+
 # A second start hides the running keyboard and a third shows it again;
 # each ends at once.
 for want in hidden shown; do
