@@ -37,7 +37,10 @@ struct Tally {
 } // namespace
 
 std::vector<std::string> WordsByFrequency(std::string_view utf8Text) {
-    // The letters of every language, whatever the caller's locale.
+    // The letters of every language, whatever the caller's locale, which is
+    // given back after.
+    const char* const callers = std::setlocale(LC_CTYPE, nullptr);
+    const std::string before = callers ? callers : "C";
     std::setlocale(LC_CTYPE, "C.UTF-8");
     Text text = platform::FromUtf8(utf8Text);
     std::replace(text.begin(), text.end(), u'\x2019', u'\'');
@@ -66,6 +69,7 @@ std::vector<std::string> WordsByFrequency(std::string_view utf8Text) {
         }
         word.clear();
     }
+    std::setlocale(LC_CTYPE, before.c_str());
     std::vector<std::pair<const Text*, const Tally*>> order;
     order.reserve(tallies.size());
     for (const auto& [lower, tally] : tallies) {
