@@ -45,6 +45,8 @@ struct BackendInput {
     std::vector<Pen> pen;
     // Another invocation asked to show or hide the panel.
     bool toggle = false;
+    // The user asked for the panel's menu (the other mouse button).
+    bool menu = false;
     // The user asked to close the cover without sending (Escape).
     bool cancel = false;
     // The keyboard is to end: its window was closed, a quit signal came,

@@ -2,6 +2,7 @@
 
 #include "desktop/DesktopSettings.h"
 #include "desktop/FullScreenKeyboard.h"
+#include "desktop/PanelMenu.h"
 #include "desktop/SettingsSocket.h"
 #include "desktop/X11Backend.h"
 #include "device/Handheld.h"
@@ -16,6 +17,7 @@
 #include "platform/Screen.h"
 #include "platform/Shell.h"
 #include "platform/Text.h"
+#include "program/InstallLayout.h"
 #include "skin/InstalledLanguages.h"
 #include "skin/ModuleValues.h"
 
@@ -26,6 +28,8 @@
 #include <malloc.h>
 #include <memory>
 #include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace desktop {
 
@@ -69,6 +73,32 @@ bool StartDevice(device::Handheld& handheld) {
 
 Edge EdgeNamed(std::string_view name) {
     return name == "Top" ? Edge::Top : Edge::Bottom;
+}
+
+// Starts the settings window beside this program, on the same device
+// files. Its process is a grandchild, so that nobody has to wait for it.
+void StartSettingsWindow(const DesktopOptions& options) {
+    const std::filesystem::path window = program::RunningInstallLayout().programs / "quillet-settings";
+    std::error_code missing;
+    if (!std::filesystem::is_regular_file(window, missing)) {
+        std::fprintf(stderr, "quillet-desktop: there is no settings window (%s)\n", window.c_str());
+        return;
+    }
+    const std::string root = options.root.string();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (fork() == 0) {
+            // None of the keyboard's connections go with it.
+            close_range(3, ~0U, 0);
+            execl(window.c_str(), window.c_str(), "--root", root.c_str(), static_cast<char*>(nullptr));
+        }
+        _exit(0);
+    }
+    if (child < 0) {
+        std::fprintf(stderr, "quillet-desktop: the settings window cannot be started\n");
+        return;
+    }
+    waitpid(child, nullptr, 0);
 }
 
 // Prints what a request's verdict says: the values on stdout, a refusal on
@@ -124,9 +154,12 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
 
     DesktopSettings desktopSettings;
     const settings::Setting& edgeSetting = *settings::FindSetting("PanelEdge");
+    // Where the panel is docked now.
+    Edge edge = options.edge;
     desktopSettings.SetChanged([&](const settings::Setting& setting, std::string_view value) {
         if (&setting == &edgeSetting) {
-            backend.Dock(EdgeNamed(value));
+            edge = EdgeNamed(value);
+            backend.Dock(edge);
         }
     });
     std::string error;
@@ -138,7 +171,9 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
     const int32_t panelWidth = device.screen().Width();
     const int32_t panelHeight = handheld->sip().Height();
     // --top wins over the saved edge.
-    const Edge edge = options.edge == Edge::Top ? Edge::Top : EdgeNamed(desktopSettings.Saved(edgeSetting));
+    if (options.edge != Edge::Top) {
+        edge = EdgeNamed(desktopSettings.Saved(edgeSetting));
+    }
     if (!backend.OpenPanel(panelWidth, panelHeight, options.scale, edge, error)) {
         std::fprintf(stderr, "quillet-desktop: %s\n", error.c_str());
         return 3;
@@ -163,6 +198,44 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
     bool quit = false;
     bool settled = false;
     bool panelShown = true;
+    // While the panel's menu is open it shows instead of the panel and
+    // takes the panel's pen.
+    PanelMenu menu(panelWidth, panelHeight);
+    bool menuOpen = false;
+    auto openMenu = [&](bool open) {
+        menuOpen = open;
+        if (open) {
+            backend.Present(Surface::Panel, menu.Draw(device.fonts(), edge), {0, 0},
+                            {0, 0, panelWidth, panelHeight});
+        } else {
+            present(device.screen().Bounds());
+        }
+    };
+    auto choose = [&](MenuChoice choice) {
+        openMenu(false);
+        switch (choice) {
+        case MenuChoice::Settings:
+            StartSettingsWindow(options);
+            break;
+        case MenuChoice::OtherEdge:
+            // Kept as the setting, so that the next start docks there too.
+            if (const Verdict verdict =
+                    desktopSettings.Set(edge == Edge::Bottom ? "PanelEdge=Top" : "PanelEdge=Bottom");
+                !verdict.ok) {
+                std::fprintf(stderr, "quillet-desktop: %s\n", verdict.text.c_str());
+            }
+            break;
+        case MenuChoice::Hide:
+            panelShown = false;
+            backend.SetPanelShown(false);
+            break;
+        case MenuChoice::Quit:
+            quit = true;
+            break;
+        case MenuChoice::None:
+            break;
+        }
+    };
     std::vector<platform::InputEvent> pen;
     while (!quit) {
         BackendInput input = backend.Poll();
@@ -180,10 +253,17 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
         if (settingsServer) {
             settingsServer->Serve([&](std::string_view request) { return desktopSettings.Answer(request); });
         }
+        if (input.menu && !covered && panelShown) {
+            openMenu(!menuOpen);
+        }
         pen.clear();
         const platform::Point at = origin();
         for (const BackendInput::Pen& event : input.pen) {
-            if ((event.surface == Surface::Cover) == covered) {
+            if (menuOpen && event.surface == Surface::Panel) {
+                if (event.event.kind == platform::InputEvent::Kind::PenUp) {
+                    choose(menu.ChoiceAt(event.event.point));
+                }
+            } else if ((event.surface == Surface::Cover) == covered) {
                 pen.push_back(
                     {event.event.kind, {at.x + event.event.point.x, at.y + event.event.point.y}, 0});
             }
@@ -210,7 +290,7 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
             // A surface newly shown is drawn whole.
             changed = device.screen().Bounds();
         }
-        if (!changed.IsEmpty()) {
+        if (!changed.IsEmpty() && !menuOpen) {
             present(changed);
         }
         // Typed only now that the cover is gone: the focused program, which

@@ -209,8 +209,7 @@ bool PanelWindow::Handle(const _XEvent& event, std::vector<platform::InputEvent>
         break;
     case ButtonPress:
         if (event.xbutton.button == Button3 && role_ == Role::Dock) {
-            // The other button moves the panel to the other edge.
-            MoveTo(edge_ == Edge::Bottom ? Edge::Top : Edge::Bottom);
+            menuRequested_ = true;
         } else if (event.xbutton.button == Button1 && !penDown_) {
             // The handheld window's rule, in window pixels.
             const int32_t count =

@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Xlib's types, declared here so that its macros stay out of the files
@@ -66,6 +67,9 @@ class PanelWindow {
     // Handles one X event meant for the window; pen events in panel pixels
     // are appended to `input`. Returns true when the window was closed.
     bool Handle(const _XEvent& event, std::vector<platform::InputEvent>& input);
+    // Whether the other mouse button was pressed on the dock (it asks for
+    // the panel's menu) since the last call.
+    bool TakeMenuRequest() { return std::exchange(menuRequested_, false); }
     void MoveTo(Edge edge);
     // Unmaps or maps the window again (the dock while a cover shows).
     void SetShown(bool shown);
@@ -85,6 +89,7 @@ class PanelWindow {
     Role role_;
     Edge edge_;
     bool penDown_ = false;
+    bool menuRequested_ = false;
     device::ClickCounter clicks_;
     unsigned long deleteWindow_ = 0;
     unsigned long strutPartialAtom_ = 0; // a dock's, for SetStrut

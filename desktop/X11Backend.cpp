@@ -261,6 +261,7 @@ BackendInput X11Backend::Poll() {
             for (const platform::InputEvent& one : pen) {
                 input.pen.push_back({Surface::Panel, one});
             }
+            input.menu = panel_->TakeMenuRequest() || input.menu;
         }
     }
     injector_.FollowMapping();

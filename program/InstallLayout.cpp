@@ -6,7 +6,7 @@ namespace program {
 
 InstallLayout InstallLayoutOf(const std::filesystem::path& program) {
     const std::filesystem::path prefix = program.parent_path().parent_path();
-    return {prefix / "lib" / "quillet", prefix / "share" / "quillet"};
+    return {program.parent_path(), prefix / "lib" / "quillet", prefix / "share" / "quillet"};
 }
 
 InstallLayout RunningInstallLayout() {

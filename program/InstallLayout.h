@@ -12,6 +12,7 @@
 namespace program {
 
 struct InstallLayout {
+    std::filesystem::path programs; // the system's other programs, beside this one
     std::filesystem::path libraries;
     std::filesystem::path data;
 };

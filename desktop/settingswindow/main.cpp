@@ -6,6 +6,7 @@
 // quillet-desktop program to ask, by default the one beside this program.
 #include "desktop/settingswindow/KeyboardCommand.h"
 #include "desktop/settingswindow/SettingsWindow.h"
+#include "program/InstallLayout.h"
 #include "program/Version.h"
 
 #include <cstdio>
@@ -15,12 +16,6 @@
 #include <string>
 
 namespace {
-
-std::string ProgramBeside(const char* name) {
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string(name) : (self.parent_path() / name).string();
-}
 
 constexpr const char* kUsage = "usage: quillet-settings [--root DIR] [--keyboard PROGRAM]\n"
                                "       quillet-settings --help | --version\n";
@@ -43,7 +38,7 @@ int main(int argc, char** argv) {
     }
     gtk_init(&argc, &argv);
     std::string root;
-    std::string program = ProgramBeside("quillet-desktop");
+    std::string program = (program::RunningInstallLayout().programs / "quillet-desktop").string();
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if ((option == "--root" || option == "--keyboard") && i + 1 < argc) {

@@ -16,6 +16,8 @@
 // might: the keyboard's answer then goes to no window.
 // --hidden taps nothing and waits for the keyboard's window to be hidden
 // instead (exit 1 when it stays shown).
+// --button N taps with mouse button N (3, the other button, opens the
+// panel's menu) instead of the first.
 // --where prints the window's place on the screen ("X Y WIDTH HEIGHT") and
 // taps nothing.
 #include "desktop/tools/WindowSearch.h"
@@ -80,12 +82,16 @@ int main(int argc, char** argv) {
     const char* key = nullptr;
     bool where = false;
     bool vanishing = false;
+    unsigned int button = 1;
     while (first < argc && argv[first][0] == '-' && argv[first][1] == '-') {
         if (std::strcmp(argv[first], "--vga") == 0) {
             vga = true;
             first += 1;
         } else if (std::strcmp(argv[first], "--key") == 0 && first + 1 < argc) {
             key = argv[first + 1];
+            first += 2;
+        } else if (std::strcmp(argv[first], "--button") == 0 && first + 1 < argc) {
+            button = static_cast<unsigned int>(std::atoi(argv[first + 1]));
             first += 2;
         } else if (std::strcmp(argv[first], "--where") == 0) {
             where = true;
@@ -219,7 +225,7 @@ int main(int argc, char** argv) {
         }
         move(x, y);
         Pause(20);
-        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, button, True, CurrentTime);
         XFlush(display);
         if (drag) {
             for (int step = 1; step <= 8; ++step) {
@@ -229,7 +235,7 @@ int main(int argc, char** argv) {
         } else {
             Pause(hold);
         }
-        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XTestFakeButtonEvent(display, button, False, CurrentTime);
         XFlush(display);
         // Time for the keyboard to type before the next tap.
         Pause(80);

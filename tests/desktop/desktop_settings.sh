@@ -96,12 +96,46 @@ if ! "$bin/quillet-desktop-tap" --where | grep -q '^0 0 '; then
   fail "the panel is not at the top: $("$bin/quillet-desktop-tap" --where)"
 fi
 
+# The panel's menu (the other button), in panel pixels of the 240 x 80
+# layout: Settings and the other edge above, Hide and Quit below.
+menu() { "$bin/quillet-desktop-tap" --button 3 120,40 && "$bin/quillet-desktop-tap" "$1"; }
+menu 180,20
+for _ in $(seq 100); do
+  "$bin/quillet-desktop-tap" --where | grep -qv '^0 0 ' && break
+  sleep 0.05
+done
+"$bin/quillet-desktop-tap" --where | grep -qv '^0 0 ' || fail "the menu did not move the panel to the bottom"
+get_case "Bottom" PanelEdge
+if [ -x "$bin/quillet-settings" ]; then
+  menu 60,20
+  window=
+  for _ in $(seq 100); do
+    window=$(pgrep -f "quillet-settings --root $work/root" || true)
+    [ -n "$window" ] && break
+    sleep 0.05
+  done
+  if [ -n "$window" ]; then
+    echo "ok: the menu opens the settings window"
+    kill "$window"
+  else
+    fail "the menu did not open the settings window"
+  fi
+fi
+menu 60,60
+"$bin/quillet-desktop" --root "$work/root" --set PanelEdge=Top >/dev/null
+"$bin/quillet-desktop-tap" --hidden || fail "the menu did not hide the panel"
+# A second start shows it again, where the setting has it now.
+"$bin/quillet-desktop" --root "$work/root"
+"$bin/quillet-desktop-tap" --where | grep -q '^0 0 ' || fail "the panel is not shown at the top again"
+
 if ! kill -0 "$keyboard" 2>/dev/null; then
   fail "the keyboard ended early"
   cat "$work/keyboard.log"
 fi
-kill "$keyboard"
-wait "$keyboard" || true
+menu 180,60
+code=0
+wait "$keyboard" || code=$?
+[ "$code" = 0 ] || fail "the menu's Quit ended the keyboard with $code"
 [ ! -e "$work/run/quillet-desktop/settings-$DISPLAY" ] || fail "the settings socket was left behind"
 
 # No keyboard runs: the saved values, and the same checks on the files.
