@@ -15,7 +15,7 @@ using desktop::PanelMenu;
 
 struct PointCase {
     platform::Point point;
-    MenuChoice choice;
+    MenuChoice choice = MenuChoice::None;
 };
 
 // The 240 x 80 panel: two rows of two cells of 120 x 40.
