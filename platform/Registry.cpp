@@ -85,11 +85,9 @@ void Registry::KeepDamagedFile(bool move) {
     }
 }
 
-Registry::~Registry() {
-    for (const auto& root : roots_) {
-        root->MarkDeleted();
-    }
-}
+// Every share of a key is the registry's own (its tree and its handles), so
+// the keys go with it without being marked deleted one by one.
+Registry::~Registry() = default;
 
 std::shared_ptr<Registry::Node> Registry::Resolve(RegistryKey key) const {
     if (key >= kFirstRoot && key < kFirstRoot + roots_.size()) {
