@@ -16,13 +16,21 @@
 
 namespace platform {
 
+// FoldCase, with plain ASCII (most names) folded here without the table.
+inline char16_t FoldCodeUnit(char16_t c) {
+    if (c >= 0x80) {
+        return FoldCase(c);
+    }
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
+}
+
 // Whether two names are equal with each code unit folded.
 inline bool SameFoldedName(TextView a, TextView b) {
     if (a.size() != b.size()) {
         return false;
     }
     for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i] && FoldCase(a[i]) != FoldCase(b[i])) {
+        if (a[i] != b[i] && FoldCodeUnit(a[i]) != FoldCodeUnit(b[i])) {
             return false;
         }
     }
@@ -101,6 +109,17 @@ template <typename Entry> class FoldedNameIndex {
         }
     }
 
+    // Room for `count` names without growing; only on an empty index.
+    void Reserve(size_t count) {
+        size_t size = 8;
+        while (size < count * 2) {
+            size *= 2;
+        }
+        if (count_ == 0 && size > slots_.size()) {
+            slots_ = std::vector<Slot>(size);
+        }
+    }
+
     // Empties the index and gives its memory back.
     void Clear() {
         slots_ = std::vector<Slot>();
@@ -118,9 +137,7 @@ template <typename Entry> class FoldedNameIndex {
     static uint32_t HashOf(TextView name) {
         uint32_t hash = 2166136261U;
         for (char16_t c : name) {
-            // Most names are plain ASCII; only other characters need the table.
-            char16_t folded = c >= 0x80 ? FoldCase(c) : (c >= u'A' && c <= u'Z') ? char16_t(c + 0x20) : c;
-            hash = (hash ^ folded) * 16777619U;
+            hash = (hash ^ FoldCodeUnit(c)) * 16777619U;
         }
         // Mixed, so that the low bits that pick a slot depend on every character.
         hash ^= hash >> 16;

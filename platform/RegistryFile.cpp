@@ -282,8 +282,7 @@ RegistryFileContents RegistryFile::Read(std::string_view text) {
             }
             section = root;
             for (size_t i = 0; parts && i < parts->size(); ++i) {
-                Registry::Node* child = section->FindChildNode((*parts)[i]);
-                section = child ? child : section->AppendChild((*parts)[i]);
+                section = section->ChildForReading((*parts)[i]);
             }
             inBadSection = false;
             continue;
@@ -314,7 +313,7 @@ RegistryFileContents RegistryFile::Read(std::string_view text) {
         section->StoreValue(*name, value->type, std::move(value->data));
     }
     for (const auto& root : contents.roots) {
-        root->SortChildren();
+        root->FinishReading();
     }
     return contents;
 }

@@ -8,8 +8,8 @@ bool FoldedNameLess(TextView a, TextView b) {
     const size_t common = std::min(a.size(), b.size());
     for (size_t i = 0; i < common; ++i) {
         if (a[i] != b[i]) {
-            char16_t foldedA = FoldCase(a[i]);
-            char16_t foldedB = FoldCase(b[i]);
+            char16_t foldedA = FoldCodeUnit(a[i]);
+            char16_t foldedB = FoldCodeUnit(b[i]);
             if (foldedA != foldedB) {
                 return foldedA < foldedB;
             }
@@ -154,10 +154,26 @@ std::shared_ptr<Registry::Node> Registry::Node::AddChild(TextView childName) {
     return child;
 }
 
-Registry::Node* Registry::Node::AppendChild(TextView childName) {
+Registry::Node* Registry::Node::ChildForReading(TextView childName) {
+    if (children.size() <= kScanLimit) {
+        if (Node* child = FindChildNode(childName)) {
+            return child;
+        }
+    }
     children.push_back(NewChild(childName));
-    ChildAdded(children.back().get());
     return children.back().get();
+}
+
+void Registry::Node::TakeOver(Node& other) {
+    for (Value& value : other.values) {
+        StoreValue(value.name, value.type, std::move(value.data));
+    }
+    other.values.clear();
+    for (auto& child : other.children) {
+        child->parent = this;
+        children.push_back(std::move(child));
+    }
+    other.children.clear();
 }
 
 namespace {
@@ -176,7 +192,7 @@ SortHead HeadOf(TextView name, uint32_t index) {
     SortHead head;
     head.index = index;
     for (size_t i = 0; i < 8; ++i) {
-        uint64_t unit = i < name.size() ? FoldCase(name[i]) : 0;
+        uint64_t unit = i < name.size() ? FoldCodeUnit(name[i]) : 0;
         uint64_t& half = i < 4 ? head.high : head.low;
         half = (half << 16) | unit;
     }
@@ -185,39 +201,76 @@ SortHead HeadOf(TextView name, uint32_t index) {
 
 } // namespace
 
-void Registry::Node::SortChildren() {
+void Registry::Node::FinishReading() {
     std::vector<Node*> pending{this};
     std::vector<SortHead> heads;
+    // The children in the order they were read, which is the order they lie
+    // in memory: every pass that reads the keys themselves takes them so.
+    std::vector<Node*> inFileOrder;
+    std::vector<char> mergedAway;
     while (!pending.empty()) {
         Node* node = pending.back();
         pending.pop_back();
         auto& list = node->children;
-        // Keys are visited in the order they were read, which is the order
-        // they lie in memory.
+        if (list.empty()) {
+            continue;
+        }
         heads.clear();
+        inFileOrder.clear();
         for (size_t i = 0; i < list.size(); ++i) {
-            pending.push_back(list[i].get());
+            inFileOrder.push_back(list[i].get());
             heads.push_back(HeadOf(list[i]->name, static_cast<uint32_t>(i)));
         }
-        auto less = [&list](const SortHead& a, const SortHead& b) {
+        auto less = [&inFileOrder](const SortHead& a, const SortHead& b) {
             if (a.high != b.high) {
                 return a.high < b.high;
             }
             if (a.low != b.low) {
                 return a.low < b.low;
             }
-            return FoldedNameLess(list[a.index]->name, list[b.index]->name);
+            return FoldedNameLess(inFileOrder[a.index]->name, inFileOrder[b.index]->name);
         };
-        if (std::is_sorted(heads.begin(), heads.end(), less)) {
-            continue;
+        auto same = [&inFileOrder](const SortHead& a, const SortHead& b) {
+            return a.high == b.high && a.low == b.low &&
+                   SameFoldedName(inFileOrder[a.index]->name, inFileOrder[b.index]->name);
+        };
+        const bool sorted = std::is_sorted(heads.begin(), heads.end(), less);
+        if (!sorted) {
+            // Stable, so that of a key read twice the first reading comes first.
+            std::stable_sort(heads.begin(), heads.end(), less);
         }
-        std::stable_sort(heads.begin(), heads.end(), less);
-        std::vector<std::shared_ptr<Node>> sorted;
-        sorted.reserve(list.size());
-        for (const SortHead& head : heads) {
-            sorted.push_back(std::move(list[head.index]));
+        const bool twice = std::adjacent_find(heads.begin(), heads.end(), same) != heads.end();
+        mergedAway.assign(list.size(), 0);
+        if (!sorted || twice) {
+            std::vector<std::shared_ptr<Node>> ordered;
+            ordered.reserve(list.size());
+            const SortHead* first = nullptr; // of the names read before
+            for (const SortHead& head : heads) {
+                if (first && same(*first, head)) {
+                    // A key whose name a key read before it also has: the
+                    // two are one key, as though read as one.
+                    ordered.back()->TakeOver(*inFileOrder[head.index]);
+                    mergedAway[head.index] = 1;
+                    continue;
+                }
+                first = &head;
+                ordered.push_back(std::move(list[head.index]));
+            }
+            list = std::move(ordered);
         }
-        list = std::move(sorted);
+        node->childIndex_.Clear();
+        const bool indexed = list.size() > kScanLimit;
+        if (indexed) {
+            node->childIndex_.Reserve(list.size());
+        }
+        for (size_t i = 0; i < inFileOrder.size(); ++i) {
+            if (mergedAway[i] == 0) {
+                pending.push_back(inFileOrder[i]);
+                if (indexed) {
+                    node->childIndex_.Insert(inFileOrder[i]->name, inFileOrder[i]);
+                }
+            }
+        }
     }
 }
 

@@ -50,7 +50,7 @@ struct Registry::Node : std::enable_shared_from_this<Registry::Node> {
     size_t depth = 0;
     bool deleted = false;
     // In name order without regard to case, except while a file is read
-    // (AppendChild; SortChildren puts them in order afterwards).
+    // (ChildForReading; FinishReading puts them in order afterwards).
     std::vector<std::shared_ptr<Node>> children;
     // In the order first set.
     std::vector<Value> values;
@@ -62,10 +62,13 @@ struct Registry::Node : std::enable_shared_from_this<Registry::Node> {
     Node* FindChildNode(TextView childName);
     // Inserts a new child at its place in name order.
     std::shared_ptr<Node> AddChild(TextView childName);
-    // Adds a new child at the end; SortChildren must follow.
-    Node* AppendChild(TextView childName);
-    // Sorts the children of this key and of every key below it.
-    void SortChildren();
+    // While a file is read: the child of that name, looked for only while
+    // this key has few children, otherwise (and when there is none) a new
+    // one at the end. FinishReading must follow.
+    Node* ChildForReading(TextView childName);
+    // Sorts the children of this key and of every key below it, makes keys
+    // read twice one key, and indexes the children of large keys.
+    void FinishReading();
     void RemoveChild(const std::shared_ptr<Node>& child);
     void InsertChild(size_t index, std::shared_ptr<Node> child);
 
@@ -87,6 +90,9 @@ struct Registry::Node : std::enable_shared_from_this<Registry::Node> {
     std::shared_ptr<Node> NewChild(TextView childName);
     // Keeps the index up to date with a child just put into `children`.
     void ChildAdded(Node* child);
+    // Takes the values (as though set again, in their order) and the
+    // children of another key of the same name.
+    void TakeOver(Node& other);
     void IndexAllValues();
 
     // The children, owned by `children`; the values by their place in `values`.

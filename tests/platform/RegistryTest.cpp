@@ -333,6 +333,40 @@ TEST_F(RegistryTest, KeysOfAnUnsortedFileEnumerateInNameOrder) {
     EXPECT_EQ(namesBelow(u"list\\C"), (std::vector<Text>{u"inner 1", u"Inner 2"}));
 }
 
+// A key that a file names in several sections is one key: the values of
+// each section are set in the order they come, and the subkeys of each
+// belong to it. So it is below a key of few subkeys and of many.
+TEST_F(RegistryTest, AKeyReadInSeveralSectionsIsOneKey) {
+    for (int siblings : {2, 20}) {
+        std::string file = "[HKEY_CURRENT_USER\\P\\Dup]\n\"a\"=\"1\"\n\"b\"=\"2\"\n";
+        for (int i = 0; i < siblings; ++i) {
+            file += "[HKEY_CURRENT_USER\\P\\k" + std::to_string(10 + i) + "]\n";
+        }
+        file += "[HKEY_CURRENT_USER\\P\\dup]\n\"A\"=\"3\"\n\"c\"=\"4\"\n"
+                "[HKEY_CURRENT_USER\\P\\DUP\\Sub]\n\"x\"=\"5\"\n"
+                "[HKEY_CURRENT_USER\\p\\Dup\\sub]\n\"y\"=\"6\"\n"
+                "[HKEY_CURRENT_USER\\P\\dup]\n\"b\"=\"7\"\n";
+        registry->LoadText(file);
+        EXPECT_TRUE(registry->LoadProblems().empty()) << siblings;
+        const std::string saved = registry->SaveText();
+        EXPECT_NE(saved.find("\n[HKEY_CURRENT_USER\\P\\Dup]\n\"a\"=\"3\"\n\"b\"=\"7\"\n\"c\"=\"4\"\n"
+                             "\n[HKEY_CURRENT_USER\\P\\Dup\\Sub]\n\"x\"=\"5\"\n\"y\"=\"6\"\n"),
+                  std::string::npos)
+            << siblings << "\n"
+            << saved;
+        RegistryKey key = 0;
+        ASSERT_EQ(registry->OpenKey(registry_root::CurrentUser, u"P", &key), RegistryResult::Success);
+        Text name;
+        uint32_t count = 0;
+        while (registry->EnumerateKey(key, count, &name) == RegistryResult::Success) {
+            ++count;
+        }
+        EXPECT_EQ(count, static_cast<uint32_t>(siblings + 1)) << siblings;
+        registry->CloseKey(key);
+        EXPECT_EQ(registry->ReadText(registry_root::CurrentUser, u"P\\DUP\\SUB", u"Y"), u"6") << siblings;
+    }
+}
+
 TEST_F(RegistryTest, BadInputIsRefused) {
     RegistryKey key = 0;
     ASSERT_EQ(registry->CreateKey(registry_root::LocalMachine, u"Test", &key), RegistryResult::Success);
