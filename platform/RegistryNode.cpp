@@ -100,6 +100,12 @@ Registry::Node::~Node() {
     while (!pending.empty()) {
         std::shared_ptr<Node> node = std::move(pending.back());
         pending.pop_back();
+        // A large list is given back as it empties: freeing a large block
+        // makes the allocator merge the small ones freed before it, and
+        // those are still in the cache when there are not many of them.
+        if (pending.capacity() > 4096 && pending.size() < pending.capacity() / 4) {
+            pending.shrink_to_fit();
+        }
         if (node.use_count() == 1) {
             for (auto& child : node->children) {
                 pending.push_back(std::move(child));
