@@ -49,6 +49,10 @@ struct BackendInput {
     bool menu = false;
     // The user asked to close the cover without sending (Escape).
     bool cancel = false;
+    // The language named after the system's keyboard layout ("ru",
+    // "us-dvorak"), when the layout in use changed since the last poll;
+    // empty otherwise.
+    std::string systemLanguage;
     // The keyboard is to end: its window was closed, a quit signal came,
     // another invocation asked it to, the session went away or another
     // program took over; `quitReason` says why when it is worth saying.

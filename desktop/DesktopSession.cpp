@@ -17,6 +17,7 @@
 #include "platform/Screen.h"
 #include "platform/Shell.h"
 #include "platform/Text.h"
+#include "platform/WindowManager.h"
 #include "program/InstallLayout.h"
 #include "skin/InstalledLanguages.h"
 #include "skin/ModuleValues.h"
@@ -110,6 +111,17 @@ int Report(const Verdict& verdict) {
     }
     std::fputs(verdict.text.c_str(), stdout);
     return 0;
+}
+
+// Asks the input method's window to show the language; it does when the
+// language is one of the user's.
+void ShowSystemLanguage(platform::Device& device, const std::string& language) {
+    platform::WindowManager& windows = device.windows();
+    if (const platform::WindowHandle sip = windows.FindWindow(u"QuilletWnd")) {
+        const platform::Text name = platform::FromUtf8(language);
+        windows.Send(sip, windows.RegisterMessage(u"QuilletSelectLanguage"), 0,
+                     reinterpret_cast<platform::LParam>(name.c_str()));
+    }
 }
 
 // Answers a settings request: through the keyboard running on this
@@ -252,6 +264,9 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
         }
         if (settingsServer) {
             settingsServer->Serve([&](std::string_view request) { return desktopSettings.Answer(request); });
+        }
+        if (options.followLayout && !input.systemLanguage.empty()) {
+            ShowSystemLanguage(device, input.systemLanguage);
         }
         if (input.menu && !covered && panelShown) {
             openMenu(!menuOpen);

@@ -70,6 +70,7 @@ std::unique_ptr<X11Backend> X11Backend::Open(bool typing, std::string& error) {
         }
         backend->quitSignal_ = device::CatchQuitSignals();
         XSetErrorHandler(ReportXError);
+        backend->layoutWatch_ = std::make_unique<XkbLayoutWatch>(backend->display_);
     }
     return backend;
 }
@@ -239,6 +240,9 @@ BackendInput X11Backend::Poll() {
     for (int queued = XPending(display_); queued > 0; queued = XEventsQueued(display_, QueuedAlready)) {
         XEvent event;
         XNextEvent(display_, &event);
+        if (layoutWatch_ && layoutWatch_->Handle(event)) {
+            continue;
+        }
         if (injector_.NoteMappingChange(event)) {
             continue;
         }
@@ -265,6 +269,9 @@ BackendInput X11Backend::Poll() {
         }
     }
     injector_.FollowMapping();
+    if (layoutWatch_) {
+        input.systemLanguage = layoutWatch_->TakeChange();
+    }
     return input;
 }
 // NOLINTEND(cppcoreguidelines-pro-type-union-access)

@@ -10,6 +10,7 @@
 #include "desktop/KeyInjector.h"
 #include "desktop/KeyTranslator.h"
 #include "desktop/PanelWindow.h"
+#include "desktop/XkbLayoutWatch.h"
 #include "device/XConnection.h"
 
 #include <memory>
@@ -66,6 +67,8 @@ class X11Backend final : public Backend {
     unsigned long requestAtoms_[3] = {}; // by SessionRequest
     std::unique_ptr<PanelWindow> panel_;
     std::unique_ptr<PanelWindow> cover_;
+    // Only the keyboard itself follows the layout.
+    std::unique_ptr<XkbLayoutWatch> layoutWatch_;
     int quitSignal_ = -1;
     unsigned char escapeCode_ = 0; // grabbed while the cover shows
 };

@@ -1,7 +1,8 @@
 // quillet-desktop: the keyboard on an X11 desktop, typing into the program
 // that has the focus.
 //
-//   quillet-desktop [--scale N] [--top] [--vga] [--root DIR] [--build DIR] [--data DIR] [--package FILE]
+//   quillet-desktop [--scale N] [--top] [--vga] [--keep-language] [--root DIR] [--build DIR] [--data DIR]
+//                   [--package FILE]
 //   quillet-desktop --set NAME=VALUE... (hands settings to the running keyboard)
 //   quillet-desktop --quit (ends the running keyboard; a second start shows or hides it)
 //   quillet-desktop --get NAME...      (prints their values)
@@ -23,8 +24,8 @@ namespace {
 void Usage(std::FILE* to) {
     std::fprintf(
         to,
-        "usage: quillet-desktop [--help] [--version] [--scale N] [--top] [--vga] [--autostart] [--root DIR]\n"
-        "                       [--build DIR] [--data DIR] [--package FILE]\n"
+        "usage: quillet-desktop [--help] [--version] [--scale N] [--top] [--vga] [--autostart]\n"
+        "                       [--keep-language] [--root DIR] [--build DIR] [--data DIR] [--package FILE]\n"
         "       quillet-desktop [--root DIR] --set NAME=VALUE...\n"
         "       quillet-desktop [--root DIR] --get NAME...\n"
         "       quillet-desktop [--root DIR] --list-settings\n"
@@ -107,6 +108,8 @@ bool ParseOptions(int argc, char** argv, desktop::DesktopOptions& options, Comma
             options.edge = desktop::Edge::Top;
         } else if (option == "--vga") {
             options.vga = true;
+        } else if (option == "--keep-language") {
+            options.followLayout = false;
         } else if (const Command named = CommandNamed(option); named != Command::Run) {
             if (command != Command::Run) {
                 return arguments.Refuse("one of --set, --get, --list-settings, --list-languages, --preview "

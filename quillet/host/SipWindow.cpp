@@ -80,6 +80,9 @@ bool SipWindow::CreateAlphabet(bool requireAll) {
         }
     }
     alphabet_.SelectLanguage(0);
+    if (!shownByName_.empty()) {
+        alphabet_.ShowLanguage(skin::LanguageFilePath(shownByName_));
+    }
     alphabet_.SetGestures(preferences.GesturesOn != 0 ? 1 : 0);
     alphabet_.SetRepeat(preferences.RepeatOn, preferences.RepeatDelay, RepeatInterval(preferences));
     if (requireAll && loaded == 0) {
@@ -205,6 +208,8 @@ void SipWindow::OnDestroy() {
 platform::LResult SipWindow::WindowProcedure(uint32_t message, platform::WParam wParam,
                                              platform::LParam lParam) {
     if (message >= platform::msg::FirstRegistered && message == TelecommunicationMessage()) {
+        // New preferences start from the first language of their list.
+        shownByName_.clear();
         ModulePreferences().LoadPreferences();
         // A reload reads the skin files and pictures again.
         skin::LoadedSkins::Get().Forget();
@@ -223,7 +228,11 @@ platform::LResult SipWindow::WindowProcedure(uint32_t message, platform::WParam 
 
 bool SipWindow::ShowLanguage(TextView name) {
     const Text path = skin::LanguageFilePath(name);
-    return !path.empty() && alphabet_.ShowLanguage(path);
+    if (path.empty() || !alphabet_.ShowLanguage(path)) {
+        return false;
+    }
+    shownByName_ = Text(name);
+    return true;
 }
 
 } // namespace quillet

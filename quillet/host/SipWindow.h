@@ -15,6 +15,9 @@
 // registered message "QuilletSelectLanguage" (lParam: a zero-terminated
 // language name, as the preferences list it) makes the alphabet keyboard
 // show that language when it is one of its list; it answers 1 then, else 0.
+// The alphabet keyboard made anew after another panel starts with the
+// language so shown last instead of the first; a reload of the preferences
+// starts from the first of their list again.
 #pragma once
 
 #include "platform/SoftInputPanel.h"
@@ -72,6 +75,8 @@ class SipWindow : public platform::Window, public PanelSwitcher {
     FunctionHost functionHost_;
     NumpadPanel numpad_;
     platform::IIMCallback* callback_ = nullptr;
+    // The language the last QuilletSelectLanguage showed; empty before.
+    platform::Text shownByName_;
 };
 
 } // namespace quillet

@@ -158,6 +158,17 @@ TEST_F(SipWindowTest, TheSelectLanguageMessageShowsALanguageOfTheList) {
         ASSERT_NE(sip_.alphabet().language().Variant(20, 0, 0), nullptr);
         EXPECT_EQ(platform::Text(sip_.alphabet().language().Variant(20, 0, 0)->Label()), c.yLabel);
     }
+    // The alphabet made anew after another panel keeps the language shown
+    // by name; new preferences start from their first language.
+    EXPECT_EQ(send(u"French"), 1);
+    sip_.SwitchPanel(switch_code::Numpad);
+    sip_.SwitchPanel(switch_code::Alphabet);
+    EXPECT_EQ(sip_.alphabet().currentLanguage(), 1);
+    windows().Send(sip_.Handle(), TelecommunicationMessage(), 0, 0);
+    EXPECT_EQ(sip_.alphabet().currentLanguage(), 0);
+    sip_.SwitchPanel(switch_code::Numpad);
+    sip_.SwitchPanel(switch_code::Alphabet);
+    EXPECT_EQ(sip_.alphabet().currentLanguage(), 0);
 }
 
 TEST_F(SipWindowTest, TheCallbackReachesThePanelShown) {
