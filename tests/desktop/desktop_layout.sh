@@ -86,11 +86,14 @@ expect "the first group, us: the US language" "q" 34,24
 settle
 shot us
 # A group switch: the panel's picture is Russian's, as with the Russian
-# layout alone (typed characters in another group are the key output's
-# part, not the panel's).
+# layout alone, and it types Russian.
 "$bin/quillet-desktop-lockgroup" 1
 settle
 shot second-group
+expect "the second group, ru: the Russian language" "й" 34,24
+"$bin/quillet-desktop-lockgroup" 0
+settle
+expect "the first group again: the US language" "q" 34,24
 setxkbmap -layout ru
 settle
 shot ru
@@ -112,8 +115,13 @@ setxkbmap -layout ru
 settle
 expect "the keypad and back" "й" 46,72 10,50 34,24
 
-# With --keep-language the panel keeps the first language of the list.
+# With --keep-language the panel keeps the first language of the list
+# (US) on the Russian layout.
 start_keyboard --keep-language
+settle
+setxkbmap -layout us,ru
+settle
+setxkbmap -layout ru
 settle
 expect "--keep-language keeps the first language" "q" 34,24
 
