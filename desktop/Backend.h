@@ -1,7 +1,7 @@
 // What the desktop keyboard needs of a window system, so that one desktop
 // session (the device, the panel's pen, the key output, the settings
-// channel) runs on any: X11 (X11Backend) or another beside it. Nothing
-// above this interface knows which one runs.
+// channel) runs on any: X11 (X11Backend) or Wayland (WaylandBackend).
+// Nothing above this interface knows which one runs.
 //
 // A backend shows two surfaces: the panel, docked at an edge of the output
 // and reserving its room there, and the cover, the whole device screen over
@@ -53,6 +53,9 @@ struct BackendInput {
     // "us-dvorak"), when the layout in use changed since the last poll;
     // empty otherwise.
     std::string systemLanguage;
+    // Whether a text field has the keyboard focus, when that changed
+    // (backends that can tell, see ReportsFocus).
+    std::optional<bool> textFocus;
     // The keyboard is to end: its window was closed, a quit signal came,
     // another invocation asked it to, the session went away or another
     // program took over; `quitReason` says why when it is worth saying.
@@ -66,6 +69,10 @@ class Backend {
 
     // The output the keyboard shows on, in its pixels.
     virtual platform::Size OutputSize() const = 0;
+    // Whether Poll reports the text focus; the panel then shows itself
+    // only while a text field has it, unless the user keeps it shown
+    // (AutoShow).
+    virtual bool ReportsFocus() const { return false; }
 
     // From an invocation that is not the keyboard: hands the request to the
     // running keyboard of the session and waits a short time for its

@@ -5,6 +5,9 @@
 #include "desktop/PanelMenu.h"
 #include "desktop/SettingsSocket.h"
 #include "desktop/X11Backend.h"
+#ifdef QUILLET_WAYLAND
+#include "desktop/wayland/WaylandBackend.h"
+#endif
 #include "device/Handheld.h"
 #include "device/RealTimeTurn.h"
 #include "platform/Clock.h"
@@ -138,8 +141,27 @@ int Request(const DesktopOptions& options, const std::string& request) {
     return Report(DesktopSettings::ParseAnswer(desktopSettings.Answer(request)));
 }
 
-// The one window system there is; the choice among several goes here.
-std::unique_ptr<Backend> OpenBackend(bool typing, std::string& error) {
+// Wayland when asked for, or when the session has a compositor and X11 is
+// not asked for.
+bool UseWayland(DesktopOptions::Desktop desktop) {
+    if (desktop != DesktopOptions::Desktop::Chosen) {
+        return desktop == DesktopOptions::Desktop::Wayland;
+    }
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return wayland != nullptr && *wayland != '\0';
+}
+
+std::unique_ptr<Backend> OpenBackend(const DesktopOptions& options, bool typing, std::string& error) {
+    if (UseWayland(options.desktop)) {
+#ifdef QUILLET_WAYLAND
+        return WaylandBackend::Open(typing, error);
+#else
+        if (options.desktop == DesktopOptions::Desktop::Wayland) {
+            error = "this build has no Wayland support";
+            return nullptr;
+        }
+#endif
+    }
     return X11Backend::Open(typing, error);
 }
 
@@ -166,12 +188,23 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
 
     DesktopSettings desktopSettings;
     const settings::Setting& edgeSetting = *settings::FindSetting("PanelEdge");
+    const settings::Setting& autoShowSetting = *settings::FindSetting("AutoShow");
+    // Shown or hidden in this one place, whatever tells the focus: where the
+    // backend reports it and AutoShow is on, while a text field has it; else
+    // always. Another invocation or the panel's menu may show or hide it in
+    // between.
+    bool autoShow = backend.ReportsFocus() && desktopSettings.Saved(autoShowSetting) == "1";
+    bool textFocus = false;
+    bool panelWanted = !autoShow;
     // Where the panel is docked now.
     Edge edge = options.edge;
     desktopSettings.SetChanged([&](const settings::Setting& setting, std::string_view value) {
         if (&setting == &edgeSetting) {
             edge = EdgeNamed(value);
             backend.Dock(edge);
+        } else if (&setting == &autoShowSetting) {
+            autoShow = backend.ReportsFocus() && value == "1";
+            panelWanted = !autoShow || textFocus;
         }
     });
     std::string error;
@@ -210,6 +243,12 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
     bool quit = false;
     bool settled = false;
     bool panelShown = true;
+    auto showPanel = [&](bool shown) {
+        if (shown != panelShown) {
+            backend.SetPanelShown(shown);
+            panelShown = shown;
+        }
+    };
     // While the panel's menu is open it shows instead of the panel and
     // takes the panel's pen.
     PanelMenu menu(panelWidth, panelHeight);
@@ -238,8 +277,8 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
             }
             break;
         case MenuChoice::Hide:
-            panelShown = false;
-            backend.SetPanelShown(false);
+            panelWanted = false;
+            showPanel(false);
             break;
         case MenuChoice::Quit:
             quit = true;
@@ -256,10 +295,12 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
             std::fprintf(stderr, "quillet-desktop: %s; ending\n", input.quitReason.c_str());
         }
         if (input.toggle && !covered) {
-            panelShown = !panelShown;
-            backend.SetPanelShown(panelShown);
-            if (panelShown) {
-                present(device.screen().Bounds());
+            panelWanted = !panelShown;
+        }
+        if (input.textFocus) {
+            textFocus = *input.textFocus;
+            if (autoShow) {
+                panelWanted = textFocus;
             }
         }
         if (settingsServer) {
@@ -291,13 +332,19 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
         if (fullScreen->RestoreScreen()) {
             changed = device::RunTurn(device, {});
         }
+        if (!covered && panelShown != panelWanted) {
+            showPanel(panelWanted);
+            menuOpen = false;
+            // A surface newly shown is drawn whole.
+            changed = device.screen().Bounds();
+        }
         if (fullScreen->WantsCover() != covered) {
             if (covered) {
                 backend.CloseCover();
-                backend.SetPanelShown(panelShown);
+                showPanel(panelWanted);
                 covered = false;
             } else if (backend.OpenCover(device.screen().Width(), device.screen().Height(), error)) {
-                backend.SetPanelShown(false);
+                showPanel(false);
                 covered = true;
             } else {
                 std::fprintf(stderr, "quillet-desktop: %s\n", error.c_str());
@@ -341,7 +388,7 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
 
 int RunDesktop(const DesktopOptions& options) {
     std::string error;
-    std::unique_ptr<Backend> backend = OpenBackend(true, error);
+    std::unique_ptr<Backend> backend = OpenBackend(options, true, error);
     if (!backend) {
         std::fprintf(stderr, "quillet-desktop: %s\n", error.c_str());
         return 3;
@@ -358,9 +405,9 @@ int RunDesktop(const DesktopOptions& options) {
     return RunSession(*backend, options);
 }
 
-int QuitRunningKeyboard() {
+int QuitRunningKeyboard(const DesktopOptions& options) {
     std::string error;
-    std::unique_ptr<Backend> backend = OpenBackend(false, error);
+    std::unique_ptr<Backend> backend = OpenBackend(options, false, error);
     if (!backend) {
         std::fprintf(stderr, "quillet-desktop: %s\n", error.c_str());
         return 3;

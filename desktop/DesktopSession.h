@@ -24,6 +24,9 @@ struct DesktopOptions {
     bool followLayout = true;
     std::string settings;           // NAME=VALUE settings to hand to a running keyboard
     std::vector<std::string> names; // the settings --get prints
+    enum class Desktop { Chosen, X11, Wayland };
+    // Chosen: Wayland where WAYLAND_DISPLAY names a compositor, else X11.
+    Desktop desktop = Desktop::Chosen;
 };
 
 // Runs until the window is closed or the process is told to stop. Where a
@@ -33,7 +36,7 @@ int RunDesktop(const DesktopOptions& options);
 
 // Ends the running keyboard. Returns the exit code: 0, 1 when none runs,
 // 3 with no display.
-int QuitRunningKeyboard();
+int QuitRunningKeyboard(const DesktopOptions& options);
 
 // Applies NAME=VALUE settings: through the running keyboard when there is
 // one on the display (it checks them, keeps them and reloads), else

@@ -146,7 +146,7 @@ int Connect(const std::filesystem::path& path) {
 
 } // namespace
 
-std::filesystem::path SettingsSocketPath() {
+std::filesystem::path SettingsSocketPath(std::string_view channel) {
     std::filesystem::path folder;
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
         folder = std::filesystem::path(runtime) / "quillet-desktop";
@@ -156,14 +156,14 @@ std::filesystem::path SettingsSocketPath() {
     if (!IsPrivateFolder(folder)) {
         return {};
     }
-    return folder / ("settings-" + DisplayName());
+    return folder / (std::string(channel) + "-" + DisplayName());
 }
 
-std::optional<SettingsServer> SettingsServer::Listen(std::string& error) {
-    const std::filesystem::path path = SettingsSocketPath();
+std::optional<SettingsServer> SettingsServer::Listen(std::string& error, std::string_view channel) {
+    const std::filesystem::path path = SettingsSocketPath(channel);
     sockaddr_un address{};
     if (!FillAddress(path, address)) {
-        error = "no private folder for the settings socket";
+        error = "no private folder for the " + std::string(channel) + " socket";
         return std::nullopt;
     }
     if (const int other = Connect(path); other >= 0) {
@@ -175,14 +175,14 @@ std::optional<SettingsServer> SettingsServer::Listen(std::string& error) {
     unlink(path.c_str());
     Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (socket.get() < 0) {
-        error = std::string("no settings socket: ") + std::strerror(errno);
+        error = "no " + std::string(channel) + " socket: " + std::strerror(errno);
         return std::nullopt;
     }
     const mode_t mask = umask(0177);
     const bool bound = bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     umask(mask);
     if (!bound || listen(socket.get(), 8) != 0) {
-        error = "the settings socket " + path.string() + " cannot be made: " + std::strerror(errno);
+        error = "the socket " + path.string() + " cannot be made: " + std::strerror(errno);
         return std::nullopt;
     }
     return SettingsServer(socket.release(), path);
@@ -216,8 +216,8 @@ void SettingsServer::Serve(const std::function<std::string(std::string_view requ
     }
 }
 
-std::optional<std::string> SendSettingsRequest(std::string_view request) {
-    Descriptor socket(Connect(SettingsSocketPath()));
+std::optional<std::string> SendSettingsRequest(std::string_view request, std::string_view channel) {
+    Descriptor socket(Connect(SettingsSocketPath(channel)));
     if (socket.get() < 0) {
         return std::nullopt;
     }

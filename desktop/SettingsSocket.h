@@ -18,16 +18,24 @@ namespace desktop {
 // Requests and answers are small; anything longer is cut off unanswered.
 constexpr size_t kMaxSettingsMessage = size_t{64} * 1024;
 
-// The socket's path for the display named by DISPLAY (or WAYLAND_DISPLAY);
-// empty when its folder cannot be made safe (not ours, or open to others).
-std::filesystem::path SettingsSocketPath();
+// The sockets of the keyboard's channels: "settings", and "control" (the
+// Wayland keyboard's own: whether it runs, show or hide, quit, where its
+// panel is).
+constexpr std::string_view kSettingsChannel = "settings";
+constexpr std::string_view kControlChannel = "control";
+
+// The socket's path of `channel` for the display named by DISPLAY (or
+// WAYLAND_DISPLAY); empty when its folder cannot be made safe (not ours, or
+// open to others).
+std::filesystem::path SettingsSocketPath(std::string_view channel = kSettingsChannel);
 
 class SettingsServer {
   public:
     // Listens at SettingsSocketPath(), taking the place of a socket that no
     // keyboard answers any more; nullopt, with `error`, when another
     // keyboard listens there or the socket cannot be made.
-    static std::optional<SettingsServer> Listen(std::string& error);
+    static std::optional<SettingsServer> Listen(std::string& error,
+                                                std::string_view channel = kSettingsChannel);
     SettingsServer(const SettingsServer&) = delete;
     SettingsServer& operator=(const SettingsServer&) = delete;
     SettingsServer(SettingsServer&& other) noexcept;
@@ -48,6 +56,7 @@ class SettingsServer {
 
 // Sends the request to the keyboard running on this display and returns
 // its answer; nullopt when none listens.
-std::optional<std::string> SendSettingsRequest(std::string_view request);
+std::optional<std::string> SendSettingsRequest(std::string_view request,
+                                               std::string_view channel = kSettingsChannel);
 
 } // namespace desktop

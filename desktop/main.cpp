@@ -1,8 +1,8 @@
-// quillet-desktop: the keyboard on an X11 desktop, typing into the program
-// that has the focus.
+// quillet-desktop: the keyboard on an X11 or Wayland desktop, typing into
+// the program that has the focus (Wayland where WAYLAND_DISPLAY is set).
 //
-//   quillet-desktop [--scale N] [--top] [--vga] [--keep-language] [--root DIR] [--build DIR] [--data DIR]
-//                   [--package FILE]
+//   quillet-desktop [--x11|--wayland] [--scale N] [--top] [--vga] [--keep-language] [--root DIR]
+//                   [--build DIR] [--data DIR] [--package FILE]
 //   quillet-desktop --set NAME=VALUE... (hands settings to the running keyboard)
 //   quillet-desktop --quit (ends the running keyboard; a second start shows or hides it)
 //   quillet-desktop --get NAME...      (prints their values)
@@ -24,7 +24,7 @@ namespace {
 void Usage(std::FILE* to) {
     std::fprintf(
         to,
-        "usage: quillet-desktop [--help] [--version] [--scale N] [--top] [--vga] [--autostart]\n"
+        "usage: quillet-desktop [--help] [--version] [--x11|--wayland] [--scale N] [--top] [--vga] [--autostart]\n"
         "                       [--keep-language] [--root DIR] [--build DIR] [--data DIR] [--package FILE]\n"
         "       quillet-desktop [--root DIR] --set NAME=VALUE...\n"
         "       quillet-desktop [--root DIR] --get NAME...\n"
@@ -104,6 +104,10 @@ bool ParseOptions(int argc, char** argv, desktop::DesktopOptions& options, Comma
                 std::exit(1);
             }
             std::exit(0);
+        } else if (option == "--x11") {
+            options.desktop = desktop::DesktopOptions::Desktop::X11;
+        } else if (option == "--wayland") {
+            options.desktop = desktop::DesktopOptions::Desktop::Wayland;
         } else if (option == "--top") {
             options.edge = desktop::Edge::Top;
         } else if (option == "--vga") {
@@ -163,7 +167,7 @@ int main(int argc, char** argv) {
     case Command::Preview:
         return desktop::WriteSkinPreview(options, options.names[0], options.names[1]);
     case Command::Quit:
-        return desktop::QuitRunningKeyboard();
+        return desktop::QuitRunningKeyboard(options);
     case Command::Run:
         break;
     }

@@ -15,6 +15,7 @@ packages=(
   fonts-tibetan-machine fonts-lao
   libsdl2-dev libx11-dev libxtst-dev
   libxkbcommon-dev libxkbregistry-dev xkb-data
+  libwayland-dev wayland-protocols
   # The settings window, quillet-settings.
   libgtk-3-dev
   # The Debian package's dependencies are read from the libraries (scripts/install.sh).
@@ -28,6 +29,9 @@ if [ "${1:-}" != run ]; then
     # The installed system's checks: the desktop files, the metainfo, the
     # manual pages and the Debian package.
     desktop-file-utils appstream man-db lintian dpkg-dev
+    # The Wayland test: a headless compositor, a terminal with text input,
+    # a key-event reader, screenshots.
+    sway foot wev grim
     # The settings window's test: the accessibility bus in a D-Bus session
     # of its own, and Debian's Python with the AT-SPI binding.
     dbus at-spi2-core python3-gi gir1.2-atspi-2.0

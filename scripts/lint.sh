@@ -114,6 +114,11 @@ PYTHON
   if [ ${#sources[@]} -gt 0 ]; then
     cmake -S . -B build-tidy -G Ninja -DCMAKE_UNITY_BUILD=ON \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+    # The Wayland protocols' headers are generated at build time: made
+    # first, so that the sources that include them can be read.
+    if ninja -C build-tidy -t targets all 2>/dev/null | grep -q '^wayland_protocols:'; then
+      cmake --build build-tidy --target wayland_protocols >/dev/null
+    fi
     tidy build-tidy "${sources[@]}"
   fi
   if [ ${#fuzz_sources[@]} -gt 0 ]; then

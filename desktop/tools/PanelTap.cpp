@@ -20,7 +20,16 @@
 // panel's menu) instead of the first.
 // --where prints the window's place on the screen ("X Y WIDTH HEIGHT") and
 // taps nothing.
+// With WAYLAND_DISPLAY set (and no --x11) it taps the keyboard on Wayland
+// through a virtual pointer (see WaylandTap), at points of the picture the
+// keyboard says it shows (--vga needs not be given); --focus, --key,
+// --hidden and --where are then X11's only, and --state prints what the
+// keyboard shows instead of tapping.
+#include "desktop/tools/TapScript.h"
 #include "desktop/tools/WindowSearch.h"
+#ifdef QUILLET_WAYLAND
+#include "desktop/tools/WaylandTap.h"
+#endif
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -30,17 +39,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 
 namespace {
 
-void Pause(long milliseconds) {
-    struct timespec pause {
-        milliseconds / 1000, (milliseconds % 1000) * 1'000'000
-    };
-    nanosleep(&pause, nullptr);
-}
+using desktop::PauseMilliseconds;
 
 enum class Wanted { Any, Dock, Cover };
 
@@ -83,6 +86,8 @@ int main(int argc, char** argv) {
     bool where = false;
     bool vanishing = false;
     unsigned int button = 1;
+    bool x11 = false;
+    bool state = false;
     while (first < argc && argv[first][0] == '-' && argv[first][1] == '-') {
         if (std::strcmp(argv[first], "--vga") == 0) {
             vga = true;
@@ -105,6 +110,12 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[first], "--cover") == 0) {
             cover = true;
             first += 1;
+        } else if (std::strcmp(argv[first], "--state") == 0) {
+            state = true;
+            first += 1;
+        } else if (std::strcmp(argv[first], "--x11") == 0) {
+            x11 = true;
+            first += 1;
         } else if (std::strcmp(argv[first], "--focus") == 0 && first + 1 < argc) {
             focus = argv[first + 1];
             first += 2;
@@ -112,6 +123,16 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tap: unknown option %s\n", argv[first]);
             return 2;
         }
+    }
+#ifdef QUILLET_WAYLAND
+    if (const char* wayland = std::getenv("WAYLAND_DISPLAY"); wayland && *wayland && !x11) {
+        return state ? desktop::PrintWaylandState() : desktop::TapOnWayland(argc, argv, first, cover, button);
+    }
+#endif
+    (void)x11;
+    if (state) {
+        std::fprintf(stderr, "tap: --state is for the keyboard on Wayland\n");
+        return 2;
     }
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
@@ -165,7 +186,7 @@ int main(int argc, char** argv) {
                 XCloseDisplay(display);
                 return 0;
             }
-            Pause(50);
+            PauseMilliseconds(50);
         }
         std::fprintf(stderr, "tap: the keyboard window stays shown\n");
         XCloseDisplay(display);
@@ -176,7 +197,7 @@ int main(int argc, char** argv) {
         panel = FindClass(display, DefaultRootWindow(display), "quillet-desktop",
                           cover ? Wanted::Cover : Wanted::Dock);
         if (!panel) {
-            Pause(50);
+            PauseMilliseconds(50);
         }
     }
     if (!panel) {
@@ -211,36 +232,12 @@ int main(int argc, char** argv) {
         XTestFakeMotionEvent(display, -1, screenX, screenY, CurrentTime);
         XFlush(display);
     };
-    for (int i = first; i < argc; ++i) {
-        int x = 0;
-        int y = 0;
-        int x2 = 0;
-        int y2 = 0;
-        long hold = 30;
-        const char* text = argv[i];
-        const bool drag = std::sscanf(text, "%d,%d-%d,%d", &x, &y, &x2, &y2) == 4;
-        if (!drag && std::sscanf(text, "%d,%d@%ld", &x, &y, &hold) < 2) {
-            std::fprintf(stderr, "tap: bad point '%s'\n", text);
-            return 2;
-        }
-        move(x, y);
-        Pause(20);
-        XTestFakeButtonEvent(display, button, True, CurrentTime);
-        XFlush(display);
-        if (drag) {
-            for (int step = 1; step <= 8; ++step) {
-                Pause(15);
-                move(x + (x2 - x) * step / 8, y + (y2 - y) * step / 8);
-            }
-        } else {
-            Pause(hold);
-        }
-        XTestFakeButtonEvent(display, button, False, CurrentTime);
-        XFlush(display);
-        // Time for the keyboard to type before the next tap.
-        Pause(80);
-    }
+    const desktop::TapPointer pointer{move, [&](bool down) {
+                                          XTestFakeButtonEvent(display, button, down ? True : False, CurrentTime);
+                                          XFlush(display);
+                                      }};
+    const int result = desktop::PlayTaps(argc, argv, first, pointer);
     XSync(display, False);
     XCloseDisplay(display);
-    return 0;
+    return result;
 }

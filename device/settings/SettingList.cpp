@@ -79,6 +79,13 @@ const Setting kSettings[] = {
      .choices = kEdges,
      .scope = SettingScope::DesktopOnly,
      .desktopDefault = "Bottom"},
+    // Where the desktop tells when a text field has the focus (Wayland):
+    // shown only then (1), or always (0).
+    {.name = "AutoShow",
+     .kind = SettingKind::Switch,
+     .title = "Show only for text fields",
+     .scope = SettingScope::DesktopOnly,
+     .desktopDefault = "1"},
 };
 
 std::string JoinNames(const std::vector<platform::FileEntry>& files, TextView extension) {

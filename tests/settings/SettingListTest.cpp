@@ -71,6 +71,7 @@ constexpr ListedSetting kListed[] = {
     {"SkinName", "skin", "blue|graphite", "blue"},
     {"NumberStyle", "choice", "European|US", "European"},
     {"PanelEdge", "choice", "Bottom|Top", "Bottom"},
+    {"AutoShow", "switch", "0|1", "1"},
 };
 
 TEST_F(SettingListTest, EveryNameHasItsKindAllowedValuesAndDefault) {

@@ -1,0 +1,22 @@
+// The taps of quillet-desktop-tap, whatever pointer plays them: each
+// argument is "X,Y" (a tap), "X,Y@MS" (the pen held MS milliseconds) or
+// "X,Y-X2,Y2" (a drag), in the panel's own pixels.
+#pragma once
+
+#include <functional>
+
+namespace desktop {
+
+struct TapPointer {
+    // Moves the pointer to the middle of panel pixel (x, y).
+    std::function<void(int x, int y)> move;
+    // Presses or releases the left button.
+    std::function<void(bool down)> button;
+};
+
+void PauseMilliseconds(long milliseconds);
+
+// Plays argv[first..argc) on `pointer`; the exit code (2 for a bad point).
+int PlayTaps(int argc, char** argv, int first, const TapPointer& pointer);
+
+} // namespace desktop
