@@ -233,7 +233,8 @@ int main(int argc, char** argv) {
         XFlush(display);
     };
     const desktop::TapPointer pointer{move, [&](bool down) {
-                                          XTestFakeButtonEvent(display, button, down ? True : False, CurrentTime);
+                                          XTestFakeButtonEvent(display, button, down ? True : False,
+                                                               CurrentTime);
                                           XFlush(display);
                                       }};
     const int result = desktop::PlayTaps(argc, argv, first, pointer);

@@ -6,7 +6,8 @@
 
 namespace desktop {
 
-// `button` as X11 numbers them (1 left, 3 the other). Exit code: 0, 1 without a keyboard panel, 2 for a bad point, 3 without a
+// Taps with `button` as X11 numbers them (1 the left, 3 the other). Exit
+// code: 0, 1 without a keyboard panel, 2 for a bad point, 3 without a
 // compositor that offers virtual pointers.
 int TapOnWayland(int argc, char** argv, int first, bool cover, unsigned int button);
 // Prints what the running keyboard shows ("dock X Y W H PW PH", "cover X Y
