@@ -24,7 +24,8 @@ namespace {
 void Usage(std::FILE* to) {
     std::fprintf(
         to,
-        "usage: quillet-desktop [--help] [--version] [--x11|--wayland] [--scale N] [--top] [--vga] [--autostart]\n"
+        "usage: quillet-desktop [--help] [--version] [--x11|--wayland] [--scale N] [--top] [--vga] "
+        "[--autostart]\n"
         "                       [--keep-language] [--root DIR] [--build DIR] [--data DIR] [--package FILE]\n"
         "       quillet-desktop [--root DIR] --set NAME=VALUE...\n"
         "       quillet-desktop [--root DIR] --get NAME...\n"
