@@ -24,9 +24,9 @@ namespace {
 void Usage(std::FILE* to) {
     std::fprintf(
         to,
-        "usage: quillet-desktop [--help] [--version] [--x11|--wayland] [--scale N] [--top] [--vga] "
-        "[--autostart]\n"
-        "                       [--keep-language] [--root DIR] [--build DIR] [--data DIR] [--package FILE]\n"
+        "usage: quillet-desktop [--help] [--version] [--x11|--wayland] [--scale N] [--top] [--vga]\n"
+        "                       [--autostart] [--keep-language] [--root DIR] [--build DIR] [--data DIR]\n"
+        "                       [--package FILE]\n"
         "       quillet-desktop [--root DIR] --set NAME=VALUE...\n"
         "       quillet-desktop [--root DIR] --get NAME...\n"
         "       quillet-desktop [--root DIR] --list-settings\n"
