@@ -23,18 +23,17 @@ namespace {
 
 void Usage(std::FILE* to) {
     std::fprintf(
-        to,
-        "usage: quillet-desktop [--help] [--version] [--x11|--wayland] [--scale N] [--top] [--vga]\n"
-        "                       [--autostart] [--keep-language] [--root DIR] [--build DIR] [--data DIR]\n"
-        "                       [--package FILE]\n"
-        "       quillet-desktop [--root DIR] --set NAME=VALUE...\n"
-        "       quillet-desktop [--root DIR] --get NAME...\n"
-        "       quillet-desktop [--root DIR] --list-settings\n"
-        "       quillet-desktop [--root DIR] --list-languages\n"
-        "       quillet-desktop --preview SKIN FILE.png\n"
-        "       quillet-desktop --quit\n"
-        "       quillet-desktop --start-on-login yes|no\n"
-        "Started while a keyboard runs, it shows or hides that one.\n");
+        to, "usage: quillet-desktop [--help] [--version] [--x11|--wayland] [--scale N] [--top] [--vga]\n"
+            "                       [--autostart] [--keep-language] [--root DIR] [--build DIR] [--data DIR]\n"
+            "                       [--package FILE]\n"
+            "       quillet-desktop [--root DIR] --set NAME=VALUE...\n"
+            "       quillet-desktop [--root DIR] --get NAME...\n"
+            "       quillet-desktop [--root DIR] --list-settings\n"
+            "       quillet-desktop [--root DIR] --list-languages\n"
+            "       quillet-desktop --preview SKIN FILE.png\n"
+            "       quillet-desktop --quit\n"
+            "       quillet-desktop --start-on-login yes|no\n"
+            "Started while a keyboard runs, it shows or hides that one.\n");
 }
 
 // What the invocation does; at most one of them.
