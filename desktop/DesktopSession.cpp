@@ -196,8 +196,11 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
     bool autoShow = backend.ReportsFocus() && desktopSettings.Saved(autoShowSetting) == "1";
     bool textFocus = false;
     bool panelWanted = !autoShow;
+    const settings::Setting& followSetting = *settings::FindSetting("FollowLayout");
     // Where the panel is docked now.
     Edge edge = options.edge;
+    // Whether the panel shows the language of the system's keyboard layout.
+    bool followLayout = desktopSettings.Saved(followSetting) == "1";
     desktopSettings.SetChanged([&](const settings::Setting& setting, std::string_view value) {
         if (&setting == &edgeSetting) {
             edge = EdgeNamed(value);
@@ -205,6 +208,8 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
         } else if (&setting == &autoShowSetting) {
             autoShow = backend.ReportsFocus() && value == "1";
             panelWanted = !autoShow || textFocus;
+        } else if (&setting == &followSetting) {
+            followLayout = value == "1";
         }
     });
     std::string error;
@@ -306,7 +311,7 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
         if (settingsServer) {
             settingsServer->Serve([&](std::string_view request) { return desktopSettings.Answer(request); });
         }
-        if (options.followLayout && !input.systemLanguage.empty()) {
+        if (followLayout && !input.systemLanguage.empty()) {
             ShowSystemLanguage(device, input.systemLanguage);
         }
         if (input.menu && !covered && panelShown) {

@@ -19,9 +19,6 @@ struct DesktopOptions {
     double scale = 0; // 0: fit the screen's width
     bool vga = false; // the high-resolution panel (480 x 160)
     Edge edge = Edge::Bottom;
-    // The panel shows the language of the system's keyboard layout whenever
-    // that changes, when the language is one of the user's.
-    bool followLayout = true;
     std::string settings;           // NAME=VALUE settings to hand to a running keyboard
     std::vector<std::string> names; // the settings --get prints
     enum class Desktop { Chosen, X11, Wayland };

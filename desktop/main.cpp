@@ -1,8 +1,8 @@
 // quillet-desktop: the keyboard on an X11 or Wayland desktop, typing into
 // the program that has the focus (Wayland where WAYLAND_DISPLAY is set).
 //
-//   quillet-desktop [--x11|--wayland] [--scale N] [--top] [--vga] [--keep-language] [--root DIR]
-//                   [--build DIR] [--data DIR] [--package FILE]
+//   quillet-desktop [--x11|--wayland] [--scale N] [--top] [--vga] [--root DIR] [--build DIR]
+//                   [--data DIR] [--package FILE]
 //   quillet-desktop --set NAME=VALUE... (hands settings to the running keyboard)
 //   quillet-desktop --quit (ends the running keyboard; a second start shows or hides it)
 //   quillet-desktop --get NAME...      (prints their values)
@@ -22,18 +22,18 @@
 namespace {
 
 void Usage(std::FILE* to) {
-    std::fprintf(
-        to, "usage: quillet-desktop [--help] [--version] [--x11|--wayland] [--scale N] [--top] [--vga]\n"
-            "                       [--autostart] [--keep-language] [--root DIR] [--build DIR] [--data DIR]\n"
-            "                       [--package FILE]\n"
-            "       quillet-desktop [--root DIR] --set NAME=VALUE...\n"
-            "       quillet-desktop [--root DIR] --get NAME...\n"
-            "       quillet-desktop [--root DIR] --list-settings\n"
-            "       quillet-desktop [--root DIR] --list-languages\n"
-            "       quillet-desktop --preview SKIN FILE.png\n"
-            "       quillet-desktop --quit\n"
-            "       quillet-desktop --start-on-login yes|no\n"
-            "Started while a keyboard runs, it shows or hides that one.\n");
+    std::fprintf(to,
+                 "usage: quillet-desktop [--help] [--version] [--x11|--wayland] [--scale N] [--top] [--vga]\n"
+                 "                       [--autostart] [--root DIR] [--build DIR] [--data DIR]\n"
+                 "                       [--package FILE]\n"
+                 "       quillet-desktop [--root DIR] --set NAME=VALUE...\n"
+                 "       quillet-desktop [--root DIR] --get NAME...\n"
+                 "       quillet-desktop [--root DIR] --list-settings\n"
+                 "       quillet-desktop [--root DIR] --list-languages\n"
+                 "       quillet-desktop --preview SKIN FILE.png\n"
+                 "       quillet-desktop --quit\n"
+                 "       quillet-desktop --start-on-login yes|no\n"
+                 "Started while a keyboard runs, it shows or hides that one.\n");
 }
 
 // What the invocation does; at most one of them.
@@ -112,8 +112,6 @@ bool ParseOptions(int argc, char** argv, desktop::DesktopOptions& options, Comma
             options.edge = desktop::Edge::Top;
         } else if (option == "--vga") {
             options.vga = true;
-        } else if (option == "--keep-language") {
-            options.followLayout = false;
         } else if (const Command named = CommandNamed(option); named != Command::Run) {
             if (command != Command::Run) {
                 return arguments.Refuse("one of --set, --get, --list-settings, --list-languages, --preview "

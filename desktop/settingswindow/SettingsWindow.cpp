@@ -21,7 +21,7 @@ const Page kPages[] = {
     {"Typing",
      {"KeySoundOn", "KeySoundName", "RepeatOn", "RepeatDelay", "RepeatRate", "GesturesOn",
       "GestureSensitivity", "AutotextOn", "AutotextSpace"}},
-    {"Languages", {"Languages"}},
+    {"Languages", {"Languages", "FollowLayout"}},
     {"Full-screen keyboard",
      {"TarnSkinName", "CompletionOn", "CompletionMinLength", "CompletionSpace", "TapMarkerOn", "FlipKeyboard",
       "EditorFontName", "EditorFontSize"}},

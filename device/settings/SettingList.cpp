@@ -86,6 +86,12 @@ const Setting kSettings[] = {
      .title = "Show only for text fields",
      .scope = SettingScope::DesktopOnly,
      .desktopDefault = "1"},
+    // The handheld has no system layout to follow.
+    {.name = "FollowLayout",
+     .kind = SettingKind::Switch,
+     .title = "Follow the system's keyboard layout",
+     .scope = SettingScope::DesktopOnly,
+     .desktopDefault = "1"},
 };
 
 std::string JoinNames(const std::vector<platform::FileEntry>& files, TextView extension) {

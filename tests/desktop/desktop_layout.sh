@@ -2,7 +2,7 @@
 # The desktop keyboard follows the X server's keyboard layout: a group
 # switch (as Alt+Shift does) or a new layout list (setxkbmap) makes the
 # panel show that layout's language when it is one of the user's, and
-# --keep-language leaves the panel alone. Panel pixels are those of the
+# with the setting FollowLayout=0 the panel is left alone. Panel pixels are those of the
 # 240 x 80 layout; 34,24 is the key in the US q place.
 set -euo pipefail
 bin=$1 build=$2 data=$3 work=$4
@@ -115,15 +115,24 @@ setxkbmap -layout ru
 settle
 expect "the keypad and back" "й" 46,72 10,50 34,24
 
-# With --keep-language the panel keeps the first language of the list
-# (US) on the Russian layout.
-start_keyboard --keep-language
+# With FollowLayout=0, given to the running keyboard, the panel keeps the
+# first language of the list (US) on the Russian layout; after a restart
+# the saved setting holds.
+start_keyboard
+settle
+"$bin/quillet-desktop" --root "$work/root" --set FollowLayout=0
+setxkbmap -layout us,ru
+settle
+setxkbmap -layout ru
+settle
+expect "FollowLayout=0 keeps the first language" "q" 34,24
+start_keyboard
 settle
 setxkbmap -layout us,ru
 settle
 setxkbmap -layout ru
 settle
-expect "--keep-language keeps the first language" "q" 34,24
+expect "FollowLayout=0 is kept for the next start" "q" 34,24
 
 if ! kill -0 "$keyboard" 2>/dev/null; then
   echo "FAILED: the keyboard ended early"; cat "$work/keyboard.log"

@@ -72,6 +72,7 @@ constexpr ListedSetting kListed[] = {
     {"NumberStyle", "choice", "European|US", "European"},
     {"PanelEdge", "choice", "Bottom|Top", "Bottom"},
     {"AutoShow", "switch", "0|1", "1"},
+    {"FollowLayout", "switch", "0|1", "1"},
 };
 
 TEST_F(SettingListTest, EveryNameHasItsKindAllowedValuesAndDefault) {
