@@ -4,7 +4,8 @@
 # lines of Node that evaluate each line of standard input and write the
 # answers in one block. (mathjs's own `mathjs` command keeps every line's
 # scope and slows down with each line: 10,000 lines take minutes.) Whole
-# process on the same 99,999 lines, paired runs through farm-bench.
+# process on the same 99,999 lines, paired runs through farm-bench,
+# unpinned and pinned to one core.
 #   bench/calc/compare_mathjs.sh [RUNS]     after building build/bin/quillet-calc
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -37,5 +38,10 @@ awk 'BEGIN {
 head -n 8 "$work/lines" | "$calc" --style US >"$work/ours"
 head -n 8 "$work/lines" | node "$work/evaluate.js" >"$work/theirs"
 paste "$work/ours" "$work/theirs" | head -n 8
-farm-bench -n "$runs" --timeout 600 --vs "sh -c 'cd $work && exec node evaluate.js <lines >/dev/null'" \
-  -- sh -c "exec $calc --style US <$work/lines >/dev/null"
+# Free to use every core (Node's collector and compiler run beside it),
+# then both on one core.
+for pin in "" "--pin $(($(nproc) - 1))"; do
+  # shellcheck disable=SC2086
+  farm-bench -n "$runs" --timeout 600 $pin --vs "sh -c 'cd $work && exec node evaluate.js <lines >/dev/null'" \
+    -- sh -c "exec $calc --style US <$work/lines >/dev/null"
+done
