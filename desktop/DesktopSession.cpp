@@ -440,6 +440,31 @@ int ListDesktopSettings(const DesktopOptions& options) {
     return Request(options, "list");
 }
 
+int DesktopAutotext(const DesktopOptions& options, const std::string& replacement) {
+    if (replacement.empty()) {
+        return Request(options, "autotext");
+    }
+    std::FILE* input = replacement == "-" ? stdin : std::fopen(replacement.c_str(), "rb");
+    if (input == nullptr) {
+        std::fprintf(stderr, "quillet-desktop: %s cannot be read\n", replacement.c_str());
+        return 1;
+    }
+    std::string lines;
+    char buffer[4096];
+    for (size_t got = 0;
+         (got = std::fread(buffer, 1, sizeof buffer, input)) > 0 && lines.size() <= kMaxSettingsMessage;) {
+        lines.append(buffer, got);
+    }
+    if (input != stdin) {
+        std::fclose(input);
+    }
+    if (lines.size() > kMaxSettingsMessage) {
+        std::fprintf(stderr, "quillet-desktop: the autotext list is too long\n");
+        return 1;
+    }
+    return Request(options, "set-autotext\n" + lines);
+}
+
 int WriteSkinPreview(const DesktopOptions& options, const std::string& skinName,
                      const std::filesystem::path& file) {
     device::HandheldOptions fresh = DeviceOptions(options);

@@ -46,6 +46,10 @@ int PrintDesktopSettings(const DesktopOptions& options);
 // Prints every setting, one a line: name, type, allowed values, default
 // and title, separated by tabs.
 int ListDesktopSettings(const DesktopOptions& options);
+// Prints the autotext list, one entry a line (abbreviation, tab,
+// expansion); with a `replacement` file ("-" for standard input), replaces
+// it with such lines instead. 0, or 1 with the reason on stderr.
+int DesktopAutotext(const DesktopOptions& options, const std::string& replacement);
 // Writes a picture of the panel in the skin to a PNG file, drawn by a
 // device of its own with the package freshly installed in a temporary
 // folder (the settings window shows one for each skin). 0, or 1 with the

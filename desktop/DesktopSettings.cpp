@@ -2,8 +2,10 @@
 
 #include "device/settings/SettingsProgram.h"
 #include "platform/Device.h"
+#include "platform/FileSystem.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
+#include "skin/AutotextFile.h"
 #include "skin/Preferences.h"
 
 #include <sstream>
@@ -103,6 +105,52 @@ std::string DesktopSettings::List() const {
     return list;
 }
 
+Verdict DesktopSettings::Autotext() const {
+    const std::optional<std::string> bytes =
+        platform::Device::Current().files().ReadFile(skin::AutotextPath(), skin::kMaxAutotextFile);
+    Verdict verdict{true, ""};
+    for (const skin::AutotextEntry& entry : skin::ReadAutotext(bytes.value_or(std::string()))) {
+        verdict.text +=
+            platform::ToUtf8(entry.abbreviation) + "\t" + platform::ToUtf8(entry.expansion) + "\n";
+    }
+    return verdict;
+}
+
+Verdict DesktopSettings::SetAutotext(std::string_view lines) {
+    std::vector<skin::AutotextEntry> entries;
+    std::string error;
+    size_t start = 0;
+    while (start < lines.size()) {
+        size_t end = lines.find('\n', start);
+        end = end == std::string_view::npos ? lines.size() : end;
+        const std::string_view line = lines.substr(start, end - start);
+        start = end + 1;
+        if (line.empty()) {
+            continue;
+        }
+        const size_t tab = line.find('\t');
+        if (tab == std::string_view::npos) {
+            return {false, "'" + std::string(line) + "' is not an abbreviation, a tab and its expansion"};
+        }
+        skin::AutotextEntry entry{platform::FromUtf8(line.substr(0, tab)),
+                                  platform::FromUtf8(line.substr(tab + 1))};
+        if (!skin::CanWriteAutotext(entry, error)) {
+            return {false, error};
+        }
+        for (const skin::AutotextEntry& earlier : entries) {
+            if (platform::EqualsIgnoringCase(earlier.abbreviation, entry.abbreviation)) {
+                return {false,
+                        "the abbreviation '" + platform::ToUtf8(entry.abbreviation) + "' is there twice"};
+            }
+        }
+        entries.push_back(std::move(entry));
+    }
+    if (!platform::Device::Current().files().WriteFile(skin::AutotextPath(), skin::WriteAutotext(entries))) {
+        return {false, "the autotext list cannot be written"};
+    }
+    return {true, ""};
+}
+
 std::string DesktopSettings::Answer(std::string_view request) {
     Verdict verdict;
     if (request.starts_with("set ")) {
@@ -112,6 +160,10 @@ std::string DesktopSettings::Answer(std::string_view request) {
         verdict = Get(names);
     } else if (request == "list") {
         verdict = {true, List()};
+    } else if (request == "autotext") {
+        verdict = Autotext();
+    } else if (request.starts_with("set-autotext\n")) {
+        verdict = SetAutotext(request.substr(13));
     } else {
         verdict = {false, "unknown request"};
     }

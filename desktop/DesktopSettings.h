@@ -42,7 +42,14 @@ class DesktopSettings {
     // The saved value of a desktop setting, its default when none is saved.
     std::string Saved(const settings::Setting& setting) const;
 
-    // A request of the settings socket ("set LINE", "get NAME..." or "list") and its
+    // The autotext list, one entry a line: the abbreviation, a tab and the
+    // expansion.
+    Verdict Autotext() const;
+    // Replaces the autotext list with such lines, checked whole first.
+    Verdict SetAutotext(std::string_view lines);
+
+    // A request of the settings socket ("set LINE", "get NAME...", "list",
+    // "autotext", or "set-autotext" and a line feed before the lines) and its
     // answer: "0" or "1" (refused), a line feed, then the verdict's text.
     std::string Answer(std::string_view request);
     static Verdict ParseAnswer(std::string_view answer);

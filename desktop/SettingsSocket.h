@@ -16,7 +16,7 @@
 namespace desktop {
 
 // Requests and answers are small; anything longer is cut off unanswered.
-constexpr size_t kMaxSettingsMessage = size_t{64} * 1024;
+constexpr size_t kMaxSettingsMessage = size_t{1} << 20;
 
 // The sockets of the keyboard's channels: "settings", and "control" (the
 // Wayland keyboard's own: whether it runs, show or hide, quit, where its

@@ -7,6 +7,7 @@
 //   quillet-desktop --quit (ends the running keyboard; a second start shows or hides it)
 //   quillet-desktop --get NAME...      (prints their values)
 //   quillet-desktop --list-settings
+//   quillet-desktop --autotext | --set-autotext FILE|- (the autotext list, or a new one)
 //   quillet-desktop --list-languages (the languages the settings' Languages list takes)
 //   quillet-desktop --preview SKIN FILE.png (a picture of the panel in that skin)
 #include "desktop/DesktopSession.h"
@@ -29,6 +30,7 @@ void Usage(std::FILE* to) {
                  "       quillet-desktop [--root DIR] --set NAME=VALUE...\n"
                  "       quillet-desktop [--root DIR] --get NAME...\n"
                  "       quillet-desktop [--root DIR] --list-settings\n"
+                 "       quillet-desktop [--root DIR] --autotext | --set-autotext FILE|-\n"
                  "       quillet-desktop [--root DIR] --list-languages\n"
                  "       quillet-desktop --preview SKIN FILE.png\n"
                  "       quillet-desktop --quit\n"
@@ -37,7 +39,7 @@ void Usage(std::FILE* to) {
 }
 
 // What the invocation does; at most one of them.
-enum class Command { Run, Set, Get, ListSettings, ListLanguages, Preview, Quit };
+enum class Command { Run, Set, Get, ListSettings, Autotext, SetAutotext, ListLanguages, Preview, Quit };
 
 // The command an option names; Run for any other option.
 Command CommandNamed(const std::string& option) {
@@ -45,6 +47,8 @@ Command CommandNamed(const std::string& option) {
         {"--set", Command::Set},
         {"--get", Command::Get},
         {"--list-settings", Command::ListSettings},
+        {"--autotext", Command::Autotext},
+        {"--set-autotext", Command::SetAutotext},
         {"--list-languages", Command::ListLanguages},
         {"--preview", Command::Preview},
         {"--quit", Command::Quit},
@@ -114,10 +118,17 @@ bool ParseOptions(int argc, char** argv, desktop::DesktopOptions& options, Comma
             options.vga = true;
         } else if (const Command named = CommandNamed(option); named != Command::Run) {
             if (command != Command::Run) {
-                return arguments.Refuse("one of --set, --get, --list-settings, --list-languages, --preview "
+                return arguments.Refuse("one of --set, --get, --list-settings, --autotext, --set-autotext, "
+                                        "--list-languages, --preview "
                                         "and --quit at a time");
             }
             command = named;
+            if (command == Command::SetAutotext) {
+                options.names.resize(1);
+                if (!arguments.Value(options.names[0])) {
+                    return false;
+                }
+            }
             if (command == Command::Preview) {
                 options.names.resize(2);
                 if (!arguments.Value(options.names[0]) || !arguments.Value(options.names[1])) {
@@ -160,6 +171,10 @@ int main(int argc, char** argv) {
         return desktop::PrintDesktopSettings(options);
     case Command::ListSettings:
         return desktop::ListDesktopSettings(options);
+    case Command::Autotext:
+        return desktop::DesktopAutotext(options, "");
+    case Command::SetAutotext:
+        return desktop::DesktopAutotext(options, options.names[0]);
     case Command::ListLanguages:
         return desktop::ListDesktopLanguages(options);
     case Command::Preview:

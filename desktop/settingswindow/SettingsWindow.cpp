@@ -66,6 +66,18 @@ std::string Lower(std::string text) {
     return text;
 }
 
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end;
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
 std::vector<std::string> SplitCommas(const std::string& text) {
     std::vector<std::string> parts;
     size_t start = 0;
@@ -126,6 +138,9 @@ SettingsWindow::SettingsWindow(const KeyboardCommand& keyboard, std::string prev
                 if (setting.name == name) {
                     add(setting);
                 }
+            }
+            if (name == "AutotextSpace") {
+                gtk_box_pack_start(GTK_BOX(rows), MakeAutotextButton(), FALSE, FALSE, 0);
             }
         }
         if (&page == &kPages[std::size(kPages) - 1]) {
@@ -409,6 +424,128 @@ void SettingsWindow::ApplyLanguages() {
         },
         new std::pair<SettingsWindow*, std::string>(this, joined),
         [](gpointer data) { delete static_cast<std::pair<SettingsWindow*, std::string>*>(data); });
+}
+
+GtkWidget* SettingsWindow::MakeAutotextButton() {
+    GtkWidget* button = gtk_button_new_with_mnemonic("_Edit abbreviations...");
+    Name(button, "Edit abbreviations");
+    gtk_widget_set_halign(button, GTK_ALIGN_START);
+    Connect(button, "clicked", &RunAction, [this] { EditAutotext(); });
+    return button;
+}
+
+void SettingsWindow::EditAutotext() {
+    const CommandResult current = keyboard_.Run({"--autotext"});
+    if (current.exitCode != 0) {
+        Say(current.error);
+        return;
+    }
+    GtkWidget* dialog =
+        gtk_dialog_new_with_buttons("Abbreviations", GTK_WINDOW(window_), GTK_DIALOG_MODAL, "_Cancel",
+                                    GTK_RESPONSE_CANCEL, "_Save", GTK_RESPONSE_ACCEPT, nullptr);
+    gtk_window_set_default_size(GTK_WINDOW(dialog), 460, 360);
+    GtkListStore* store = gtk_list_store_new(2, G_TYPE_STRING, G_TYPE_STRING);
+    for (const std::string& line : SplitLines(current.output)) {
+        const size_t tab = line.find('\t');
+        if (tab != std::string::npos) {
+            GtkTreeIter row;
+            gtk_list_store_append(store, &row);
+            gtk_list_store_set(store, &row, 0, line.substr(0, tab).c_str(), 1, line.substr(tab + 1).c_str(),
+                               -1);
+        }
+    }
+    GtkWidget* table = gtk_tree_view_new_with_model(GTK_TREE_MODEL(store));
+    g_object_unref(store);
+    Name(table, "Abbreviations");
+    const char* titles[] = {"Abbreviation", "Expansion"};
+    for (int column = 0; column < 2; ++column) {
+        GtkCellRenderer* cell = gtk_cell_renderer_text_new();
+        g_object_set(cell, "editable", TRUE, nullptr);
+        g_object_set_data(G_OBJECT(cell), "column", GINT_TO_POINTER(column));
+        g_signal_connect(cell, "edited",
+                         reinterpret_cast<GCallback>(
+                             +[](GtkCellRendererText* edited, gchar* path, gchar* text, gpointer model) {
+                                 GtkTreeIter row;
+                                 if (gtk_tree_model_get_iter_from_string(GTK_TREE_MODEL(model), &row, path)) {
+                                     const int at =
+                                         GPOINTER_TO_INT(g_object_get_data(G_OBJECT(edited), "column"));
+                                     gtk_list_store_set(GTK_LIST_STORE(model), &row, at, text, -1);
+                                 }
+                             }),
+                         store);
+        GtkTreeViewColumn* view =
+            gtk_tree_view_column_new_with_attributes(titles[column], cell, "text", column, nullptr);
+        gtk_tree_view_column_set_expand(view, column == 1);
+        gtk_tree_view_append_column(GTK_TREE_VIEW(table), view);
+    }
+    GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_container_add(GTK_CONTAINER(scrolled), table);
+    GtkWidget* buttons = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+    GtkWidget* add = gtk_button_new_with_mnemonic("_Add");
+    Name(add, "Add an abbreviation");
+    Connect(add, "clicked", &RunAction, [store, table] {
+        GtkTreeIter row;
+        gtk_list_store_append(store, &row);
+        gtk_list_store_set(store, &row, 0, "", 1, "", -1);
+        GtkTreePath* path = gtk_tree_model_get_path(GTK_TREE_MODEL(store), &row);
+        gtk_tree_view_set_cursor(GTK_TREE_VIEW(table), path,
+                                 gtk_tree_view_get_column(GTK_TREE_VIEW(table), 0), TRUE);
+        gtk_tree_path_free(path);
+    });
+    GtkWidget* remove = gtk_button_new_with_mnemonic("_Remove");
+    Name(remove, "Remove the abbreviation");
+    Connect(remove, "clicked", &RunAction, [store, table] {
+        GtkTreeIter row;
+        if (gtk_tree_selection_get_selected(gtk_tree_view_get_selection(GTK_TREE_VIEW(table)), nullptr,
+                                            &row)) {
+            gtk_list_store_remove(store, &row);
+        }
+    });
+    gtk_box_pack_start(GTK_BOX(buttons), add, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(buttons), remove, FALSE, FALSE, 0);
+    GtkWidget* error = gtk_label_new("");
+    gtk_label_set_xalign(GTK_LABEL(error), 0);
+    gtk_label_set_line_wrap(GTK_LABEL(error), TRUE);
+    Name(error, "Autotext status");
+    GtkWidget* content = gtk_dialog_get_content_area(GTK_DIALOG(dialog));
+    gtk_box_set_spacing(GTK_BOX(content), 6);
+    gtk_box_pack_start(GTK_BOX(content), scrolled, TRUE, TRUE, 0);
+    gtk_box_pack_start(GTK_BOX(content), buttons, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(content), error, FALSE, FALSE, 0);
+    // Saved whole when the user saves; a refused list keeps the dialog open
+    // with the reason.
+    auto save = [this, dialog, store, error] {
+        std::string lines;
+        GtkTreeIter row;
+        for (gboolean more = gtk_tree_model_get_iter_first(GTK_TREE_MODEL(store), &row); more;
+             more = gtk_tree_model_iter_next(GTK_TREE_MODEL(store), &row)) {
+            gchar* abbreviation = nullptr;
+            gchar* expansion = nullptr;
+            gtk_tree_model_get(GTK_TREE_MODEL(store), &row, 0, &abbreviation, 1, &expansion, -1);
+            if (abbreviation && *abbreviation) {
+                lines += std::string(abbreviation) + "\t" + (expansion ? expansion : "") + "\n";
+            }
+            g_free(abbreviation);
+            g_free(expansion);
+        }
+        const std::string file = previews_ + "/autotext.txt";
+        if (!g_file_set_contents(file.c_str(), lines.data(), static_cast<gssize>(lines.size()), nullptr)) {
+            gtk_label_set_text(GTK_LABEL(error), "The list cannot be handed to the keyboard.");
+            return;
+        }
+        const CommandResult saved = keyboard_.Run({"--set-autotext", file});
+        if (saved.exitCode != 0) {
+            gtk_label_set_text(GTK_LABEL(error), saved.error.c_str());
+            return;
+        }
+        Say("The abbreviations are saved.");
+        gtk_widget_destroy(dialog);
+    };
+    Connect(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT), "clicked",
+            &RunAction, save);
+    Connect(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL), "clicked",
+            &RunAction, [dialog] { gtk_widget_destroy(dialog); });
+    gtk_widget_show_all(dialog);
 }
 
 void SettingsWindow::Apply(const std::string& name, const std::string& value) {

@@ -41,6 +41,10 @@ class SettingsWindow {
     GtkWidget* MakeLanguages(const ListedSetting& setting);
     void ShowLanguages();
     void ApplyLanguages();
+    // The autotext list's editor: a dialog with the abbreviations and their
+    // expansions, saved whole.
+    GtkWidget* MakeAutotextButton();
+    void EditAutotext();
 
     // Sends NAME=VALUE; on a refusal says why and shows the values in force.
     void Apply(const std::string& name, const std::string& value);

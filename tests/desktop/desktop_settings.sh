@@ -96,6 +96,19 @@ if ! "$bin/quillet-desktop-tap" --where | grep -q '^0 0 '; then
   fail "the panel is not at the top: $("$bin/quillet-desktop-tap" --where)"
 fi
 
+# The autotext list: read, replaced whole, refused whole.
+desktop --autotext | grep -qxF $'btw\tby the way' || fail "--autotext lacks btw"
+printf 'brb\tbe right back\nqd\tquillet-desktop\n' | desktop --set-autotext - || fail "--set-autotext refused a good list"
+[ "$(desktop --autotext)" = $'brb\tbe right back\nqd\tquillet-desktop' ] || fail "--autotext: $(desktop --autotext)"
+code=0
+printf 'brb\tagain\nBRB\ttwice\n' | desktop --set-autotext - 2>"$work/stderr" || code=$?
+[ "$code" = 1 ] && [ "$(reason)" = "quillet-desktop: the abbreviation 'BRB' is there twice" ] ||
+  fail "a doubled abbreviation: $code $(reason)"
+code=0
+printf 'no tab here\n' | desktop --set-autotext - 2>"$work/stderr" || code=$?
+[ "$code" = 1 ] || fail "a line without a tab was taken"
+[ "$(desktop --autotext | head -n1)" = $'brb\tbe right back' ] || fail "a refused list changed the list"
+
 # The panel's menu (the other button), in panel pixels of the 240 x 80
 # layout: Settings and the other edge above, Hide and Quit below.
 menu() { "$bin/quillet-desktop-tap" --button 3 120,40 && "$bin/quillet-desktop-tap" "$1"; }

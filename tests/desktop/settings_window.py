@@ -152,6 +152,16 @@ try:
 
     subprocess.run([f"{bin_dir}/quillet-desktop-shot", shot], check=False)
 
+    # The abbreviations' editor shows the keyboard's list and saves it whole.
+    act(control(application, "Edit abbreviations", "push button"))
+    check("the editor lists the keyboard's abbreviations", True,
+          lambda: find(application, "btw", "table cell") is not None)
+    act(control(application, "Save", "push button"))
+    check("the editor saves the list", "The abbreviations are saved.",
+          lambda: find(application, "Status", "label").get_text(0, -1))
+    check("the saved list is the keyboard's", True,
+          lambda: "btw\tby the way" in desktop("--autotext")[1].splitlines())
+
     act(control(application, "Reset to defaults", "push button"))
     check("reset puts the key sound back", "0", lambda: get("KeySoundOn"))
     check("reset puts the skin back", "blue", lambda: get("SkinName"))
