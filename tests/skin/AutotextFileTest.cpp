@@ -28,7 +28,7 @@ TEST(AutotextFileTest, WrittenEntriesReadBackAsThemselves) {
 
 struct RefusedCase {
     AutotextEntry entry;
-    const char* error;
+    const char* error = nullptr;
 };
 
 TEST(AutotextFileTest, EntriesThatWouldNotReadBackAreRefused) {
