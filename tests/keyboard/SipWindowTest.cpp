@@ -171,6 +171,43 @@ TEST_F(SipWindowTest, TheSelectLanguageMessageShowsALanguageOfTheList) {
     EXPECT_EQ(sip_.alphabet().currentLanguage(), 0);
 }
 
+// Labels of every script are drawn with their letters: the key in the q
+// place shows an Arabic, Hebrew, Thai or Devanagari letter, whose faces
+// the key font (DejaVu Sans here, without Thai or Devanagari) may lack,
+// neither as the missing-glyph box (an unassigned code point) nor blank.
+TEST_F(SipWindowTest, LabelsOfEveryScriptAreDrawnNotAsBoxes) {
+    ASSERT_TRUE(CreateSip());
+    constexpr int32_t kQ = 15;
+    auto keyPicture = [&](const char* code) {
+        std::string lines;
+        for (int32_t key = 0; key < 64; ++key) {
+            lines += key == kQ ? std::string(code) + " " + code + "\n" : "0020 0020\n";
+        }
+        EXPECT_TRUE(device_.files().WriteFile(u"\\Q\\SIP\\Languages\\Script.lang", lines));
+        skin::Preferences changed = ModulePreferences();
+        changed.SetLanguages({u"Script"});
+        EXPECT_TRUE(skin::PreferencesFile::Write(u"\\Q\\preferences.ini", changed));
+        windows().Send(sip_.Handle(), TelecommunicationMessage(), 0, 0);
+        device_.loop().RunUntilIdle();
+        const KeyRecord& key = AlphabetRecord(kQ);
+        std::vector<platform::Color> pixels;
+        for (int32_t y = origin_.y + key.top; y < origin_.y + key.bottom; ++y) {
+            for (int32_t x = origin_.x + key.left; x < origin_.x + key.right; ++x) {
+                pixels.push_back(device_.screen().bitmap().GetPixel(x, y));
+            }
+        }
+        return pixels;
+    };
+    const auto blank = keyPicture("0020");
+    const auto box = keyPicture("0378");
+    ASSERT_TRUE(box != blank) << "the missing-glyph box is drawn";
+    for (const char* letter : {"0627", "05E9", "0E1F", "0915"}) {
+        const auto picture = keyPicture(letter);
+        EXPECT_TRUE(picture != blank) << letter << " is not drawn";
+        EXPECT_TRUE(picture != box) << letter << " is drawn as the missing-glyph box";
+    }
+}
+
 TEST_F(SipWindowTest, TheCallbackReachesThePanelShown) {
     ASSERT_TRUE(CreateSip());
     testing::RecordingCallback other;
