@@ -26,14 +26,7 @@ constexpr std::array<KeyRecord, kKeyCount> kKeys = WithRowKeys(kToSpan, kRowKeys
 constexpr bool Shows(int32_t index, uint8_t strip, uint8_t frame) {
     return kKeys[index].glyph.strip == strip && kKeys[index].glyph.frame == frame;
 }
-static_assert(Shows(key::FullScreenKeyboard, strip::SwitchWnd, kToFullScreen) &&
-              Shows(key::Numpad, strip::SwitchWnd, kToNumpad) &&
-              Shows(key::OtherPanel, strip::SwitchWnd, kToSpan) &&
-              Shows(key::Alphabet, strip::SwitchWnd, kToAlphabet) &&
-              Shows(key::Calculator, strip::SwitchWnd, kToCalculator));
-static_assert(Shows(key::Clear, strip::Operators, kClearAll) &&
-              Shows(key::Send, strip::Operators, kSendImage));
-static_assert(kKeys[key::PlusMinus].label[0] == u'+' && kKeys[key::Point].label[0] == u'.');
+static_assert(KeypadAsDesigned(kKeys, kToSpan));
 static_assert(Shows(key::FromToday, strip::DateTime, kTodayImage) &&
               Shows(key::ToToday, strip::DateTime, kTodayImage) &&
               Shows(key::FromCalendar, strip::DateTime, kGregorianImage) &&

@@ -12,6 +12,7 @@
 #include "platform/Color.h"
 #include "platform/Text.h"
 #include "quillet/datepanel/DateTimeCtrl.h"
+#include "quillet/datepanel/RowsKeypad.h"
 #include "quillet/keyboard/FunctionPanelHost.h"
 #include "quillet/keyboard/KeyPanel.h"
 #include "quillet/keyboard/SavedState.h"
@@ -26,13 +27,13 @@ class DateRowsPanel : public KeyPanel {
     DateRowsPanel& operator=(const DateRowsPanel&) = delete;
     static constexpr int32_t kRowCount = 3;
     // The keys both panels have in the same places.
-    static constexpr int32_t kFullScreenKeyboardKey = 0;
-    static constexpr int32_t kClearKey = 4;
-    static constexpr int32_t kNumpadKey = 5;
-    static constexpr int32_t kOtherPanelKey = 9;
-    static constexpr int32_t kAlphabetKey = 10;
-    static constexpr int32_t kCalculatorKey = 14;
-    static constexpr int32_t kSendKey = 18;
+    static constexpr int32_t kFullScreenKeyboardKey = rows_keypad::key::FullScreenKeyboard;
+    static constexpr int32_t kClearKey = rows_keypad::key::Clear;
+    static constexpr int32_t kNumpadKey = rows_keypad::key::Numpad;
+    static constexpr int32_t kOtherPanelKey = rows_keypad::key::OtherPanel;
+    static constexpr int32_t kAlphabetKey = rows_keypad::key::Alphabet;
+    static constexpr int32_t kCalculatorKey = rows_keypad::key::Calculator;
+    static constexpr int32_t kSendKey = rows_keypad::key::Send;
     // The strip of the row labels and the cells of From, Interval and To.
     static constexpr int32_t kLabelStrip = 3;
 

@@ -16,6 +16,19 @@ namespace quillet::rows_keypad {
 
 constexpr int32_t kKeyCount = 19;
 
+// The shared keys by what they do.
+namespace key {
+constexpr int32_t FullScreenKeyboard = 0;
+constexpr int32_t Clear = 4;
+constexpr int32_t Numpad = 5;
+constexpr int32_t OtherPanel = 9;
+constexpr int32_t Alphabet = 10;
+constexpr int32_t Calculator = 14;
+constexpr int32_t PlusMinus = 16;
+constexpr int32_t Point = 17;
+constexpr int32_t Send = 18;
+} // namespace key
+
 inline constexpr const char16_t* kFaceElements[] = {u"Btn_Digit", u"Btn_Func",  u"Btn_Func_Date",
                                                     u"Btn_Equal", u"Btn_Clear", u"Btn_Switch_Calc"};
 inline constexpr const char16_t* kStripElements[] = {u"SwitchWnd", u"Operators", u"Date_Time",
@@ -76,6 +89,23 @@ constexpr std::array<KeyRecord, kKeyCount + RowKeys> WithRowKeys(uint8_t otherPa
         keys[kKeyCount + i] = rows[i];
     }
     return keys;
+}
+
+// Keys 0 to 18 of a layout are where their pictures and labels say: the
+// switches, clear and send, the signs, and key 9 showing `otherPanel`.
+template <std::size_t Count>
+constexpr bool KeypadAsDesigned(const std::array<KeyRecord, Count>& keys, uint8_t otherPanel) {
+    auto shows = [&keys](int32_t index, uint8_t strip, uint8_t frame) {
+        const KeyRecord& key = keys[static_cast<std::size_t>(index)];
+        return key.glyph.strip == strip && key.glyph.frame == frame;
+    };
+    return Count >= kKeyCount && shows(key::FullScreenKeyboard, strip::SwitchWnd, kToFullScreen) &&
+           shows(key::Numpad, strip::SwitchWnd, kToNumpad) &&
+           shows(key::OtherPanel, strip::SwitchWnd, otherPanel) &&
+           shows(key::Alphabet, strip::SwitchWnd, kToAlphabet) &&
+           shows(key::Calculator, strip::SwitchWnd, kToCalculator) &&
+           shows(key::Clear, strip::Operators, kClearAll) && shows(key::Send, strip::Operators, kSendImage) &&
+           keys[key::PlusMinus].label[0] == u'+' && keys[key::Point].label[0] == u'.';
 }
 
 } // namespace quillet::rows_keypad

@@ -17,15 +17,8 @@ inline constexpr auto& kFaceElements = rows_keypad::kFaceElements;
 inline constexpr auto& kStripElements = rows_keypad::kStripElements;
 
 namespace key {
-constexpr int32_t FullScreenKeyboard = 0;
-constexpr int32_t Clear = 4;
-constexpr int32_t Numpad = 5;
-constexpr int32_t OtherPanel = 9; // the date panel
-constexpr int32_t Alphabet = 10;
-constexpr int32_t Calculator = 14;
-constexpr int32_t PlusMinus = 16;
-constexpr int32_t Point = 17;
-constexpr int32_t Send = 18;
+// Keys 0 to 18 (key 9 leads to the date panel), then the row keys.
+using namespace rows_keypad::key;
 constexpr int32_t FromUnit = 19;
 constexpr int32_t ComputeFrom = 20;
 constexpr int32_t IntervalUnit = 21;
