@@ -6,7 +6,6 @@
 #include "quillet/datetime/LunarArithmetic.h"
 #include "quillet/datetime/YearTableCache.h"
 
-
 namespace quillet {
 
 namespace {
