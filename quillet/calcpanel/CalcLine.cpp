@@ -92,8 +92,7 @@ void CalcLine::Initialise() {
 }
 
 Rect CalcLine::Scaled(int32_t left, int32_t top, int32_t right, int32_t bottom) const {
-    const int32_t scale = DisplayScale();
-    return {left * scale, top * scale, right * scale, bottom * scale};
+    return quillet::Scaled(Rect{left, top, right, bottom});
 }
 
 void CalcLine::StoreExpression(CalcState& saved) const {
@@ -110,13 +109,12 @@ void CalcLine::Restore(const CalcState& saved) {
 }
 
 bool CalcLine::OnCreate() {
-    const int32_t scale = DisplayScale();
     platform::FontSpec spec;
     spec.face = u"Tahoma";
-    spec.height = 8 * scale;
+    spec.height = quillet::Scaled(8);
     spec.weight = 700;
     markFont_ = platform::Device::Current().fonts().Create(spec);
-    spec.height = 13 * scale;
+    spec.height = quillet::Scaled(13);
     spec.weight = 400;
     textFont_ = platform::Device::Current().fonts().Create(spec);
     latinWidths_.fill(0);
@@ -354,7 +352,7 @@ void CalcLine::DrawExpression(DrawingContext& context) {
     }
     if (caret == count && lastVisible == count - 1) {
         caretLeft = x;
-        caretWidth = kEndCellWidth * DisplayScale();
+        caretWidth = quillet::Scaled(kEndCellWidth);
     }
     if (caretLeft >= 0) {
         context.FrameRect({caretLeft, line.top, caretLeft + caretWidth, line.bottom}, kCaretColor);
@@ -386,8 +384,7 @@ void CalcLine::Draw(DrawingContext& context) {
     }
     context.SelectFont(textFont_);
     tokens_.Measure([&](char16_t c) { return WidthOf(context, c); });
-    const int32_t scale = DisplayScale();
-    tokens_.UpdateVisibleRange(kVisibleStart * scale, kVisibleLimit * scale);
+    tokens_.UpdateVisibleRange(quillet::Scaled(kVisibleStart), quillet::Scaled(kVisibleLimit));
     DrawExpression(context);
     context.SetTextColor(kDigitColor);
     // An answer of fifteen digits with its separators can be wider than
@@ -396,7 +393,7 @@ void CalcLine::Draw(DrawingContext& context) {
     if (needed > resultLine.Width()) {
         platform::FontSpec spec;
         spec.face = u"Tahoma";
-        spec.height = std::max(6 * DisplayScale(), 13 * DisplayScale() * resultLine.Width() / needed);
+        spec.height = std::max(quillet::Scaled(6), quillet::Scaled(13) * resultLine.Width() / needed);
         context.SelectFont(platform::Device::Current().fonts().Create(spec));
     }
     context.DrawText(result_, resultLine,

@@ -79,7 +79,6 @@ void CalcPanel::ApplyGlyphs() {
 }
 
 bool CalcPanel::OnCreate() {
-    const int32_t scale = DisplayScale();
     const skin::Preferences& preferences = ModulePreferences();
     answerDisplay_.setNumberStyle(preferences.NumberStyle);
     ApplyGlyphs();
@@ -89,8 +88,8 @@ bool CalcPanel::OnCreate() {
         display_.Restore(saved_.values());
     }
     display_.SetBorderColor(skin::SkinColour(u"LED_border", preferences.SkinName));
-    display_.Create(u"LED", platform::style::Child | platform::style::Visible,
-                    {20 * scale, 0, 132 * scale, 33 * scale}, Handle(), kDisplayId);
+    display_.Create(u"LED", platform::style::Child | platform::style::Visible, Scaled({20, 0, 132, 33}),
+                    Handle(), kDisplayId);
     return true;
 }
 
@@ -101,16 +100,15 @@ void CalcPanel::OnDestroy() {
 
 void CalcPanel::DrawPanel(platform::DrawingContext& context) {
     KeyPanel::DrawPanel(context);
-    const int32_t scale = DisplayScale();
     platform::DrawingContext::StateSaver saver(context);
     platform::Pen pen;
-    pen.width = scale;
+    pen.width = ScaledLine();
     pen.color = skin::SkinColour(u"Date_Time_border", ModulePreferences().SkinName);
     context.SetPen(pen);
     context.MoveTo({0, 0});
-    context.LineTo({167 * scale, 0});
-    context.MoveTo({0, 80 * scale - 1});
-    context.LineTo({20 * scale - 1, 80 * scale - 1});
+    context.LineTo({Scaled(167), 0});
+    context.MoveTo({0, Scaled(80) - 1});
+    context.LineTo({Scaled(20) - 1, Scaled(80) - 1});
 }
 
 int32_t CalcPanel::CodeOf(int32_t index) const {

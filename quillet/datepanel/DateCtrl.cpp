@@ -50,27 +50,16 @@ DateCtrl::DateCtrl() = default;
 DateCtrl::~DateCtrl() = default;
 
 bool DateCtrl::CreateRow(const platform::Rect& rect, platform::WindowHandle parent, uint32_t id,
-                         int32_t scale, platform::Color border) {
+                         double factor, platform::Color border) {
     const bool dayFirst = order_ == kDayFirst;
-    const std::array<int32_t, kFieldCount> widths = {24 * scale,
-                                                     4 * scale,
-                                                     (dayFirst ? 15 : 16) * scale,
-                                                     4 * scale,
-                                                     (dayFirst ? 16 : 15) * scale,
-                                                     4 * scale,
-                                                     26 * scale,
-                                                     4 * scale,
-                                                     15 * scale,
-                                                     2 * scale,
-                                                     16 * scale,
-                                                     2 * scale,
-                                                     15 * scale - 1};
+    const std::array<int32_t, kFieldCount> widths = {
+        24, 4, dayFirst ? 15 : 16, 4, dayFirst ? 16 : 15, 4, 26, 4, 15, 2, 16, 2, 15};
     static constexpr std::array<uint8_t, kFieldCount> kEditable = {0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1};
     static constexpr std::array<int32_t, kFieldCount> kCapacities = {-1, -1, 2,  -1, 2,  -1, 4,
                                                                      -1, 2,  -1, 2,  -1, 2};
     static constexpr std::array<const char16_t*, kFieldCount> kPlaceholders = {
         u"DoW", u"-", u"mm", u"/", u"dd", u"/", u"yyyy", u"-", u"hh", u":", u"mm", u":", u"ss"};
-    SetDesign({widths, kEditable, kCapacities, kPlaceholders, kCentred, true, 0}, scale, border);
+    SetDesign({widths, kEditable, kCapacities, kPlaceholders, kCentred, true, 0, 1}, factor, border);
     gregorian_ = true;
     date_ = DateTime();
     lunar_ = LunarDate();

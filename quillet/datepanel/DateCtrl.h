@@ -44,9 +44,9 @@ class DateCtrl : public DateTimeCtrl {
     int32_t dayField() const { return order_ == kDayFirst ? 2 : 4; }
     int32_t monthField() const { return order_ == kDayFirst ? 4 : 2; }
 
-    // Configures the fields for the display scale, creates the window and
+    // Configures the fields for the display factor, creates the window and
     // shows the current local time in the Gregorian calendar.
-    bool CreateRow(const platform::Rect& rect, platform::WindowHandle parent, uint32_t id, int32_t scale,
+    bool CreateRow(const platform::Rect& rect, platform::WindowHandle parent, uint32_t id, double factor,
                    platform::Color border);
 
     bool IsGregorian() const { return gregorian_; }

@@ -57,14 +57,14 @@ DateTimeCtrl& DatePanel::Row(int32_t row) {
 }
 
 bool DatePanel::OnCreate() {
-    const int32_t scale = DisplayScale();
+    const double factor = DisplayFactor();
     const int32_t order =
         ModulePreferences().NumberStyle == u"European" ? DateCtrl::kDayFirst : DateCtrl::kMonthFirst;
     from_.SetOrder(order);
     to_.SetOrder(order);
-    if (!from_.CreateRow(RowRect(panel_row::From, scale), Handle(), kFromId, scale, border()) ||
-        !interval_.CreateRow(RowRect(panel_row::Interval, scale), Handle(), kIntervalId, scale, border()) ||
-        !to_.CreateRow(RowRect(panel_row::To, scale), Handle(), kToId, scale, border())) {
+    if (!from_.CreateRow(RowRect(panel_row::From), Handle(), kFromId, factor, border()) ||
+        !interval_.CreateRow(RowRect(panel_row::Interval), Handle(), kIntervalId, factor, border()) ||
+        !to_.CreateRow(RowRect(panel_row::To), Handle(), kToId, factor, border())) {
         return false;
     }
     DatePanelState& saved = saved_.values();

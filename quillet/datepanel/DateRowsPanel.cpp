@@ -35,17 +35,13 @@ constexpr std::array<Rect, DateRowsPanel::kRowCount> kRowRects = {{
 
 constexpr std::array<int32_t, 5> kRuleRows = {13, 27, 40, 53, 66};
 
-Rect Scaled(const Rect& rect, int32_t scale) {
-    return {rect.left * scale, rect.top * scale, rect.right * scale, rect.bottom * scale};
-}
-
 } // namespace
 
 DateRowsPanel::DateRowsPanel() = default;
 DateRowsPanel::~DateRowsPanel() = default;
 
-Rect DateRowsPanel::RowRect(int32_t row, int32_t scale) {
-    return Scaled(kRowRects.at(static_cast<size_t>(std::clamp(row, 0, kRowCount - 1))), scale);
+Rect DateRowsPanel::RowRect(int32_t row) {
+    return Scaled(kRowRects.at(static_cast<size_t>(std::clamp(row, 0, kRowCount - 1))));
 }
 
 void DateRowsPanel::ActivateRow(int32_t row) {
@@ -155,7 +151,6 @@ void DateRowsPanel::Act(int32_t index) {
 
 void DateRowsPanel::DrawLabels(platform::DrawingContext& context) {
     KeyPanel::DrawLabels(context);
-    const int32_t scale = DisplayScale();
     if (kLabelStrip < stripCount() && strip(kLabelStrip).bitmap() != nullptr && frameCount(kLabelStrip) > 0) {
         const skin::SkinImage& image = strip(kLabelStrip);
         const int32_t cells = frameCount(kLabelStrip);
@@ -164,7 +159,7 @@ void DateRowsPanel::DrawLabels(platform::DrawingContext& context) {
             if (label.cell >= cells) {
                 continue;
             }
-            const Rect rect = Scaled(label.rect, scale);
+            const Rect rect = Scaled(label.rect);
             const int32_t x = rect.left + 1;
             const int32_t y = rect.top + (rect.bottom - rect.top + 1 - image.height()) / 2;
             // The cell is cut at the right end of its rectangle, so that a
@@ -176,14 +171,16 @@ void DateRowsPanel::DrawLabels(platform::DrawingContext& context) {
         }
     }
     platform::DrawingContext::StateSaver saver(context);
-    context.SetPen({platform::PenStyle::Solid, scale, border_});
-    const int32_t v = scale == 2 ? 1 : 0;
+    const int32_t line = ScaledLine();
+    context.SetPen({platform::PenStyle::Solid, line, border_});
+    // A frame line wider than one pixel is moved down by half its width.
+    const int32_t v = line / 2;
     const std::array<Point, 4> frame = {
-        {{0, v}, {167 * scale, v}, {167 * scale, 79 * scale + v}, {0, 79 * scale + v}}};
+        {{0, v}, {Scaled(167), v}, {Scaled(167), Scaled(79) + v}, {0, Scaled(79) + v}}};
     context.Polyline(frame);
     for (int32_t y : kRuleRows) {
-        context.MoveTo({20 * scale, y * scale});
-        context.LineTo({167 * scale, y * scale});
+        context.MoveTo({Scaled(20), Scaled(y)});
+        context.LineTo({Scaled(167), Scaled(y)});
     }
 }
 

@@ -65,8 +65,8 @@ class DateRowsPanel : public KeyPanel {
 
     // Makes the row the active one (the others inactive) and stores it.
     void ActivateRow(int32_t row);
-    // A row's rectangle in panel coordinates for the display scale.
-    static platform::Rect RowRect(int32_t row, int32_t scale);
+    // A row's rectangle in panel coordinates at the display factor.
+    static platform::Rect RowRect(int32_t row);
     // The message box of a compute key.
     void ShowMessage(platform::TextView text);
 

@@ -8,6 +8,7 @@
 #include "quillet/keyboard/KeyboardContext.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -136,11 +137,26 @@ void DateTimeCtrl::SetFieldText(int32_t index, TextView text) {
     }
 }
 
-void DateTimeCtrl::SetDesign(const RowDesign& design, int32_t scale, platform::Color border) {
+void DateTimeCtrl::SetDesign(const RowDesign& design, double factor, platform::Color border) {
+    auto scaled = [factor](int32_t design) {
+        return static_cast<int32_t>(std::lround(static_cast<double>(design) * factor));
+    };
     SetBorderColor(border);
-    SetBorderWidth(scale);
-    SetFont(u"Tahoma", 13 * scale);
-    SetWidths(design.widths);
+    SetBorderWidth(std::max(1, scaled(1)));
+    SetFont(u"Tahoma", scaled(13));
+    // Each field ends where its end in the design falls, so the fields
+    // tile the row at any factor.
+    std::vector<int32_t> widths;
+    int32_t designEnd = 0;
+    for (const int32_t width : design.widths) {
+        const int32_t start = scaled(designEnd);
+        designEnd += width;
+        widths.push_back(scaled(designEnd) - start);
+    }
+    if (!widths.empty()) {
+        widths.back() -= design.lastWidthLess;
+    }
+    SetWidths(widths);
     SetEditable(design.editable);
     SetCapacities(design.capacities);
     SetAlignment(design.alignment);
@@ -192,7 +208,7 @@ void DateTimeCtrl::LayOut() {
     }
     const int32_t shareCount = (count - firstShown_) / 2;
     const int32_t share = shareCount > 0 ? hidden / shareCount : 0;
-    const int32_t height = kFieldHeight * DisplayScale();
+    const int32_t height = Scaled(kFieldHeight);
     int32_t x = 1;
     for (int32_t i = firstShown_; i < count; ++i) {
         const auto at = static_cast<size_t>(i);
@@ -317,7 +333,7 @@ void DateTimeCtrl::DrawControl(platform::DrawingContext& context) const {
         (alignment_ == kRightAligned ? platform::text_format::Right : platform::text_format::Center) |
         platform::text_format::VerticalCenter | platform::text_format::SingleLine |
         platform::text_format::NoPrefix;
-    const int32_t inset = DisplayScale();
+    const int32_t inset = ScaledLine();
     for (int32_t i = firstShown_; i < fieldCount(); ++i) {
         const Rect& rect = rects_[static_cast<size_t>(i)];
         const bool selected = active_ && i == current_ && IsEditable(i);
@@ -355,7 +371,7 @@ std::shared_ptr<const platform::Font> DateTimeCtrl::FittingFont(const Text& text
     // A field may lose the outer column of ink on each side, as four-digit
     // years always have (the year field is two pixels narrower than them);
     // anything wider would cut into a digit.
-    const int32_t tolerated = width + 2 * DisplayScale();
+    const int32_t tolerated = width + 2 * ScaledLine();
     if (!font_ || width <= 0 || InkWidth(*font_, text) <= tolerated) {
         return font_;
     }

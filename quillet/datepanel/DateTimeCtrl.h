@@ -70,6 +70,8 @@ class DateTimeCtrl : public platform::Window {
 
     // A row's fields and how they behave, as a date or span row gives them.
     struct RowDesign {
+        // In design pixels; the last field is `lastWidthLess` pixels
+        // narrower at every factor.
         std::span<const int32_t> widths;
         std::span<const uint8_t> editable;
         std::span<const int32_t> capacities;
@@ -77,11 +79,12 @@ class DateTimeCtrl : public platform::Window {
         int32_t alignment = kCentred;
         bool padOnLeave = false;
         int32_t firstFieldStep = 0;
+        int32_t lastWidthLess = 0;
     };
-    // The row's border (`scale` pixels wide), its 13-pixel font at that
-    // scale and its fields, the selection reset: what a row sets up before
+    // The row's border (1 pixel at the design), its 13-pixel font and its
+    // fields at the factor, the selection reset: what a row sets up before
     // its window is made.
-    void SetDesign(const RowDesign& design, int32_t scale, platform::Color border);
+    void SetDesign(const RowDesign& design, double factor, platform::Color border);
     const platform::Text& FieldText(int32_t index) const;
 
     // Shows or hides the highlight and selection; the next digit starts the

@@ -22,14 +22,13 @@ SpanCtrl::SpanCtrl() = default;
 SpanCtrl::~SpanCtrl() = default;
 
 bool SpanCtrl::CreateRow(const platform::Rect& rect, platform::WindowHandle parent, uint32_t id,
-                         int32_t scale, platform::Color border) {
-    const std::array<int32_t, kFieldCount> widths = {30 * scale, 6 * scale, 30 * scale, 6 * scale,
-                                                     30 * scale, 8 * scale, 30 * scale, 6 * scale};
+                         double factor, platform::Color border) {
+    const std::array<int32_t, kFieldCount> widths = {30, 6, 30, 6, 30, 8, 30, 6};
     static constexpr std::array<uint8_t, kFieldCount> kEditable = {1, 0, 1, 0, 1, 0, 1, 0};
     static constexpr std::array<int32_t, kFieldCount> kCapacities = {5, 5, 5, 5, 5, 5, 5, 5};
     static constexpr std::array<const char16_t*, kFieldCount> kTexts = {u"0", u"d", u"0", u"h",
                                                                         u"0", u"m", u"0", u"s"};
-    SetDesign({widths, kEditable, kCapacities, kTexts, kRightAligned, false, 2}, scale, border);
+    SetDesign({widths, kEditable, kCapacities, kTexts, kRightAligned, false, 2}, factor, border);
     span_ = TimeSpan();
     return CreateControl(rect, parent, id);
 }

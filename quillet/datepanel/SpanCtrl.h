@@ -24,9 +24,9 @@ class SpanCtrl : public DateTimeCtrl {
     SpanCtrl();
     ~SpanCtrl() override;
 
-    // Configures the fields for the display scale, creates the window and
+    // Configures the fields for the display factor, creates the window and
     // shows a zero span in unit mode 0.
-    bool CreateRow(const platform::Rect& rect, platform::WindowHandle parent, uint32_t id, int32_t scale,
+    bool CreateRow(const platform::Rect& rect, platform::WindowHandle parent, uint32_t id, double factor,
                    platform::Color border);
 
     // Shows the span's total in this row's unit mode.

@@ -28,9 +28,8 @@ DateTimeCtrl& SpanPanel::Row(int32_t row) {
 }
 
 bool SpanPanel::OnCreate() {
-    const int32_t scale = DisplayScale();
     for (int32_t row = 0; row < kRowCount; ++row) {
-        if (!Span(row).CreateRow(RowRect(row, scale), Handle(), kRowIds[static_cast<size_t>(row)], scale,
+        if (!Span(row).CreateRow(RowRect(row), Handle(), kRowIds[static_cast<size_t>(row)], DisplayFactor(),
                                  border())) {
             return false;
         }

@@ -18,16 +18,14 @@ namespace quillet {
 
 namespace {
 
-// The steps every function panel's layout shares: the key table doubled
-// once on a high-resolution screen and its key states as designed, the
+// The steps every function panel's layout shares: the key table scaled once
+// to the display factor and its key states as designed, the
 // background colour, the key table and the pictures; 1 when all loaded.
 int32_t ConfigureKeys(KeyPanel& panel, KeyTable& table, const char16_t* background,
                       std::span<const char16_t* const> strips, std::span<const char16_t* const> faces) {
     // One check of each skin file for the whole configuration.
     skin::LoadedSkins::Batch batch;
-    if (DisplayScale() == 2) {
-        table.DoubleOnce();
-    }
+    table.ScaleOnce();
     table.RestoreStates();
     panel.SetBackground(skin::SkinColour(background, ModulePreferences().SkinName));
     panel.SetKeyTable(table.keys());
@@ -64,8 +62,7 @@ FunctionHost::~FunctionHost() {
 }
 
 bool FunctionHost::CreatePanelWindow(KeyPanel& panel) {
-    const int32_t scale = DisplayScale();
-    if (panel.Create(u"", platform::style::Child | platform::style::Visible, {0, 0, 240 * scale, 80 * scale},
+    if (panel.Create(u"", platform::style::Child | platform::style::Visible, Scaled({0, 0, 240, 80}),
                      Handle(), kPanelId)) {
         return true;
     }

@@ -91,7 +91,7 @@ HRESULT InputMethod::QueryInterface(const Guid& interfaceId, void** object) {
 }
 
 platform::Rect InputMethod::PanelRect() const {
-    return {0, 0, 240 * DisplayScale(), 80 * DisplayScale()};
+    return Scaled({0, 0, 240, 80});
 }
 
 void InputMethod::ReadInstallFolder() {

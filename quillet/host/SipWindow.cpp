@@ -30,8 +30,7 @@ SipWindow::~SipWindow() {
 }
 
 platform::Rect SipWindow::PanelRect() const {
-    const int32_t scale = DisplayScale();
-    return {0, 0, 240 * scale, 80 * scale};
+    return Scaled({0, 0, 240, 80});
 }
 
 void SipWindow::AttachCallback(platform::IIMCallback* callback) {
@@ -55,9 +54,7 @@ bool SipWindow::CreateAlphabet(bool requireAll) {
     // A configuration left by a creation that was refused starts over.
     alphabet_.ReleaseLanguages();
     alphabet_.ReleasePictures();
-    if (DisplayScale() == 2) {
-        table.DoubleOnce();
-    }
+    table.ScaleOnce();
     table.RestoreStates();
     alphabet_.SetBackground(skin::SkinColour(u"Alphabet_bkgr", preferences.SkinName));
     alphabet_.SetKeyTable(table.keys());
@@ -107,9 +104,7 @@ bool SipWindow::CreateNumpad() {
     const skin::Preferences& preferences = ModulePreferences();
     KeyTable& table = numpad_layout::Table();
     numpad_.ReleasePictures();
-    if (DisplayScale() == 2) {
-        table.DoubleOnce();
-    }
+    table.ScaleOnce();
     table.RestoreStates();
     numpad_.SetBackground(skin::SkinColour(u"Numpad_bkgr", preferences.SkinName));
     numpad_.SetKeyTable(table.keys());

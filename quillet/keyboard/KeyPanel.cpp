@@ -9,6 +9,7 @@
 #include "skin/SkinFile.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace quillet {
 
@@ -74,7 +75,10 @@ int32_t KeyPanel::AddStrip(TextView path, uint8_t frameCount) {
 void KeyPanel::SetLabelFont(TextView faceName, int32_t height) {
     platform::FontSpec spec;
     spec.face = platform::Text(faceName);
-    spec.height = height;
+    // The preference is sized for the skin's own resolution (its VGA
+    // pictures at a display scale of 2); another factor scales it alike.
+    spec.height = std::max(
+        1, static_cast<int32_t>(std::lround(height * DisplayFactor() / static_cast<double>(DisplayScale()))));
     spec.weight = 400;
     spec.quality = platform::font_quality::ClearType;
     labelFont_ = platform::Device::Current().fonts().Create(spec);
@@ -199,8 +203,8 @@ void KeyPanel::DrawGlyph(DrawingContext& context, int32_t index, bool down) {
     int32_t x = key.left + (key.right - key.left + 1 - frameWidth) / 2;
     int32_t y = key.top + (key.bottom - key.top + 1 - image.height()) / 2;
     if (down) {
-        x += DisplayScale();
-        y += DisplayScale();
+        x += ScaledLine();
+        y += ScaledLine();
     }
     context.TransparentBlt({x, y, x + frameWidth, y + image.height()}, *image.bitmap(),
                            {sourceX, 0, sourceX + frameWidth, image.height()}, platform::kMagenta);
@@ -250,8 +254,8 @@ void KeyPanel::DrawKeyLabel(DrawingContext& context, int32_t index) {
     int32_t x = key.left + (key.right - key.left + 1 - extent.cx) / 2;
     int32_t y = key.top + (key.bottom - key.top + 1 - extent.cy) / 2;
     if (ShownDown(key)) {
-        x += DisplayScale();
-        y += DisplayScale();
+        x += ScaledLine();
+        y += ScaledLine();
     }
     // Labels are shown as written: "&" is a character, not a prefix.
     context.DrawText(label, {x, y, x + extent.cx, y + extent.cy},

@@ -60,7 +60,8 @@ class KeyPanel : public platform::Window {
     // The count grows either way (up to 8), so indices stay positions.
     int32_t AddFace(platform::TextView path);
     int32_t AddStrip(platform::TextView path, uint8_t frameCount);
-    // Height is the cell height in pixels.
+    // Height is the cell height in pixels at the skin's resolution; the font
+    // is made at the display factor.
     void SetLabelFont(platform::TextView faceName, int32_t height);
     // Looks the skin's label colour ("KB_Text_color") up now, with the rest
     // of a configuration's skin look-ups; otherwise the first paint does.

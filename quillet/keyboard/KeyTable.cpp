@@ -1,21 +1,32 @@
 #include "quillet/keyboard/KeyTable.h"
 
+#include "quillet/keyboard/KeyboardContext.h"
+
+#include <cmath>
+
 namespace quillet {
 
 KeyTable::KeyTable(std::span<const KeyRecord> design)
     : design_(design), keys_(design.begin(), design.end()) {}
 
-void KeyTable::DoubleOnce() {
-    if (doubled_) {
+void KeyTable::ScaleOnce(double factor) {
+    if (scaled_ || factor == 1.0) {
         return;
     }
-    for (KeyRecord& key : keys_) {
-        key.left *= 2;
-        key.top *= 2;
-        key.right *= 2;
-        key.bottom *= 2;
+    auto scale = [factor](int32_t design) {
+        return static_cast<int32_t>(std::lround(static_cast<double>(design) * factor));
+    };
+    for (size_t i = 0; i < keys_.size(); ++i) {
+        keys_[i].left = scale(design_[i].left);
+        keys_[i].top = scale(design_[i].top);
+        keys_[i].right = scale(design_[i].right);
+        keys_[i].bottom = scale(design_[i].bottom);
     }
-    doubled_ = true;
+    scaled_ = true;
+}
+
+void KeyTable::ScaleOnce() {
+    ScaleOnce(DisplayFactor());
 }
 
 void KeyTable::RestoreStates() {

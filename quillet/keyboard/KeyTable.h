@@ -1,8 +1,10 @@
 // A panel's key table as the library holds it: the KeyRecords that the
 // panel draws from and writes its key states into, made from a fixed design
-// in 240 x 80 coordinates. On a high-resolution screen the rectangles are
-// doubled in place once per library load; everything else can be put back
-// to the design's whenever a panel starts afresh.
+// in 240 x 80 coordinates. At a display factor other than 1 (2 on a
+// high-resolution screen) the rectangles are scaled in place once per
+// library load, each coordinate rounded alone so that keys that meet in the
+// design still meet; everything else can be put back to the design's
+// whenever a panel starts afresh.
 #pragma once
 
 #include "quillet/keyboard/KeyRecord.h"
@@ -19,10 +21,14 @@ class KeyTable {
 
     std::span<KeyRecord> keys() { return keys_; }
     int32_t count() const { return static_cast<int32_t>(keys_.size()); }
-    bool doubled() const { return doubled_; }
+    bool scaled() const { return scaled_; }
 
-    // Multiplies every rectangle by 2 the first time only.
-    void DoubleOnce();
+    // Scales every rectangle of the design by the factor (rounded), the
+    // first time only; a factor of 1 leaves them as designed.
+    void ScaleOnce(double factor);
+    // At the display factor.
+    void ScaleOnce();
+    void DoubleOnce() { ScaleOnce(2.0); }
     // The design's faces, flags, glyphs, labels and codes again; the
     // rectangles stay as they are.
     // (A fresh library state assigns fresh tables: see LayoutTables.)
@@ -31,7 +37,7 @@ class KeyTable {
   private:
     std::span<const KeyRecord> design_;
     std::vector<KeyRecord> keys_;
-    bool doubled_ = false;
+    bool scaled_ = false;
 };
 
 } // namespace quillet

@@ -55,7 +55,7 @@ uint8_t Lighter(uint8_t component) {
 
 } // namespace
 
-CalcEdit::CalcEdit() : margin_(DisplayScale()) {}
+CalcEdit::CalcEdit() : margin_(ScaledLine()) {}
 
 CalcEdit::~CalcEdit() = default;
 
@@ -147,7 +147,7 @@ void CalcEdit::Draw(DrawingContext& context) {
         context.DrawText(mainText_, band, mainFormat_);
     }
     if (!secondLine_.empty() && bandHeight_ < client.Height() - 2 * margin_) {
-        const Rect second{band.left, band.bottom - DisplayScale(), band.right, client.bottom - margin_};
+        const Rect second{band.left, band.bottom - ScaledLine(), band.right, client.bottom - margin_};
         context.SelectFont(FittingFont(context, fontFace_, secondFontHeight_, secondLine_, second.Width()));
         context.SetTextColor(secondColour_);
         context.DrawText(secondLine_, second, secondFormat_);

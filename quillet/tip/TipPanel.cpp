@@ -23,11 +23,6 @@ constexpr platform::Color kActiveBackground = platform::Rgb(245, 245, 239);
 constexpr platform::Color kBlack = platform::Rgb(0, 0, 0);
 constexpr size_t kMaxInputLength = 13;
 
-Rect Scaled(const Rect& rect) {
-    const int32_t scale = DisplayScale();
-    return {rect.left * scale, rect.top * scale, rect.right * scale, rect.bottom * scale};
-}
-
 // The number at the start of the text, read as "%f" would in the C locale,
 // or `start` when it holds none.
 float ReadNumber(TextView text, float start) {
@@ -65,11 +60,10 @@ bool TipPanel::CreateField(CalcEdit& field, const Rect& rect) {
 }
 
 bool TipPanel::CreateFields() {
-    const int32_t scale = DisplayScale();
     Rect resultRect = Scaled({20, 0, 132, 33});
-    if (scale == 2) {
-        resultRect.bottom += 4;
-    }
+    // Above the design's factor the result field reaches further down, 4
+    // pixels at twice the design.
+    resultRect.bottom += Scaled(4) - 4;
     struct Field {
         CalcEdit& field;
         Rect rect;
@@ -80,13 +74,13 @@ bool TipPanel::CreateFields() {
         uint32_t format{};
     };
     const Field fields[] = {
-        {result_, resultRect, kResultBackground, kResultBackground, scale, resultRect.Height() / 2,
+        {result_, resultRect, kResultBackground, kResultBackground, ScaledLine(), resultRect.Height() / 2,
          platform::text_format::VerticalCenter},
-        {people_, Scaled({21, 33, 87, 48}), kInputBackground, kActiveBackground, 0, 15 * scale,
+        {people_, Scaled({21, 33, 87, 48}), kInputBackground, kActiveBackground, 0, Scaled(15),
          CalcEdit::kMainFormat},
-        {tip_, Scaled({21, 49, 87, 64}), kInputBackground, kActiveBackground, 0, 15 * scale,
+        {tip_, Scaled({21, 49, 87, 64}), kInputBackground, kActiveBackground, 0, Scaled(15),
          CalcEdit::kMainFormat},
-        {bill_, Scaled({21, 65, 87, 79}), kInputBackground, kActiveBackground, 0, 14 * scale,
+        {bill_, Scaled({21, 65, 87, 79}), kInputBackground, kActiveBackground, 0, Scaled(14),
          CalcEdit::kMainFormat},
     };
     for (const Field& field : fields) {
@@ -95,7 +89,7 @@ bool TipPanel::CreateFields() {
                                                      platform::box_type::Ok);
             return false;
         }
-        field.field.SetFont(u"Tahoma", 12 * scale, 12 * scale);
+        field.field.SetFont(u"Tahoma", Scaled(12), Scaled(12));
         field.field.SetColours(field.normal, field.focused, border_, kBlack, kBlack);
         field.field.SetMargin(field.margin);
         field.field.SetBandHeight(field.bandHeight);
@@ -282,22 +276,27 @@ void TipPanel::DrawFieldLabels(platform::DrawingContext& context) {
 }
 
 void TipPanel::DrawFrames(platform::DrawingContext& context) {
-    const int32_t s = DisplayScale();
     platform::DrawingContext::StateSaver saver(context);
-    context.SetPen({platform::PenStyle::Solid, s, border_});
-    const int32_t bottom = 80 * s - 1;
-    const platform::Point switches[] = {{0, 0}, {20 * s, 0}, {20 * s, bottom}, {0, bottom}, {0, 0}};
-    const platform::Point result[] = {
-        {20 * s, 0}, {131 * s, 0}, {131 * s, 32 * s}, {20 * s, 32 * s}, {20 * s, 0}};
-    const platform::Point inputs[] = {
-        {20 * s, 32 * s}, {87 * s, 32 * s}, {87 * s, 79 * s}, {20 * s, bottom}, {20 * s, 32 * s}};
+    context.SetPen({platform::PenStyle::Solid, ScaledLine(), border_});
+    const int32_t bottom = Scaled(80) - 1;
+    const platform::Point switches[] = {{0, 0}, {Scaled(20), 0}, {Scaled(20), bottom}, {0, bottom}, {0, 0}};
+    const platform::Point result[] = {{Scaled(20), 0},
+                                      {Scaled(131), 0},
+                                      {Scaled(131), Scaled(32)},
+                                      {Scaled(20), Scaled(32)},
+                                      {Scaled(20), 0}};
+    const platform::Point inputs[] = {{Scaled(20), Scaled(32)},
+                                      {Scaled(87), Scaled(32)},
+                                      {Scaled(87), Scaled(79)},
+                                      {Scaled(20), bottom},
+                                      {Scaled(20), Scaled(32)}};
     context.Polyline(switches);
     context.Polyline(result);
     context.Polyline(inputs);
-    context.MoveTo({20 * s, 48 * s});
-    context.LineTo({87 * s, 48 * s});
-    context.MoveTo({20 * s, 64 * s});
-    context.LineTo({87 * s, 64 * s});
+    context.MoveTo({Scaled(20), Scaled(48)});
+    context.LineTo({Scaled(87), Scaled(48)});
+    context.MoveTo({Scaled(20), Scaled(64)});
+    context.LineTo({Scaled(87), Scaled(64)});
 }
 
 } // namespace quillet

@@ -43,8 +43,8 @@ TEST(LayoutTables, ResetGivesTheDesignedTablesUndoubled) {
     numpad_layout::Table().DoubleOnce();
     alphabet_layout::Table().keys()[5].flags = 0x7F;
     ResetLayoutTables();
-    EXPECT_FALSE(alphabet_layout::Table().doubled());
-    EXPECT_FALSE(numpad_layout::Table().doubled());
+    EXPECT_FALSE(alphabet_layout::Table().scaled());
+    EXPECT_FALSE(numpad_layout::Table().scaled());
     const KeyRecord& key = alphabet_layout::Table().keys()[5];
     EXPECT_EQ(key.right, designed.right);
     EXPECT_EQ(key.bottom, designed.bottom);

@@ -257,7 +257,7 @@ TEST_F(HighResolutionFunctionHostTest, EachKeyTableIsDoubledOnce) {
         EXPECT_EQ((platform::Rect{send.left, send.top, send.right, send.bottom}),
                   (platform::Rect{442, 120, 478, 158}));
         for (KeyTable* table : {&calc_layout::Table(), &date_layout::Table(), &span_layout::Table()}) {
-            EXPECT_TRUE(table->doubled());
+            EXPECT_TRUE(table->scaled());
             EXPECT_EQ(table->keys()[0].right, 40);
         }
         sip_.SwitchPanel(switch_code::Alphabet);
