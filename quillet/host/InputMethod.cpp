@@ -13,6 +13,10 @@
 #include "skin/InstallPaths.h"
 #include "skin/ModuleValues.h"
 
+#include <charconv>
+#include <optional>
+#include <string>
+#include <system_error>
 #include <vector>
 
 namespace quillet {
@@ -49,6 +53,30 @@ std::unique_ptr<platform::ImageList> MakeButtonImages(uint32_t bitmapId, int32_t
         return nullptr;
     }
     return platform::ImageList::Create(*bitmap, imageWidth, 1, platform::Rgb(0, 0, 0));
+}
+
+// A string value of the input method's settings key, when there is one.
+std::optional<Text> ReadSetting(platform::TextView name) {
+    platform::Registry& registry = Device::Current().registry();
+    std::optional<Text> text;
+    platform::RegistryKey key = 0;
+    if (registry.OpenKey(platform::registry_root::CurrentUser, kSettingsKey, &key) !=
+        platform::RegistryResult::Success) {
+        return text;
+    }
+    uint32_t size = 0;
+    uint32_t type = 0;
+    if (registry.QueryValue(key, name, &type, nullptr, &size) == platform::RegistryResult::Success &&
+        type == platform::registry_type::String) {
+        std::vector<char16_t> buffer(size / sizeof(char16_t) + 1, u'\0');
+        auto capacity = static_cast<uint32_t>(buffer.size() * sizeof(char16_t));
+        if (registry.QueryValue(key, name, nullptr, buffer.data(), &capacity) ==
+            platform::RegistryResult::Success) {
+            text = Text(buffer.data());
+        }
+    }
+    registry.CloseKey(key);
+    return text;
 }
 
 } // namespace
@@ -95,29 +123,24 @@ platform::Rect InputMethod::PanelRect() const {
 }
 
 void InputMethod::ReadInstallFolder() {
-    platform::Registry& registry = Device::Current().registry();
-    Text folder;
-    platform::RegistryKey key = 0;
-    if (registry.OpenKey(platform::registry_root::CurrentUser, kSettingsKey, &key) ==
-        platform::RegistryResult::Success) {
-        uint32_t size = 0;
-        uint32_t type = 0;
-        if (registry.QueryValue(key, u"install_path", &type, nullptr, &size) ==
-                platform::RegistryResult::Success &&
-            type == platform::registry_type::String) {
-            std::vector<char16_t> buffer(size / sizeof(char16_t) + 1, u'\0');
-            auto capacity = static_cast<uint32_t>(buffer.size() * sizeof(char16_t));
-            if (registry.QueryValue(key, u"install_path", nullptr, buffer.data(), &capacity) ==
-                platform::RegistryResult::Success) {
-                folder = Text(buffer.data());
-            }
-        }
-        registry.CloseKey(key);
-    }
+    Text folder = ReadSetting(u"install_path").value_or(Text());
     if (folder.size() > kMaxInstallPathLength) {
         folder.resize(kMaxInstallPathLength);
     }
     SetInstallFolder(std::move(folder));
+}
+
+void InputMethod::ReadDisplayFactor() {
+    double factor = 0;
+    if (const std::optional<Text> text = ReadSetting(u"display_factor")) {
+        const std::string digits = platform::ToUtf8(*text);
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), factor);
+        if (error != std::errc() || end != digits.data() + digits.size() ||
+            !(factor >= kLeastDisplayFactor) || !(factor <= kMostDisplayFactor)) {
+            factor = 0;
+        }
+    }
+    SetDisplayFactor(factor);
 }
 
 void InputMethod::SubclassPanel(WindowHandle sipWindow) {
@@ -163,6 +186,7 @@ void InputMethod::FailSelect() {
 
 HRESULT InputMethod::Select(WindowHandle sipWindow) {
     ReadInstallFolder();
+    ReadDisplayFactor();
     ModulePreferences().LoadPreferences();
     panelWindow_ = sipWindow;
     sipWindow_.Destroy();

@@ -36,6 +36,8 @@ class InputMethod final : public platform::RefCounted<InputMethod, platform::IIn
     static constexpr uint32_t kSipWindowId = 0x19840501;
     // Characters of the install path kept: a 2048-byte buffer with its zero.
     static constexpr size_t kMaxInstallPathLength = 1023;
+    static constexpr double kLeastDisplayFactor = 0.5;
+    static constexpr double kMostDisplayFactor = 16.0;
 
     InputMethod();
     InputMethod(const InputMethod&) = delete;
@@ -62,6 +64,11 @@ class InputMethod final : public platform::RefCounted<InputMethod, platform::IIn
     ~InputMethod();
 
     void ReadInstallFolder();
+    // The factor the panels are drawn at: the settings key's string value
+    // "display_factor" (such as "1.5"), which only a program that sizes the
+    // device screen to it writes, between kLeastDisplayFactor and
+    // kMostDisplayFactor; without one, or another, the display scale.
+    void ReadDisplayFactor();
     void FailSelect();
     void SubclassPanel(platform::WindowHandle sipWindow);
     void RestorePanelProcedure();

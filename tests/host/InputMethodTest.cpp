@@ -10,6 +10,7 @@
 #include "quillet/host/ModuleResources.h"
 #include "skin/PreferencesFile.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -284,6 +285,38 @@ TEST_F(InputMethodTest, InstallPathMissingOrTooLong) {
     SetInstallPath(longPath);
     inputMethod_->Select(CreatePanelWindow());
     EXPECT_EQ(InstallFolder(), longPath.substr(0, InputMethod::kMaxInstallPathLength));
+    inputMethod_->Deselect();
+}
+
+TEST_F(InputMethodTest, TheSettingsKeySetsADisplayFactorWithinItsLimits) {
+    // The value written, and the factor Select draws the panels at (0: the
+    // display scale).
+    const std::pair<const char16_t*, double> cases[] = {
+        {u"1.5", 1.5}, {u"4.5", 4.5}, {u"2", 2.0}, {u"0.5", 0.5}, {u"16", 16.0}, {u"0.25", 0},
+        {u"17", 0},    {u"-2", 0},    {u"", 0},    {u"1.5x", 0},  {u"wide", 0},  {u"nan", 0},
+    };
+    for (const auto& [text, factor] : cases) {
+        platform::RegistryKey key = 0;
+        device_.registry().CreateKey(platform::registry_root::CurrentUser, u"Software\\Norvane\\Quillet",
+                                     &key);
+        const Text value(text);
+        device_.registry().SetValue(key, u"display_factor", platform::registry_type::String, value.data(),
+                                    static_cast<uint32_t>(value.size() * sizeof(char16_t)));
+        device_.registry().CloseKey(key);
+        inputMethod_->Select(CreatePanelWindow());
+        const double expected = factor > 0 ? factor : static_cast<double>(DisplayScale());
+        EXPECT_EQ(DisplayFactor(), expected) << platform::ToUtf8(text);
+        EXPECT_EQ(Scaled(240), static_cast<int32_t>(std::lround(240 * expected))) << platform::ToUtf8(text);
+        inputMethod_->Deselect();
+    }
+    // Without the value the handheld's display scale counts.
+    SetInstallPath(u"\\Q");
+    platform::RegistryKey key = 0;
+    device_.registry().OpenKey(platform::registry_root::CurrentUser, u"Software\\Norvane\\Quillet", &key);
+    device_.registry().DeleteValue(key, u"display_factor");
+    device_.registry().CloseKey(key);
+    inputMethod_->Select(CreatePanelWindow());
+    EXPECT_EQ(DisplayFactor(), static_cast<double>(DisplayScale()));
     inputMethod_->Deselect();
 }
 
