@@ -2,6 +2,7 @@
 
 #include "platform/Device.h"
 #include "platform/FontCatalog.h"
+#include "platform/Screen.h"
 #include "platform/TextLayout.h"
 
 #include <algorithm>
@@ -239,6 +240,12 @@ bool DrawingContext::IsVisible(Point point) const {
                        [&](const Rect& part) { return part.Contains(p); });
 }
 
+void DrawingContext::Drawn(const Rect& area) const {
+    if (drawnTo_ != nullptr) {
+        drawnTo_->MarkChanged(area);
+    }
+}
+
 template <typename Draw> void DrawingContext::ForEachVisiblePart(const Rect& bounds, Draw&& draw) const {
     if (bounds.IsEmpty()) {
         return;
@@ -246,10 +253,12 @@ template <typename Draw> void DrawingContext::ForEachVisiblePart(const Rect& bou
     for (const Rect& part : state_.clip) {
         Rect visible = part.Intersect(bounds);
         if (visible == bounds) {
+            Drawn(bounds);
             draw(bounds); // fully visible in one part: the clip parts are disjoint
             return;
         }
         if (!visible.IsEmpty()) {
+            Drawn(visible);
             draw(visible);
         }
     }
@@ -413,6 +422,7 @@ void DrawingContext::PlotPenPoint(int32_t x, int32_t y, const Pen& pen) {
         for (const Rect& part : state_.clip) {
             if (part.Contains(p)) {
                 target_.SetPixel(p.x, p.y, pen.color);
+                Drawn({p.x, p.y, p.x + 1, p.y + 1});
                 return;
             }
         }
@@ -468,6 +478,8 @@ void DrawingContext::DrawLine(Point from, Point to, const Pen& pen) {
 void DrawingContext::SetPixel(Point point, Color color) {
     if (IsVisible(point)) {
         target_.SetPixel(point.x + state_.origin.x, point.y + state_.origin.y, color);
+        Drawn({point.x + state_.origin.x, point.y + state_.origin.y, point.x + state_.origin.x + 1,
+               point.y + state_.origin.y + 1});
     }
 }
 

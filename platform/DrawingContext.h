@@ -89,6 +89,9 @@ class DrawingContext {
 
     Bitmap& target() { return target_; }
     const Bitmap& target() const { return target_; }
+    // A context on the device screen tells the screen what it draws, pixel
+    // area by pixel area, so that a display sends only that.
+    void ReportDrawingTo(Screen& screen) { drawnTo_ = &screen; }
     // Where the context's (0, 0) lies in the target now.
     Point origin() const { return state_.origin; }
 
@@ -228,9 +231,13 @@ class DrawingContext {
     void DrawGlyphRun(const Font& font, Point reference, std::u32string_view text, const Rect* textClip,
                       std::span<const int32_t> underlined);
 
+    // Marks a target area as drawn on the screen reported to.
+    void Drawn(const Rect& area) const;
+
     Bitmap& target_;
     State state_;
     std::vector<State> saved_;
+    Screen* drawnTo_ = nullptr;
 };
 
 } // namespace platform

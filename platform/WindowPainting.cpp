@@ -105,7 +105,8 @@ DrawingContext WindowManager::MakeContext(const Record& record, std::optional<Re
                 context.ExcludeClipRect(cover.Offset(-origin.x, -origin.y));
             }
         });
-        device_.screen().MarkChanged(clip);
+        // What it draws, not all it may draw on, is what changes.
+        context.ReportDrawingTo(device_.screen());
     }
     return context;
 }
@@ -165,8 +166,8 @@ void WindowManager::DrawFrame(const Record& record) {
         // The window's own children lie inside the frame, not over it.
         context.ExcludeClipRect(cover);
     }
+    context.ReportDrawingTo(device_.screen());
     context.FrameRect(frame, Rgb(0, 0, 0));
-    device_.screen().MarkChanged(clip);
 }
 
 bool WindowManager::PaintWindow(WindowHandle window) {

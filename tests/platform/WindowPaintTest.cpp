@@ -1,6 +1,7 @@
 #include "platform/DrawingContext.h"
 #include "tests/platform/RecordingWindow.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -150,6 +151,65 @@ TEST_F(WindowPaintTest, DirectDrawingStaysInsideTheVisiblePartOfTheWindow) {
     context.FillRect({0, 0, 40, 40}, kBlue);
     EXPECT_EQ(Pixel(49, 49), kBlue);
     EXPECT_EQ(Pixel(50, 50), Rgb(0, 0, 0)); // outside the parent's client area
+}
+
+// A display sends what the screen says changed: what was drawn, not the
+// whole window a context was made for, and nothing for a context that
+// drew nothing or drew only where the window is hidden.
+TEST_F(WindowPaintTest, TheScreensChangedAreaIsWhatWasDrawn) {
+    WindowHandle window = MakeWindow(recorder, {10, 20, 110, 120});
+    MakeWindow(recorder, {60, 20, 110, 120}); // in front of the right half
+    loop().RunUntilIdle();
+    device.screen().TakeChangedArea();
+    struct Case {
+        const char* what;
+        std::function<void(DrawingContext&)> draw;
+        Rect changed; // screen pixels
+    };
+    const Case cases[] = {
+        {"nothing", [](DrawingContext&) {}, {}},
+        {"one key's rectangle",
+         [](DrawingContext& c) {
+             c.FillRect({5, 6, 15, 16}, kRed);
+         },
+         {15, 26, 25, 36}},
+        {"two rectangles: their bounding box",
+         [](DrawingContext& c) {
+             c.FillRect({0, 0, 2, 2}, kRed);
+             c.FillRect({20, 30, 22, 33}, kBlue);
+         },
+         {10, 20, 32, 53}},
+        {"a pixel",
+         [](DrawingContext& c) {
+             c.SetPixel({3, 4}, kGreen);
+         },
+         {13, 24, 14, 25}},
+        {"a line",
+         [](DrawingContext& c) {
+             c.MoveTo({0, 10});
+             c.LineTo({8, 10});
+         },
+         {10, 30, 18, 31}},
+        {"only where the window in front hides it",
+         [](DrawingContext& c) {
+             c.FillRect({60, 0, 70, 10}, kRed);
+         },
+         {}},
+        {"partly hidden: the visible part",
+         [](DrawingContext& c) {
+             c.FillRect({40, 0, 70, 10}, kRed);
+         },
+         {50, 20, 60, 30}},
+    };
+    for (const Case& c : cases) {
+        DrawingContext context = windows().GetWindowContext(window);
+        c.draw(context);
+        EXPECT_EQ(device.screen().TakeChangedArea(), c.changed) << c.what;
+    }
+    // A memory context on a bitmap of its own changes nothing on the screen.
+    Bitmap memory(20, 20);
+    DrawingContext(memory).FillRect({0, 0, 20, 20}, kRed);
+    EXPECT_TRUE(device.screen().TakeChangedArea().IsEmpty());
 }
 
 TEST_F(WindowPaintTest, TheCaretIsAnInvertedBlockThatHidesAndShows) {
