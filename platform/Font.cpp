@@ -206,7 +206,7 @@ const Glyph& Font::GlyphFor(char32_t codePoint) const {
         FT_UInt index = FT_Get_Char_Index(ft, codePoint);
         std::shared_ptr<const Font> other;
         if (index == 0 && codePoint >= 0x20 && fallback_) {
-            other = fallback_(codePoint);
+            other = fallback_(codePoint, std::max(1, metrics_.height - metrics_.internalLeading));
         }
         FT_Activate_Size(size_);
         FT_Int32 flags = FT_LOAD_DEFAULT | (mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);

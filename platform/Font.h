@@ -76,9 +76,11 @@ class Font {
     // Opaque handle to the loaded face; made by FontCatalog only.
     struct Face;
 
-    // A font of the same spec on another face that has the character, or
-    // null; asked for the characters this font's face lacks.
-    using FallbackFinder = std::function<std::shared_ptr<const Font>(char32_t)>;
+    // A font of the same spec, at this character (em) height, on another
+    // face that has the character, or null; asked for the characters this
+    // font's face lacks. The em height, not the cell, is kept: faces for
+    // scripts with stacked marks have cells far taller than their letters.
+    using FallbackFinder = std::function<std::shared_ptr<const Font>(char32_t, int32_t characterHeight)>;
 
     Font(std::shared_ptr<Face> face, const FontSpec& spec, std::filesystem::path file,
          FallbackFinder fallback = {});

@@ -265,9 +265,14 @@ std::optional<FontCatalog::Resolved> FontCatalog::FindThroughFontconfig(const Fo
 
 Font::FallbackFinder FontCatalog::FallbackFinderFor(const FontSpec& spec) {
     return [catalog = std::weak_ptr<FontCatalog*>(self_),
-            spec](char32_t codePoint) -> std::shared_ptr<const Font> {
+            spec](char32_t codePoint, int32_t characterHeight) -> std::shared_ptr<const Font> {
         auto self = catalog.lock();
-        return self ? (*self)->FallbackFor(spec, codePoint) : nullptr;
+        if (!self) {
+            return nullptr;
+        }
+        FontSpec atHeight = spec;
+        atHeight.height = -characterHeight;
+        return (*self)->FallbackFor(atHeight, codePoint);
     };
 }
 

@@ -250,7 +250,16 @@ void KeyPanel::DrawKeyLabel(DrawingContext& context, int32_t index) {
     }
     platform::TextView label(key.label);
     label = label.substr(0, kMaxLabelLength);
-    const platform::Size extent = context.GetTextExtent(label);
+    platform::Size extent = context.GetTextExtent(label);
+    // A label that takes no room is a combining mark (a Thai vowel sign, a
+    // Hebrew point) or an invisible mark: it is shown on a dotted circle,
+    // as text renderers show a mark without its letter.
+    platform::Text onCircle;
+    if (extent.cx == 0 && !label.empty()) {
+        onCircle = u"\u25CC" + platform::Text(label);
+        label = onCircle;
+        extent = context.GetTextExtent(label);
+    }
     int32_t x = key.left + (key.right - key.left + 1 - extent.cx) / 2;
     int32_t y = key.top + (key.bottom - key.top + 1 - extent.cy) / 2;
     if (ShownDown(key)) {

@@ -172,9 +172,10 @@ TEST_F(SipWindowTest, TheSelectLanguageMessageShowsALanguageOfTheList) {
 }
 
 // Labels of every script are drawn with their letters: the key in the q
-// place shows an Arabic, Hebrew, Thai or Devanagari letter, whose faces
-// the key font (DejaVu Sans here, without Thai or Devanagari) may lack,
-// neither as the missing-glyph box (an unassigned code point) nor blank.
+// place shows an Arabic, Hebrew, Thai or Devanagari letter or mark, whose
+// faces the key font (DejaVu Sans here, without Thai or Devanagari) may
+// lack, neither as the missing-glyph box (an unassigned code point) nor
+// blank.
 TEST_F(SipWindowTest, LabelsOfEveryScriptAreDrawnNotAsBoxes) {
     ASSERT_TRUE(CreateSip());
     constexpr int32_t kQ = 15;
@@ -201,7 +202,9 @@ TEST_F(SipWindowTest, LabelsOfEveryScriptAreDrawnNotAsBoxes) {
     const auto blank = keyPicture("0020");
     const auto box = keyPicture("0378");
     ASSERT_TRUE(box != blank) << "the missing-glyph box is drawn";
-    for (const char* letter : {"0627", "05E9", "0E1F", "0915"}) {
+    // 0E38 and 0E36 are Thai vowel signs below and above their letter, 05B8
+    // a Hebrew point: marks that take no room, shown on a dotted circle.
+    for (const char* letter : {"0627", "05E9", "0E1F", "0915", "0E38", "0E36", "05B8"}) {
         const auto picture = keyPicture(letter);
         EXPECT_TRUE(picture != blank) << letter << " is not drawn";
         EXPECT_TRUE(picture != box) << letter << " is drawn as the missing-glyph box";

@@ -211,3 +211,16 @@ TEST_F(FontTest, FormatCharactersNoFaceHasDrawNothing) {
         EXPECT_LE(glyph.advance, 1) << std::hex << static_cast<uint32_t>(mark);
     }
 }
+
+// A borrowed letter is as large as the font's own: the face that lends it
+// is sized to the font's character height, not to its cell (Thai faces
+// have cells far taller than their letters, for stacked marks), so Thai ko
+// and Devanagari ka stand at least as tall as the Latin x.
+TEST_F(FontTest, BorrowedLettersAreAsLargeAsTheFontsOwn) {
+    for (int32_t height : {13, 16, 26}) {
+        auto font = fonts.Create({u"Tahoma", height});
+        const int32_t x = font->GlyphFor(U'x').height;
+        EXPECT_GE(font->GlyphFor(0x0E01).height, x) << "Thai ko at " << height;
+        EXPECT_GE(font->GlyphFor(0x0915).height, x) << "Devanagari ka at " << height;
+    }
+}
