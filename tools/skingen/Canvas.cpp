@@ -42,4 +42,8 @@ Rgb Mix(Rgb from, Rgb to, double amount) {
     return {channel(from.red, to.red), channel(from.green, to.green), channel(from.blue, to.blue)};
 }
 
+int ScaledPixels(int design, double factor) {
+    return static_cast<int>(std::lround(design * factor));
+}
+
 } // namespace skingen

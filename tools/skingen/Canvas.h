@@ -26,6 +26,10 @@ class Canvas {
     std::vector<uint8_t> pixels_;
 };
 
+// A length of the 240 x 80 design at a display factor, whole or
+// fractional, rounded to the nearest pixel.
+int ScaledPixels(int design, double factor);
+
 // Linear mix: amount 0 gives from, 1 gives to.
 Rgb Mix(Rgb from, Rgb to, double amount);
 

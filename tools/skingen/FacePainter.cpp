@@ -29,18 +29,20 @@ bool InAny(const std::vector<Box>& boxes, double x, double y) {
 
 } // namespace
 
-Canvas PaintFace(const FaceSpec& face, const SkinDescription& skin, int scale) {
+Canvas PaintFace(const FaceSpec& face, const SkinDescription& skin, double factor) {
     const Tone& tone = *skin.FindTone(face.tone);
     Rgb corner = *skin.FindPaint(face.cornerPaint);
     // A doubled key is drawn 2w + 1 columns wide, one less than twice a face
     // of w + 1. A stretched face repeats a middle column, which on a notched
     // face is a piece of the top edge inside the notch, so a notched face is
     // drawn as wide as its key is shown and copied as it is.
-    const int columns = face.halfWidth * scale - (face.notch > 0 ? scale - 1 : 0);
+    const int columns = face.notch > 0 ? ScaledPixels(face.halfWidth - 1, factor) + 1
+                                       : ScaledPixels(face.halfWidth, factor);
+    const int rows = ScaledPixels(face.height, factor);
     const double width = columns;
-    const double height = face.height * scale;
-    const double border = scale;
-    const double radius = skin.corner * scale;
+    const double height = rows;
+    const double border = factor;
+    const double radius = skin.corner * factor;
     const double inner = std::max(radius - border, 0.0);
     const double far = height * 4;
 
@@ -49,13 +51,13 @@ Canvas PaintFace(const FaceSpec& face, const SkinDescription& skin, int scale) {
     std::vector<Box> outer{{0, 0, width, outerBottom, radius}};
     std::vector<Box> fill{{border, border, width - border, innerBottom, inner}};
     if (face.notch > 0) {
-        double notch = face.notch * scale;
+        double notch = face.notch * factor;
         outer.push_back({notch, -far, width, outerBottom, radius});
         fill.push_back({notch + border, -far, width - border, innerBottom, inner});
     }
 
-    const double span = (face.span > 0 ? face.span : face.height) * scale;
-    Canvas canvas(columns * 2, face.height * scale, corner);
+    const double span = (face.span > 0 ? face.span : face.height) * factor;
+    Canvas canvas(columns * 2, rows, corner);
     constexpr int kSamples = 4;
     for (int half = 0; half < 2; ++half) {
         bool pressed = half == 1;
@@ -66,7 +68,7 @@ Canvas PaintFace(const FaceSpec& face, const SkinDescription& skin, int scale) {
             if (!skin.gloss) {
                 return top;
             }
-            double t = std::clamp((y + face.offset * scale) / std::max(span - 1, 1.0), 0.0, 1.0);
+            double t = std::clamp((y + face.offset * factor) / std::max(span - 1, 1.0), 0.0, 1.0);
             Rgb colour = Mix(top, bottom, t);
             if (!pressed && t < 0.45) {
                 colour = Mix(colour, Rgb{255, 255, 255}, 0.2 * (1 - t / 0.45));

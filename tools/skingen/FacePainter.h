@@ -10,6 +10,6 @@
 
 namespace skingen {
 
-Canvas PaintFace(const FaceSpec& face, const SkinDescription& skin, int scale);
+Canvas PaintFace(const FaceSpec& face, const SkinDescription& skin, double factor);
 
 } // namespace skingen

@@ -137,7 +137,7 @@ const std::map<std::string, std::vector<Part>>& Shapes() {
 
 } // namespace
 
-bool DrawShape(const std::string& name, CoverageMask& mask, int scale) {
+bool DrawShape(const std::string& name, CoverageMask& mask, double factor) {
     auto found = Shapes().find(name);
     if (found == Shapes().end()) {
         return false;
@@ -150,8 +150,8 @@ bool DrawShape(const std::string& name, CoverageMask& mask, int scale) {
             int covered = 0;
             for (int sy = 0; sy < kSamples; ++sy) {
                 for (int sx = 0; sx < kSamples; ++sx) {
-                    Point p{(x + (sx + 0.5) / kSamples - centreX) / scale,
-                            (y + (sy + 0.5) / kSamples - centreY) / scale};
+                    Point p{(x + (sx + 0.5) / kSamples - centreX) / factor,
+                            (y + (sy + 0.5) / kSamples - centreY) / factor};
                     bool inside = false;
                     for (const Part& part : found->second) {
                         if (InPart(part, p)) {

@@ -11,7 +11,7 @@
 namespace skingen {
 
 // False when the name is not a known shape.
-bool DrawShape(const std::string& name, CoverageMask& mask, int scale);
+bool DrawShape(const std::string& name, CoverageMask& mask, double factor);
 std::vector<std::string> ShapeNames();
 
 } // namespace skingen

@@ -30,29 +30,37 @@ std::string PictureName(const SkinDescription& skin, const std::string& file, in
     return skin.name + "_" + file + (scale == 2 ? "_VGA.PNG" : ".png");
 }
 
-std::string WriteSkin(const SkinDescription& skin, const std::string& source,
-                      const std::filesystem::path& fontPath, const std::filesystem::path& outputFolder) {
+std::string WritePictures(const SkinDescription& skin, const std::filesystem::path& fontPath, double factor,
+                          const std::filesystem::path& outputFolder, int nameScale) {
     TextPainter text;
     if (std::string error = text.LoadFont(fontPath.string()); !error.empty()) {
         return error;
     }
-    for (int scale : {1, 2}) {
-        for (const FaceSpec& face : skin.faces) {
-            std::string path = (outputFolder / PictureName(skin, face.file, scale)).string();
-            if (std::string error = WritePng(PaintFace(face, skin, scale), path); !error.empty()) {
-                return error;
-            }
+    for (const FaceSpec& face : skin.faces) {
+        std::string path = (outputFolder / PictureName(skin, face.file, nameScale)).string();
+        if (std::string error = WritePng(PaintFace(face, skin, factor), path); !error.empty()) {
+            return error;
         }
-        for (const StripSpec& strip : skin.strips) {
-            std::string error;
-            Canvas canvas = PaintStrip(strip, skin, scale, text, error);
-            if (!error.empty()) {
-                return error;
-            }
-            if (error = WritePng(canvas, (outputFolder / PictureName(skin, strip.file, scale)).string());
-                !error.empty()) {
-                return error;
-            }
+    }
+    for (const StripSpec& strip : skin.strips) {
+        std::string error;
+        Canvas canvas = PaintStrip(strip, skin, factor, text, error);
+        if (!error.empty()) {
+            return error;
+        }
+        if (error = WritePng(canvas, (outputFolder / PictureName(skin, strip.file, nameScale)).string());
+            !error.empty()) {
+            return error;
+        }
+    }
+    return {};
+}
+
+std::string WriteSkin(const SkinDescription& skin, const std::string& source,
+                      const std::filesystem::path& fontPath, const std::filesystem::path& outputFolder) {
+    for (int scale : {1, 2}) {
+        if (std::string error = WritePictures(skin, fontPath, scale, outputFolder, scale); !error.empty()) {
+            return error;
         }
     }
     std::filesystem::path skinFile = outputFolder / (skin.name + ".sip");

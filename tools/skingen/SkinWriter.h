@@ -17,6 +17,12 @@ std::string SkinFileText(const SkinDescription& skin, const std::string& source)
 // The picture file name of an element at scale 1 or 2.
 std::string PictureName(const SkinDescription& skin, const std::string& file, int scale);
 
+// Writes the skin's pictures drawn at `factor` (whole or fractional) into
+// a folder, under the names of the pictures at scale `nameScale` (1 or 2).
+// Empty on success, else what went wrong.
+std::string WritePictures(const SkinDescription& skin, const std::filesystem::path& fontPath, double factor,
+                          const std::filesystem::path& outputFolder, int nameScale);
+
 // Empty on success, else what went wrong.
 std::string WriteSkin(const SkinDescription& skin, const std::string& source,
                       const std::filesystem::path& fontPath, const std::filesystem::path& outputFolder);

@@ -12,10 +12,10 @@ constexpr float kThreshold = 0.2f;
 
 } // namespace
 
-Canvas PaintStrip(const StripSpec& strip, const SkinDescription& skin, int scale, TextPainter& text,
+Canvas PaintStrip(const StripSpec& strip, const SkinDescription& skin, double factor, TextPainter& text,
                   std::string& error) {
-    const int frameWidth = strip.frameWidth * scale;
-    const int height = strip.height * scale;
+    const int frameWidth = ScaledPixels(strip.frameWidth, factor);
+    const int height = ScaledPixels(strip.height, factor);
     Canvas canvas(frameWidth * static_cast<int>(strip.frames.size()), height, kTransparent);
     Rgb ink = *skin.FindPaint(strip.ink);
     Rgb matte = *skin.FindPaint(strip.matte);
@@ -23,8 +23,8 @@ Canvas PaintStrip(const StripSpec& strip, const SkinDescription& skin, int scale
         const FrameSpec& frame = strip.frames[index];
         CoverageMask mask(frameWidth, height);
         if (frame.isText) {
-            error = text.Draw(frame.value, mask, strip.textSize, scale, strip.alignLeft);
-        } else if (!DrawShape(frame.value, mask, scale)) {
+            error = text.Draw(frame.value, mask, strip.textSize, factor, strip.alignLeft);
+        } else if (!DrawShape(frame.value, mask, factor)) {
             error = "unknown shape " + frame.value;
         }
         if (!error.empty()) {

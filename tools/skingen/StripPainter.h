@@ -12,7 +12,7 @@
 namespace skingen {
 
 // error is set, and the canvas unusable, when a frame cannot be drawn.
-Canvas PaintStrip(const StripSpec& strip, const SkinDescription& skin, int scale, TextPainter& text,
+Canvas PaintStrip(const StripSpec& strip, const SkinDescription& skin, double factor, TextPainter& text,
                   std::string& error);
 
 } // namespace skingen

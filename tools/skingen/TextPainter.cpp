@@ -1,5 +1,7 @@
 #include "TextPainter.h"
 
+#include "Canvas.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -30,6 +32,11 @@ struct InkBox {
     int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
     [[nodiscard]] bool Empty() const { return left > right; }
 };
+
+// A design pixel's margin at the factor, never less than a pixel.
+int Margin(double factor) {
+    return std::max(1, ScaledPixels(1, factor));
+}
 
 } // namespace
 
@@ -108,18 +115,18 @@ bool TextPainter::MeasureInk(const std::vector<char32_t>& codes, int pixels, int
     return true;
 }
 
-int TextPainter::FittingSize(const std::string& text, int width, int height, int size, int scale) {
+int TextPainter::FittingSize(const std::string& text, int width, int height, int size, double factor) {
     const std::vector<char32_t> codes = DecodeUtf8(text);
     if (!CheckGlyphs(text, codes).empty()) {
         return 0;
     }
-    const int margin = scale;
+    const int margin = Margin(factor);
     for (int fitting = size; fitting >= 4; --fitting) {
         int left = 0;
         int top = 0;
         int inkWidth = 0;
         int inkHeight = 0;
-        if (!MeasureInk(codes, fitting * scale, left, top, inkWidth, inkHeight)) {
+        if (!MeasureInk(codes, ScaledPixels(fitting, factor), left, top, inkWidth, inkHeight)) {
             return 0;
         }
         if (inkWidth <= width - 2 * margin && inkHeight <= height - margin) {
@@ -129,14 +136,14 @@ int TextPainter::FittingSize(const std::string& text, int width, int height, int
     return 0;
 }
 
-std::string TextPainter::Draw(const std::string& text, CoverageMask& mask, int size, int scale,
+std::string TextPainter::Draw(const std::string& text, CoverageMask& mask, int size, double factor,
                               bool alignLeft) {
     std::vector<char32_t> codes = DecodeUtf8(text);
     if (std::string error = CheckGlyphs(text, codes); !error.empty()) {
         return error;
     }
-    int margin = scale;
-    for (int pixels = size * scale; pixels >= 4 * scale; --pixels) {
+    const int margin = Margin(factor);
+    for (int pixels = ScaledPixels(size, factor); pixels >= ScaledPixels(4, factor); --pixels) {
         int left = 0;
         int top = 0;
         int inkWidth = 0;

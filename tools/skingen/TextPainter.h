@@ -1,6 +1,6 @@
 // Draws short texts into coverage masks with FreeType. A text is drawn at
 // the largest pixel size up to the asked one at which its ink fits the mask
-// with a one-pixel margin (at scale 2, a two-pixel margin).
+// with a margin of one design pixel (at a factor of 2, two pixels).
 #pragma once
 
 #include "CoverageMask.h"
@@ -26,10 +26,10 @@ class TextPainter {
     // Draws UTF-8 text centred in the mask, or from its left margin when
     // alignLeft is set. Empty on success; an error names a character the
     // font lacks or a text that cannot fit.
-    std::string Draw(const std::string& text, CoverageMask& mask, int size, int scale, bool alignLeft);
+    std::string Draw(const std::string& text, CoverageMask& mask, int size, double factor, bool alignLeft);
     // The largest size up to `size` at which Draw puts the text into a mask
     // of width x height without making it smaller; 0 when it fits at none.
-    int FittingSize(const std::string& text, int width, int height, int size, int scale);
+    int FittingSize(const std::string& text, int width, int height, int size, double factor);
 
   private:
     std::string CheckGlyphs(const std::string& text, const std::vector<char32_t>& codes) const;
