@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace skingen {
@@ -25,6 +26,20 @@ double Distance(const Box& box, double x, double y) {
 
 bool InAny(const std::vector<Box>& boxes, double x, double y) {
     return std::any_of(boxes.begin(), boxes.end(), [&](const Box& box) { return Distance(box, x, y) < 0; });
+}
+
+// Where a pixel lies against a union of boxes: wholly inside, wholly
+// outside, or across an edge. A box's distance changes by at most the
+// distance moved, so a pixel whose centre is more than half its diagonal
+// from every edge has all its samples on one side.
+enum class Side { Inside, Outside, Edge };
+Side PixelSide(const std::vector<Box>& boxes, int x, int y) {
+    constexpr double kHalfDiagonal = 0.7072;
+    double nearest = std::numeric_limits<double>::infinity();
+    for (const Box& box : boxes) {
+        nearest = std::min(nearest, Distance(box, x + 0.5, y + 0.5));
+    }
+    return nearest < -kHalfDiagonal ? Side::Inside : nearest > kHalfDiagonal ? Side::Outside : Side::Edge;
 }
 
 } // namespace
@@ -80,10 +95,23 @@ Canvas PaintFace(const FaceSpec& face, const SkinDescription& skin, double facto
                 double red = 0;
                 double green = 0;
                 double blue = 0;
+                const Side outerSide = PixelSide(outer, x, y);
+                const Side fillSide = outerSide == Side::Inside ? PixelSide(fill, x, y) : Side::Edge;
                 for (int sy = 0; sy < kSamples; ++sy) {
+                    const double py = y + (sy + 0.5) / kSamples;
+                    if (outerSide == Side::Outside || fillSide != Side::Edge) {
+                        // One colour along the sample row: the sums come out
+                        // as the samples' would, as they add whole numbers.
+                        const Rgb colour = outerSide == Side::Outside ? corner
+                                           : fillSide == Side::Inside ? fillAt(py)
+                                                                      : edge;
+                        red += kSamples * colour.red;
+                        green += kSamples * colour.green;
+                        blue += kSamples * colour.blue;
+                        continue;
+                    }
                     for (int sx = 0; sx < kSamples; ++sx) {
                         double px = x + (sx + 0.5) / kSamples;
-                        double py = y + (sy + 0.5) / kSamples;
                         Rgb colour = !InAny(outer, px, py) ? corner : InAny(fill, px, py) ? fillAt(py) : edge;
                         red += colour.red;
                         green += colour.green;

@@ -4,7 +4,7 @@
 
 namespace skingen {
 
-std::string WritePng(const Canvas& canvas, const std::string& path) {
+std::string WritePng(const Canvas& canvas, const std::string& path, PngCompression compression) {
     if (canvas.Width() == 0 || canvas.Height() == 0) {
         return "empty picture for " + path;
     }
@@ -12,8 +12,7 @@ std::string WritePng(const Canvas& canvas, const std::string& path) {
     rows.width = canvas.Width();
     rows.height = canvas.Height();
     rows.row = [&canvas](int32_t y) { return canvas.Row(y); };
-    // The smallest files: they are shipped.
-    rows.compressionLevel = 9;
+    rows.compressionLevel = compression == PngCompression::Smallest ? 9 : 1;
     return platform::WritePng(rows, path) ? std::string() : "cannot write " + path;
 }
 

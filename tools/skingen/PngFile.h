@@ -9,7 +9,12 @@
 
 namespace skingen {
 
+// Shipped pictures are made as small as they can be; pictures made while a
+// keyboard starts are made quickly.
+enum class PngCompression { Smallest, Fastest };
+
 // Returns an empty text on success, else what went wrong.
-std::string WritePng(const Canvas& canvas, const std::string& path);
+std::string WritePng(const Canvas& canvas, const std::string& path,
+                     PngCompression compression = PngCompression::Smallest);
 
 } // namespace skingen

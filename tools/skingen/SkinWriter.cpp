@@ -31,14 +31,15 @@ std::string PictureName(const SkinDescription& skin, const std::string& file, in
 }
 
 std::string WritePictures(const SkinDescription& skin, const std::filesystem::path& fontPath, double factor,
-                          const std::filesystem::path& outputFolder, int nameScale) {
+                          const std::filesystem::path& outputFolder, int nameScale,
+                          PngCompression compression) {
     TextPainter text;
     if (std::string error = text.LoadFont(fontPath.string()); !error.empty()) {
         return error;
     }
     for (const FaceSpec& face : skin.faces) {
         std::string path = (outputFolder / PictureName(skin, face.file, nameScale)).string();
-        if (std::string error = WritePng(PaintFace(face, skin, factor), path); !error.empty()) {
+        if (std::string error = WritePng(PaintFace(face, skin, factor), path, compression); !error.empty()) {
             return error;
         }
     }
@@ -48,7 +49,8 @@ std::string WritePictures(const SkinDescription& skin, const std::filesystem::pa
         if (!error.empty()) {
             return error;
         }
-        if (error = WritePng(canvas, (outputFolder / PictureName(skin, strip.file, nameScale)).string());
+        if (error = WritePng(canvas, (outputFolder / PictureName(skin, strip.file, nameScale)).string(),
+                             compression);
             !error.empty()) {
             return error;
         }
@@ -59,7 +61,7 @@ std::string WritePictures(const SkinDescription& skin, const std::filesystem::pa
 std::string WriteSkin(const SkinDescription& skin, const std::string& source,
                       const std::filesystem::path& fontPath, const std::filesystem::path& outputFolder) {
     for (int scale : {1, 2}) {
-        if (std::string error = WritePictures(skin, fontPath, scale, outputFolder, scale); !error.empty()) {
+        if (std::string error = WritePictures(skin, fontPath, scale, outputFolder, scale, PngCompression::Smallest); !error.empty()) {
             return error;
         }
     }

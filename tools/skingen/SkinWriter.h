@@ -4,6 +4,7 @@
 // derives for high-resolution screens.
 #pragma once
 
+#include "PngFile.h"
 #include "SkinDescription.h"
 
 #include <filesystem>
@@ -21,7 +22,8 @@ std::string PictureName(const SkinDescription& skin, const std::string& file, in
 // a folder, under the names of the pictures at scale `nameScale` (1 or 2).
 // Empty on success, else what went wrong.
 std::string WritePictures(const SkinDescription& skin, const std::filesystem::path& fontPath, double factor,
-                          const std::filesystem::path& outputFolder, int nameScale);
+                          const std::filesystem::path& outputFolder, int nameScale,
+                          PngCompression compression);
 
 // Empty on success, else what went wrong.
 std::string WriteSkin(const SkinDescription& skin, const std::string& source,
