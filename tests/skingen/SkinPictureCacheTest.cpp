@@ -1,5 +1,6 @@
-#include "Canvas.h"
 #include "SkinPictureCache.h"
+
+#include "Canvas.h"
 #include "platform/HostFile.h"
 
 #include <filesystem>
@@ -32,9 +33,8 @@ constexpr const char* kTones = "paint top 200 210 220\n"
 class SkinPictureCacheTest : public testing::Test {
   protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("skin-cache-" + std::to_string(getpid()) + "-" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ = fs::temp_directory_path() / ("skin-cache-" + std::to_string(getpid()) + "-" +
+                                             testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_ / "source");
         Write(root_ / "source" / "tiny.skin", kDescription);

@@ -51,8 +51,8 @@ Canvas PaintFace(const FaceSpec& face, const SkinDescription& skin, double facto
     // of w + 1. A stretched face repeats a middle column, which on a notched
     // face is a piece of the top edge inside the notch, so a notched face is
     // drawn as wide as its key is shown and copied as it is.
-    const int columns = face.notch > 0 ? ScaledPixels(face.halfWidth - 1, factor) + 1
-                                       : ScaledPixels(face.halfWidth, factor);
+    const int columns =
+        face.notch > 0 ? ScaledPixels(face.halfWidth - 1, factor) + 1 : ScaledPixels(face.halfWidth, factor);
     const int rows = ScaledPixels(face.height, factor);
     const double width = columns;
     const double height = rows;

@@ -61,7 +61,9 @@ std::string WritePictures(const SkinDescription& skin, const std::filesystem::pa
 std::string WriteSkin(const SkinDescription& skin, const std::string& source,
                       const std::filesystem::path& fontPath, const std::filesystem::path& outputFolder) {
     for (int scale : {1, 2}) {
-        if (std::string error = WritePictures(skin, fontPath, scale, outputFolder, scale, PngCompression::Smallest); !error.empty()) {
+        if (std::string error =
+                WritePictures(skin, fontPath, scale, outputFolder, scale, PngCompression::Smallest);
+            !error.empty()) {
             return error;
         }
     }
