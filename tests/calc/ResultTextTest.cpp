@@ -132,6 +132,34 @@ TEST(AnswerDisplayTest, SwitchesToScientificFormatAndStaysThere) {
     EXPECT_EQ(large.displayFormat(), kScientific);
 }
 
+TEST(AnswerDisplayTest, OnlyANumberShownIsAnAnswerAndKeepsItsStyle) {
+    AnswerDisplay display(u"European");
+    // The shown text, whether it is an answer, and the previous answer
+    // with its style after it.
+    const struct {
+        int error;
+        double value;
+        const char* shown;
+        bool answer;
+        const char* previous;
+    } cases[] = {
+        {0, 0.5, "0,5", true, "0,5"},
+        {-5, 0, "Division error", false, "0,5"},
+        {0, 6e305, "Out of range error", false, "0,5"},
+        {0, std::numeric_limits<double>::infinity(), "Out of range error", false, "0,5"},
+        {0, 2, "2.0000000000e+00", true, "2.0000000000e+00"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ToUtf8(display.ShowAnswer(c.error, RealAnswer(c.value), true)), c.shown);
+        EXPECT_EQ(display.shownAnswer(), c.answer) << c.shown;
+        EXPECT_EQ(ToUtf8(display.previousAnswer()), c.previous) << c.shown;
+        EXPECT_EQ(ToUtf8(display.previousAnswerStyle()), "European") << c.shown;
+    }
+    display.setNumberStyle(u"US");
+    EXPECT_EQ(ToUtf8(display.previousAnswerStyle()), "European")
+        << "the answer keeps the style it was shown in";
+}
+
 TEST(AnswerDisplayTest, OtherStylesLeaveNumbersUngrouped) {
     AnswerDisplay display(u"Metric");
     EXPECT_EQ(ToUtf8(display.ShowAnswer(0, RealAnswer(1234.5), true)), "1234.5");
