@@ -20,6 +20,7 @@
 #include "platform/Text.h"
 #include "platform/WindowTypes.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -47,6 +48,18 @@ struct BackendInput {
     bool toggle = false;
     // The user asked for the panel's menu (the other mouse button).
     bool menu = false;
+    // What precedes the caret may no longer be what the keyboard typed:
+    // the focus moved, or the pointer was pressed in another window. The
+    // word being typed is then forgotten.
+    bool caretMoved = false;
+    // The focused text field's text before the caret, when the backend can
+    // read it (an input method's surrounding text): the word being typed
+    // is then its last word, rather than what the keyboard typed.
+    std::optional<platform::Text> textBeforeCaret;
+    // Whether the focused field is private (a password), when the backend's
+    // focus watchers learned it since the last poll; nothing typed into a
+    // private field is learned.
+    std::optional<bool> privateField;
     // The user asked to close the cover without sending (Escape).
     bool cancel = false;
     // The language named after the system's keyboard layout ("ru",
@@ -107,6 +120,15 @@ class Backend {
     virtual void Character(char16_t unit) = 0;
     // A whole text (what the full-screen keyboard leaves), typed in one go.
     virtual void TypeText(platform::TextView text) = 0;
+    // Finishes the word before the caret with the suggestion the user
+    // took, `typed` being the part of it that is there already: types the
+    // rest and a blank. A backend that edits the field's text (an input
+    // method) may replace the typed part with the whole word instead.
+    virtual void CompleteWord(platform::TextView typed, platform::TextView word) {
+        platform::Text rest(word.substr(std::min(typed.size(), word.size())));
+        rest.push_back(u' ');
+        TypeText(rest);
+    }
     // Lets go of every key the output holds down (at the end).
     virtual void ReleaseKeys() = 0;
     // What the user has selected in the focused program (the full-screen

@@ -4,11 +4,15 @@
 #include "desktop/FullScreenKeyboard.h"
 #include "desktop/PanelMenu.h"
 #include "desktop/SettingsSocket.h"
+#include "desktop/StripPanel.h"
+#include "desktop/WordStrip.h"
+#include "desktop/WordSuggestions.h"
 #include "desktop/X11Backend.h"
 #ifdef QUILLET_WAYLAND
 #include "desktop/wayland/WaylandBackend.h"
 #endif
 #include "device/Handheld.h"
+#include "device/ProgramOptions.h"
 #include "device/RealTimeTurn.h"
 #include "platform/Clock.h"
 #include "platform/EventLoop.h"
@@ -24,8 +28,10 @@
 #include "program/InstallLayout.h"
 #include "skin/InstalledLanguages.h"
 #include "skin/ModuleValues.h"
+#include "skin/SkinFile.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -105,6 +111,61 @@ void StartSettingsWindow(const DesktopOptions& options) {
     waitpid(child, nullptr, 0);
 }
 
+// Where the words the user finished are counted, one file a language.
+std::filesystem::path LearnedWordsFolder() {
+    return device::UserDataFolder("quillet-desktop");
+}
+
+// The settings socket's request that makes the running keyboard forget
+// what it learned.
+constexpr std::string_view kForgetWordsRequest = "forget-words";
+
+// The name of the language the panel's alphabet shows (its file's name,
+// "US" or "fr-bepo"); empty when none answers.
+std::string ShownLanguage(device::Handheld& handheld) {
+    platform::WindowManager& windows = handheld.device().windows();
+    const uint32_t message = windows.RegisterMessage(u"QuilletShownLanguage");
+    std::array<char16_t, 64> name{};
+    for (const platform::WindowHandle child : windows.GetChildren(handheld.sip().Window())) {
+        const platform::LResult length = windows.Send(child, message, name.size(),
+                                                      reinterpret_cast<platform::LParam>(name.data()));
+        if (length > 0 && static_cast<size_t>(length) <= name.size()) {
+            return platform::ToUtf8(platform::TextView(name.data(), static_cast<size_t>(length)));
+        }
+    }
+    return {};
+}
+
+// Points the skin's look-ups at the device's installation.
+void FindSkins(platform::Device& device) {
+    auto folder = device.registry().ReadText(platform::registry_root::CurrentUser,
+                                             u"Software\\Norvane\\Quillet", u"install_path");
+    skin::Module().InstallFolder = folder.value_or(platform::Text());
+}
+
+// The strip's look from the skin and the key font the settings name.
+StripLook StripLookOf(const DesktopSettings& desktopSettings) {
+    const std::vector<std::string> names = {"SkinName", "KeyFontName", "KeyFontSize"};
+    const Verdict values = desktopSettings.Get(names);
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < values.text.size();) {
+        const size_t end = std::min(values.text.find('\n', start), values.text.size());
+        lines.push_back(values.text.substr(start, end - start));
+        start = end + 1;
+    }
+    StripLook look;
+    if (!values.ok || lines.size() != names.size()) {
+        return look;
+    }
+    const platform::Text skinName = platform::FromUtf8(lines[0]);
+    look.background = skin::SkinColour(u"Alphabet_bkgr", skinName);
+    look.text = skin::SkinColour(u"Lang_Text_color", skinName);
+    look.divider = skin::SkinColour(u"LED_border", skinName);
+    look.fontName = platform::FromUtf8(lines[1]);
+    look.fontSize = std::atoi(lines[2].c_str());
+    return look;
+}
+
 // Prints what a request's verdict says: the values on stdout, a refusal on
 // stderr. The exit code: 0, or 1 when refused.
 int Report(const Verdict& verdict) {
@@ -176,7 +237,20 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
     if (!StartDevice(*handheld)) {
         return 1;
     }
+    DesktopSettings desktopSettings;
+    const settings::Setting& suggestionsSetting = *settings::FindSetting("WordSuggestions");
+    // Without suggestions at the start the panel has no strip; turned off
+    // later, the strip stays empty until the next start.
+    const bool suggestionsOn = desktopSettings.Saved(suggestionsSetting) == "1";
+    const int32_t panelWidth = device.screen().Width();
+    const int32_t keysHeight = handheld->sip().Height();
+    StripPanel panel(panelWidth, keysHeight, suggestionsOn ? SuggestionStrip::HeightOver(keysHeight) : 0);
+    WordSuggestions words(options.dataDir, LearnedWordsFolder());
+    WordStrip wordStrip(words, panelWidth, std::max(1, panel.stripHeight()));
+    wordStrip.SetOn(suggestionsOn);
+    StripLook stripLook;
     handheld->sip().Callback().SetOutput([&](uint32_t message, uintptr_t wParam) {
+        wordStrip.Follow(message, wParam);
         if (message == platform::msg::KeyDown) {
             backend.KeyDown(static_cast<uint8_t>(wParam));
         } else if (message == platform::msg::KeyUp) {
@@ -186,7 +260,6 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
         }
     });
 
-    DesktopSettings desktopSettings;
     const settings::Setting& edgeSetting = *settings::FindSetting("PanelEdge");
     const settings::Setting& autoShowSetting = *settings::FindSetting("AutoShow");
     // Shown or hidden in this one place, whatever tells the focus: where the
@@ -210,6 +283,8 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
             panelWanted = !autoShow || textFocus;
         } else if (&setting == &followSetting) {
             followLayout = value == "1";
+        } else if (&setting == &suggestionsSetting) {
+            wordStrip.SetOn(value == "1");
         }
     });
     std::string error;
@@ -218,13 +293,11 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
         std::fprintf(stderr, "quillet-desktop: settings cannot reach this keyboard: %s\n", error.c_str());
     }
 
-    const int32_t panelWidth = device.screen().Width();
-    const int32_t panelHeight = handheld->sip().Height();
     // --top wins over the saved edge.
     if (options.edge != Edge::Top) {
         edge = EdgeNamed(desktopSettings.Saved(edgeSetting));
     }
-    if (!backend.OpenPanel(panelWidth, panelHeight, options.scale, edge, error)) {
+    if (!backend.OpenPanel(panel.width(), panel.height(), options.scale, edge, error)) {
         std::fprintf(stderr, "quillet-desktop: %s\n", error.c_str());
         return 3;
     }
@@ -237,12 +310,31 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
     bool covered = false;
     // Where the shown surface's picture is on the device screen.
     auto origin = [&]() { return covered ? platform::Point{0, 0} : handheld->sip().Origin(); };
+    // The panel's picture is the strip above the keys; the cover shows the
+    // device screen itself.
     auto present = [&](const platform::Rect& changed) {
-        backend.Present(covered ? Surface::Cover : Surface::Panel, device.screen().bitmap(), origin(),
-                        changed);
+        if (covered) {
+            backend.Present(Surface::Cover, device.screen().bitmap(), origin(), changed);
+        } else if (const platform::Rect keys = panel.TakeKeys(device.screen().bitmap(), origin(), changed);
+                   !keys.IsEmpty()) {
+            backend.Present(Surface::Panel, panel.picture(), {0, 0}, keys);
+        }
+    };
+    // Draws the strip when what it offers changed (or `always`).
+    auto presentStrip = [&](bool always) {
+        if (panel.stripHeight() > 0 && (always || wordStrip.NeedsDrawing())) {
+            const platform::Rect strip = panel.TakeStrip(wordStrip.Draw(device.fonts(), stripLook));
+            if (!covered) {
+                backend.Present(Surface::Panel, panel.picture(), {0, 0}, strip);
+            }
+        }
     };
     device.loop().RunUntilIdle();
     device.screen().TakeChangedArea();
+    words.SetLanguage(ShownLanguage(*handheld));
+    FindSkins(device);
+    stripLook = StripLookOf(desktopSettings);
+    presentStrip(true);
     present(device.screen().Bounds());
 
     bool quit = false;
@@ -256,14 +348,15 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
     };
     // While the panel's menu is open it shows instead of the panel and
     // takes the panel's pen.
-    PanelMenu menu(panelWidth, panelHeight);
+    PanelMenu menu(panel.width(), panel.height());
     bool menuOpen = false;
     auto openMenu = [&](bool open) {
         menuOpen = open;
         if (open) {
             backend.Present(Surface::Panel, menu.Draw(device.fonts(), edge), {0, 0},
-                            {0, 0, panelWidth, panelHeight});
+                            {0, 0, panel.width(), panel.height()});
         } else {
+            presentStrip(true);
             present(device.screen().Bounds());
         }
     };
@@ -309,7 +402,26 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
             }
         }
         if (settingsServer) {
-            settingsServer->Serve([&](std::string_view request) { return desktopSettings.Answer(request); });
+            settingsServer->Serve([&](std::string_view request) {
+                if (request == kForgetWordsRequest) {
+                    words.Forget();
+                    return std::string("0\n");
+                }
+                std::string answer = desktopSettings.Answer(request);
+                // A new skin or key font: the strip follows.
+                stripLook = StripLookOf(desktopSettings);
+                presentStrip(true);
+                return answer;
+            });
+        }
+        if (input.caretMoved) {
+            wordStrip.Forget();
+        }
+        if (input.textBeforeCaret) {
+            wordStrip.SetTextBefore(*input.textBeforeCaret);
+        }
+        if (input.privateField) {
+            wordStrip.SetPrivateField(*input.privateField);
         }
         if (followLayout && !input.systemLanguage.empty()) {
             ShowSystemLanguage(device, input.systemLanguage);
@@ -319,10 +431,19 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
         }
         pen.clear();
         const platform::Point at = origin();
-        for (const BackendInput::Pen& event : input.pen) {
+        for (BackendInput::Pen event : input.pen) {
             if (menuOpen && event.surface == Surface::Panel) {
                 if (event.event.kind == platform::InputEvent::Kind::PenUp) {
                     choose(menu.ChoiceAt(event.event.point));
+                }
+            } else if (event.surface == Surface::Panel && !covered &&
+                       panel.Route(event.event) == StripPanel::Part::Strip) {
+                if (event.event.kind == platform::InputEvent::Kind::PenUp) {
+                    if (const std::optional<int> cell = wordStrip.strip().CellAt(event.event.point)) {
+                        if (std::optional<WordStrip::Taken> taken = wordStrip.Take(*cell)) {
+                            backend.CompleteWord(taken->typed, taken->word);
+                        }
+                    }
                 }
             } else if ((event.surface == Surface::Cover) == covered) {
                 pen.push_back(
@@ -337,11 +458,14 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
         if (fullScreen->RestoreScreen()) {
             changed = device::RunTurn(device, {});
         }
+        // The strip too is drawn whole on a surface newly shown.
+        bool stripWhole = false;
         if (!covered && panelShown != panelWanted) {
             showPanel(panelWanted);
             menuOpen = false;
             // A surface newly shown is drawn whole.
             changed = device.screen().Bounds();
+            stripWhole = true;
         }
         if (fullScreen->WantsCover() != covered) {
             if (covered) {
@@ -356,14 +480,22 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
             }
             // A surface newly shown is drawn whole.
             changed = device.screen().Bounds();
+            stripWhole = true;
         }
+        // The language key, the system's layout or the settings may have
+        // changed the language.
+        words.SetLanguage(ShownLanguage(*handheld));
         if (!changed.IsEmpty() && !menuOpen) {
             present(changed);
+        }
+        if (!menuOpen) {
+            presentStrip(stripWhole);
         }
         // Typed only now that the cover is gone: the focused program, which
         // kept the focus all along, gets the keys.
         if (std::optional<platform::Text> result = fullScreen->TakeResult()) {
             backend.TypeText(*result);
+            wordStrip.Forget();
         }
         backend.EndTurn();
 
@@ -377,12 +509,16 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
         // The first time nothing happens after the start, the start's freed
         // buffers at the top of the heap go back to the system.
         const int requests = settingsServer ? settingsServer->descriptor() : -1;
-        if (!backend.Wait(device::TurnWait(device, settled ? kLongestWait : kSettlingWait), requests) &&
-            !settled) {
-            settled = true;
-            malloc_trim(0);
+        if (!backend.Wait(device::TurnWait(device, settled ? kLongestWait : kSettlingWait), requests)) {
+            // Idle: what was learned goes to the disk.
+            words.SaveIfChanged();
+            if (!settled) {
+                settled = true;
+                malloc_trim(0);
+            }
         }
     }
+    words.SaveIfChanged();
     backend.ReleaseKeys();
     fullScreen.reset();
     handheld.reset();
@@ -491,6 +627,22 @@ int WriteSkinPreview(const DesktopOptions& options, const std::string& skinName,
     return 0;
 }
 
+int ForgetLearnedWords() {
+    // A running keyboard forgets what it holds, else it would write it again.
+    if (std::optional<std::string> answer = SendSettingsRequest(kForgetWordsRequest)) {
+        if (const Verdict verdict = DesktopSettings::ParseAnswer(*answer); !verdict.ok) {
+            std::fprintf(stderr, "quillet-desktop: %s\n", verdict.text.c_str());
+            return 1;
+        }
+    }
+    std::string error;
+    if (!WordSuggestions::DeleteLearnedFiles(LearnedWordsFolder(), error)) {
+        std::fprintf(stderr, "quillet-desktop: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 int ListDesktopLanguages(const DesktopOptions& options) {
     device::Handheld handheld(DeviceOptions(options));
     std::string error;
@@ -499,9 +651,7 @@ int ListDesktopLanguages(const DesktopOptions& options) {
         return 1;
     }
     platform::Device& device = handheld.device();
-    auto folder = device.registry().ReadText(platform::registry_root::CurrentUser,
-                                             u"Software\\Norvane\\Quillet", u"install_path");
-    skin::Module().InstallFolder = folder.value_or(platform::Text());
+    FindSkins(device);
     for (const platform::Text& name : skin::InstalledLanguages(device.files())) {
         std::printf("%s\n", platform::ToUtf8(name).c_str());
     }

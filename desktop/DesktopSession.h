@@ -57,6 +57,10 @@ int DesktopAutotext(const DesktopOptions& options, const std::string& replacemen
 int WriteSkinPreview(const DesktopOptions& options, const std::string& skinName,
                      const std::filesystem::path& file);
 
+// Deletes the words the user's keyboard learned, and makes a running
+// keyboard forget them. 0, or 1 with the reason on stderr.
+int ForgetLearnedWords();
+
 // Prints the languages the device has, one name a line, as the settings'
 // Languages list takes them; installs the package first when the device
 // has none. Returns the exit code: 0, or 1 when nothing can be installed.

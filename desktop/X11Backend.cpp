@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <iterator>
 #include <poll.h>
@@ -69,6 +70,7 @@ std::unique_ptr<X11Backend> X11Backend::Open(bool typing, std::string& error) {
             return nullptr;
         }
         backend->quitSignal_ = device::CatchQuitSignals();
+        backend->caretWatch_.emplace(backend->display_);
         XSetErrorHandler(ReportXError);
         backend->layoutWatch_ = std::make_unique<XkbLayoutWatch>(backend->display_);
     }
@@ -246,6 +248,13 @@ BackendInput X11Backend::Poll() {
         if (injector_.NoteMappingChange(event)) {
             continue;
         }
+        if (caretWatch_) {
+            const std::array<unsigned long, 2> ours = {panel_ ? panel_->handle() : 0,
+                                                       cover_ ? cover_->handle() : 0};
+            if (caretWatch_->Handle(event, ours, input.caretMoved)) {
+                continue;
+            }
+        }
         if (event.type == KeyPress && cover_ && event.xkey.keycode == escapeCode_) {
             input.cancel = true;
         } else if (event.type == SelectionRequest) {
@@ -271,6 +280,9 @@ BackendInput X11Backend::Poll() {
     injector_.FollowMapping();
     if (layoutWatch_) {
         input.systemLanguage = layoutWatch_->TakeChange();
+    }
+    if (caretWatch_ && caretWatch_->FocusMoved()) {
+        input.caretMoved = true;
     }
     return input;
 }

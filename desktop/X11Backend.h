@@ -10,10 +10,12 @@
 #include "desktop/KeyInjector.h"
 #include "desktop/KeyTranslator.h"
 #include "desktop/PanelWindow.h"
+#include "desktop/X11CaretWatch.h"
 #include "desktop/XkbLayoutWatch.h"
 #include "device/XConnection.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace desktop {
@@ -69,6 +71,8 @@ class X11Backend final : public Backend {
     std::unique_ptr<PanelWindow> cover_;
     // Only the keyboard itself follows the layout.
     std::unique_ptr<XkbLayoutWatch> layoutWatch_;
+    // Only the keyboard itself watches the caret.
+    std::optional<X11CaretWatch> caretWatch_;
     int quitSignal_ = -1;
     unsigned char escapeCode_ = 0; // grabbed while the cover shows
 };

@@ -10,6 +10,7 @@
 //   quillet-desktop --autotext | --set-autotext FILE|- (the autotext list, or a new one)
 //   quillet-desktop --list-languages (the languages the settings' Languages list takes)
 //   quillet-desktop --preview SKIN FILE.png (a picture of the panel in that skin)
+//   quillet-desktop --forget-words (deletes the words the suggestions learned)
 #include "desktop/DesktopSession.h"
 #include "desktop/StartOnLogin.h"
 #include "device/ProgramOptions.h"
@@ -34,12 +35,14 @@ void Usage(std::FILE* to) {
                  "       quillet-desktop [--root DIR] --list-languages\n"
                  "       quillet-desktop --preview SKIN FILE.png\n"
                  "       quillet-desktop --quit\n"
+                 "       quillet-desktop --forget-words\n"
                  "       quillet-desktop --start-on-login yes|no\n"
                  "Started while a keyboard runs, it shows or hides that one.\n");
 }
 
 // What the invocation does; at most one of them.
-enum class Command { Run, Set, Get, ListSettings, Autotext, SetAutotext, ListLanguages, Preview, Quit };
+enum class Command { Run, Set, Get, ListSettings, Autotext, SetAutotext, ListLanguages, Preview, Quit,
+                     ForgetWords };
 
 // The command an option names; Run for any other option.
 Command CommandNamed(const std::string& option) {
@@ -52,6 +55,7 @@ Command CommandNamed(const std::string& option) {
         {"--list-languages", Command::ListLanguages},
         {"--preview", Command::Preview},
         {"--quit", Command::Quit},
+        {"--forget-words", Command::ForgetWords},
     };
     for (const auto& [name, command] : kCommands) {
         if (option == name) {
@@ -119,8 +123,7 @@ bool ParseOptions(int argc, char** argv, desktop::DesktopOptions& options, Comma
         } else if (const Command named = CommandNamed(option); named != Command::Run) {
             if (command != Command::Run) {
                 return arguments.Refuse("one of --set, --get, --list-settings, --autotext, --set-autotext, "
-                                        "--list-languages, --preview "
-                                        "and --quit at a time");
+                                        "--list-languages, --preview, --quit and --forget-words at a time");
             }
             command = named;
             if (command == Command::SetAutotext) {
@@ -181,6 +184,8 @@ int main(int argc, char** argv) {
         return desktop::WriteSkinPreview(options, options.names[0], options.names[1]);
     case Command::Quit:
         return desktop::QuitRunningKeyboard(options);
+    case Command::ForgetWords:
+        return desktop::ForgetLearnedWords();
     case Command::Run:
         break;
     }

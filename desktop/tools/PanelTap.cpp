@@ -2,7 +2,9 @@
 // XTest pointer at each point, given in the panel's own pixels (the
 // 240 x 80 design, or 480 x 160 with --vga), so tests need not know the
 // window's place or scale. "X,Y-X2,Y2" drags from one point to the other;
-// "X,Y@MS" holds the pen MS milliseconds. Waits for the window first.
+// "X,Y@MS" holds the pen MS milliseconds; "suggestion:N" taps the N-th
+// cell (from 1, at the left) of the word suggestions' strip above the
+// keys. Waits for the window first.
 // --focus CLASS first gives the keyboard focus to the window of that
 // WM_CLASS (on a display without a window manager).
 // --cover taps the full-screen keyboard's cover window instead, at points
@@ -226,17 +228,31 @@ int main(int argc, char** argv) {
         attributes.width = width;
         attributes.height = height;
     }
+    // The keys fill the window's width and keep their proportions at its
+    // bottom; what is above them is the suggestions' strip, and a point
+    // above the keys (y below 0) is on it.
+    int stripHeight = 0;
+    if (!cover) {
+        const int keysHeight = static_cast<int>(
+            std::lround(static_cast<double>(attributes.width) * panelHeight / panelWidth));
+        const int stripPixels = std::max(0, attributes.height - keysHeight);
+        stripHeight = static_cast<int>(std::lround(static_cast<double>(stripPixels) * panelWidth / attributes.width));
+        originY += stripPixels;
+        attributes.height -= stripPixels;
+    }
     auto move = [&](int x, int y) {
         const int screenX = originX + (2 * x + 1) * attributes.width / (2 * panelWidth);
         const int screenY = originY + (2 * y + 1) * attributes.height / (2 * panelHeight);
         XTestFakeMotionEvent(display, -1, screenX, screenY, CurrentTime);
         XFlush(display);
     };
-    const desktop::TapPointer pointer{move, [&](bool down) {
+    const desktop::TapPointer pointer{move,
+                                      [&](bool down) {
                                           XTestFakeButtonEvent(display, button, down ? True : False,
                                                                CurrentTime);
                                           XFlush(display);
-                                      }};
+                                      },
+                                      panelWidth, stripHeight};
     const int result = desktop::PlayTaps(argc, argv, first, pointer);
     XSync(display, False);
     XCloseDisplay(display);

@@ -20,8 +20,19 @@ int PlayTaps(int argc, char** argv, int first, const TapPointer& pointer) {
         int y2 = 0;
         long hold = 30;
         const char* text = argv[i];
-        const bool drag = std::sscanf(text, "%d,%d-%d,%d", &x, &y, &x2, &y2) == 4;
-        if (!drag && std::sscanf(text, "%d,%d@%ld", &x, &y, &hold) < 2) {
+        int cell = 0;
+        const bool suggestion = std::sscanf(text, "suggestion:%d", &cell) == 1;
+        if (suggestion) {
+            if (pointer.stripHeight <= 0 || cell < 1 || cell > 3) {
+                std::fprintf(stderr, "tap: no suggestion %s\n", text);
+                return 2;
+            }
+            // The middle of the cell, one of three across the keys' width.
+            x = (2 * cell - 1) * pointer.width / 6;
+            y = -(pointer.stripHeight + 1) / 2;
+        }
+        const bool drag = !suggestion && std::sscanf(text, "%d,%d-%d,%d", &x, &y, &x2, &y2) == 4;
+        if (!drag && !suggestion && std::sscanf(text, "%d,%d@%ld", &x, &y, &hold) < 2) {
             std::fprintf(stderr, "tap: bad point '%s'\n", text);
             return 2;
         }

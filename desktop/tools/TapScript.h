@@ -1,6 +1,8 @@
 // The taps of quillet-desktop-tap, whatever pointer plays them: each
 // argument is "X,Y" (a tap), "X,Y@MS" (the pen held MS milliseconds) or
-// "X,Y-X2,Y2" (a drag), in the panel's own pixels.
+// "X,Y-X2,Y2" (a drag), in the keys' own pixels, or "suggestion:N" (a tap
+// on the N-th cell, from 1 at the left, of the suggestions' strip above
+// the keys).
 #pragma once
 
 #include <functional>
@@ -12,6 +14,11 @@ struct TapPointer {
     std::function<void(int x, int y)> move;
     // Presses or releases the left button.
     std::function<void(bool down)> button;
+    // The keys' width and the height of the strip above them (0 for
+    // none), in the keys' pixels: `move` takes the strip's points with y
+    // from -stripHeight to -1.
+    int width = 240;
+    int stripHeight = 0;
 };
 
 void PauseMilliseconds(long milliseconds);

@@ -5,6 +5,7 @@
 #include "desktop/wayland/WaylandConnection.h"
 #include "wlr-virtual-pointer-unstable-v1-client.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -78,10 +79,13 @@ int TapOnWayland(int argc, char** argv, int first, bool cover, unsigned int butt
         connection->virtualPointers(), connection->seat());
     const auto extentX = static_cast<uint32_t>(output.LogicalWidth());
     const auto extentY = static_cast<uint32_t>(output.LogicalHeight());
+    // The dock's picture is the suggestions' strip above the keys, which
+    // are a third as high as wide; points are the keys' own.
+    const int stripHeight = cover ? 0 : std::max(0, place.pictureHeight - place.pictureWidth / 3);
     const TapPointer taps{
         [&](int x, int y) {
             const int atX = place.x + (2 * x + 1) * place.width / (2 * place.pictureWidth);
-            const int atY = place.y + (2 * y + 1) * place.height / (2 * place.pictureHeight);
+            const int atY = place.y + (2 * (y + stripHeight) + 1) * place.height / (2 * place.pictureHeight);
             zwlr_virtual_pointer_v1_motion_absolute(pointer, Milliseconds(), static_cast<uint32_t>(atX),
                                                     static_cast<uint32_t>(atY), extentX, extentY);
             zwlr_virtual_pointer_v1_frame(pointer);
@@ -93,7 +97,8 @@ int TapOnWayland(int argc, char** argv, int first, bool cover, unsigned int butt
                                                 : WL_POINTER_BUTTON_STATE_RELEASED);
             zwlr_virtual_pointer_v1_frame(pointer);
             connection->Flush();
-        }};
+        },
+        place.pictureWidth, stripHeight};
     const int result = PlayTaps(argc, argv, first, taps);
     connection->Roundtrip();
     zwlr_virtual_pointer_v1_destroy(pointer);

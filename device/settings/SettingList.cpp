@@ -92,6 +92,11 @@ const Setting kSettings[] = {
      .title = "Follow the system's keyboard layout",
      .scope = SettingScope::DesktopOnly,
      .desktopDefault = "1"},
+    {.name = "WordSuggestions",
+     .kind = SettingKind::Switch,
+     .title = "Word suggestions that learn",
+     .scope = SettingScope::DesktopOnly,
+     .desktopDefault = "1"},
 };
 
 std::string JoinNames(const std::vector<platform::FileEntry>& files, TextView extension) {

@@ -29,6 +29,10 @@ uint32_t SelectLanguageMessage() {
     return platform::Device::Current().windows().RegisterMessage(u"QuilletSelectLanguage");
 }
 
+uint32_t ShownLanguageMessage() {
+    return platform::Device::Current().windows().RegisterMessage(u"QuilletShownLanguage");
+}
+
 void SetInstallFolder(platform::Text folder) {
     skin::Module().InstallFolder = std::move(folder);
 }

@@ -56,5 +56,11 @@ uint32_t TelecommunicationMessage();
 // a program of the same process (the desktop keyboard, following the
 // system's layout) makes the alphabet show one of its languages.
 uint32_t SelectLanguageMessage();
+// The number of the registered message "QuilletShownLanguage", with which
+// a program of the same process (the desktop keyboard's word suggestions)
+// asks which language the alphabet shows: its name is copied into the
+// buffer lParam points at, wParam characters at most, and the name's
+// length is the answer (0 when none is shown).
+uint32_t ShownLanguageMessage();
 
 } // namespace quillet

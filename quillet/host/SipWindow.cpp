@@ -12,6 +12,8 @@
 #include "skin/LoadedSkins.h"
 #include "skin/SkinFile.h"
 
+#include <algorithm>
+
 namespace quillet {
 
 using platform::Text;
@@ -218,7 +220,22 @@ platform::LResult SipWindow::WindowProcedure(uint32_t message, platform::WParam 
         const auto* name = reinterpret_cast<const char16_t*>(lParam);
         return name != nullptr && ShowLanguage(name) ? 1 : 0;
     }
+    if (message >= platform::msg::FirstRegistered && message == ShownLanguageMessage()) {
+        return static_cast<platform::LResult>(
+            CopyShownLanguage(reinterpret_cast<char16_t*>(lParam), static_cast<size_t>(wParam)));
+    }
     return Window::WindowProcedure(message, wParam, lParam);
+}
+
+size_t SipWindow::CopyShownLanguage(char16_t* buffer, size_t capacity) const {
+    // The file name without its folder and extension is the language's name.
+    TextView name = alphabet_.currentLanguagePath();
+    name = name.substr(name.find_last_of(u"\\/") + 1);
+    name = name.substr(0, name.rfind(u'.'));
+    if (buffer != nullptr) {
+        std::copy_n(name.begin(), std::min(capacity, name.size()), buffer);
+    }
+    return name.size();
 }
 
 bool SipWindow::ShowLanguage(TextView name) {

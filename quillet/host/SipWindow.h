@@ -69,6 +69,9 @@ class SipWindow : public platform::Window, public PanelSwitcher {
     bool CreateFunctionHost();
     void DestroyPanels();
     bool ShowLanguage(platform::TextView name);
+    // The shown language's name into the buffer, `capacity` characters at
+    // most; its whole length.
+    size_t CopyShownLanguage(char16_t* buffer, size_t capacity) const;
     platform::Rect PanelRect() const;
 
     AlphabetPanel alphabet_;

@@ -60,6 +60,13 @@ bool AlphabetPanel::SelectLanguage(int32_t index) {
     return true;
 }
 
+platform::TextView AlphabetPanel::currentLanguagePath() const {
+    if (currentLanguage_ < 0 || currentLanguage_ >= languageCount()) {
+        return {};
+    }
+    return languagePaths_[static_cast<size_t>(currentLanguage_)];
+}
+
 bool AlphabetPanel::ShowLanguage(TextView path) {
     for (size_t i = 0; i < languagePaths_.size(); ++i) {
         if (platform::EqualsIgnoringCase(languagePaths_[i], path) &&

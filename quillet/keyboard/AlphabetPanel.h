@@ -65,6 +65,8 @@ class AlphabetPanel : public KeyPanel {
     int32_t alternateKey() const { return alternateKey_; }
     int32_t languageCount() const { return static_cast<int32_t>(languagePaths_.size()); }
     int32_t currentLanguage() const { return currentLanguage_; }
+    // The shown language's file path; empty when none is shown.
+    platform::TextView currentLanguagePath() const;
     const LanguageSet& language() const { return language_; }
     int32_t gesturesOn() const { return gesturesOn_; }
 

@@ -132,7 +132,8 @@ TEST_F(SipWindowTest, LanguagesWithoutAFileAreLeftOutAndTheKeyboardStillTypes) {
 }
 
 // The desktop keyboard names the language of the system's layout; only a
-// language of the list is shown, found without regard to case.
+// language of the list is shown, found without regard to case. The
+// language shown is what the other message answers, cut to its buffer.
 TEST_F(SipWindowTest, TheSelectLanguageMessageShowsALanguageOfTheList) {
     skin::Preferences changed = ModulePreferences();
     changed.SetLanguages({u"US", u"French", u"German"});
@@ -148,15 +149,27 @@ TEST_F(SipWindowTest, TheSelectLanguageMessageShowsALanguageOfTheList) {
         platform::LResult answer;
         int32_t language;
         const char16_t* yLabel; // the key in the US y place
+        const char16_t* shown;
     } cases[] = {
-        {u"german", 1, 2, u"z"}, {u"Klingon", 0, 2, u"z"}, {u"..\\US", 0, 2, u"z"},
-        {nullptr, 0, 2, u"z"},   {u"US", 1, 0, u"y"},
+        {u"german", 1, 2, u"z", u"German"}, {u"Klingon", 0, 2, u"z", u"German"},
+        {u"..\\US", 0, 2, u"z", u"German"}, {nullptr, 0, 2, u"z", u"German"},
+        {u"US", 1, 0, u"y", u"US"},
+    };
+    auto shown = [&](size_t capacity) {
+        platform::Text name(capacity, u'#');
+        const platform::LResult length = windows().Send(sip_.Handle(), ShownLanguageMessage(), capacity,
+                                                        reinterpret_cast<platform::LParam>(name.data()));
+        return std::pair{length, name};
     };
     for (const Case& c : cases) {
         EXPECT_EQ(send(c.name), c.answer) << (c.name ? platform::ToUtf8(c.name) : "null");
         EXPECT_EQ(sip_.alphabet().currentLanguage(), c.language);
         ASSERT_NE(sip_.alphabet().language().Variant(20, 0, 0), nullptr);
         EXPECT_EQ(platform::Text(sip_.alphabet().language().Variant(20, 0, 0)->Label()), c.yLabel);
+        const platform::Text want(c.shown);
+        EXPECT_EQ(shown(want.size()), std::pair(static_cast<platform::LResult>(want.size()), want));
+        // A short buffer gets the start of the name, and the whole length.
+        EXPECT_EQ(shown(1), std::pair(static_cast<platform::LResult>(want.size()), want.substr(0, 1)));
     }
     // The alphabet made anew after another panel keeps the language shown
     // by name; new preferences start from their first language.
