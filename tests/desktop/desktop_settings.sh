@@ -8,7 +8,7 @@ bin=$1 build=$2 data=$3 work=$4
 rm -rf "$work"
 mkdir -p "$work/run"
 chmod 700 "$work/run"
-export XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/run"
+export XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/run" XDG_DATA_HOME="$work/share"
 
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &

@@ -6,8 +6,11 @@ set -euo pipefail
 bin=$1 build=$2 data=$3 work=$4
 rm -rf "$work"
 mkdir -p "$work"
-# The keyboard keeps the host's font matches in the cache folder.
+# The keyboard keeps the host's font matches in the cache folder and the
+# words it learns in the data folder.
 export XDG_CACHE_HOME="$work/cache"
+export XDG_DATA_HOME="$work/share"
+learned="$XDG_DATA_HOME/quillet-desktop/learned-english.txt"
 
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
@@ -103,6 +106,22 @@ expect "Caps Lock stays" "AAa" 14,40 38,40 38,40 14,40 38,40
 expect "Ctrl and c" "C-c" 10,72 78,56
 expect "Ctrl is released after one key" "C-ca" 10,72 78,56 38,40
 expect "autotext" "by the way ," 114,56 106,24 52,24 168,56
+# Word suggestions: a word finished twice (by a blank, then by Return) is
+# offered first after its first two letters, before the list's words;
+# taking it types the rest and a blank.
+quillet=(34,24 142,24 160,24 182,40 182,40 70,24 106,24)
+expect "a word typed twice is offered and taken" "quillet quillet<Return>quillet " \
+  "${quillet[@]}" 120,72 "${quillet[@]}" 230,40 34,24 142,24 suggestion:1
+# The list's own words come when nothing was learned: "th" offers "the".
+expect "a word of the list taken" "the " 106,24 128,40 suggestion:1
+# An empty cell types nothing, and a word cut short by a shortcut (Ctrl
+# and c) is not offered.
+expect "an empty cell and a shortcut" "C-cqu" 10,72 78,56 34,24 142,24 suggestion:3 suggestion:3
+# Turned off, the strip offers nothing and nothing is learned (the file's
+# count below stays at three).
+"$bin/quillet-desktop" --root "$work/root" --set WordSuggestions=0
+expect "suggestions off" "quillet qu" "${quillet[@]}" 120,72 34,24 142,24 suggestion:1
+"$bin/quillet-desktop" --root "$work/root" --set WordSuggestions=1
 # The keypad: digits, a sign the US map lacks, the Left arrow, then back.
 expect "keypad" "1€°<Left>q" 46,72 114,50 62,70 45,50 209,50 10,50 34,24
 # The calculator: 2 + 3 =, the result line selected and sent, then back
@@ -166,6 +185,16 @@ timeout 10 tail --pid="$keyboard" -f /dev/null || true
 wait "$keyboard" || status=$?
 if [ "$status" -ne 0 ] || kill -0 "$keyboard" 2>/dev/null; then
   echo "FAILED: --quit did not end the keyboard with 0 (status $status)"
+  failures=$((failures + 1))
+fi
+# The words learned are kept in a file of the user's alone, and
+# --forget-words deletes them.
+if [ "$(stat -c %a "$learned" 2>/dev/null)" != 600 ] || ! grep -q "^3 [0-9]* quillet$" "$learned"; then
+  echo "FAILED: the learned words: $(stat -c %a "$learned" 2>&1) $(cat "$learned" 2>&1)"
+  failures=$((failures + 1))
+fi
+if ! "$bin/quillet-desktop" --forget-words || [ -e "$learned" ]; then
+  echo "FAILED: --forget-words left $learned"
   failures=$((failures + 1))
 fi
 if "$bin/quillet-desktop" --quit 2>"$work/quit.log" || ! grep -q "no keyboard runs" "$work/quit.log"; then

@@ -6,7 +6,7 @@ bin=$1 build=$2 data=$3 work=$4 python=$5
 rm -rf "$work"
 mkdir -p "$work/run"
 chmod 700 "$work/run"
-export XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config"
+export XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/share"
 unset NO_AT_BRIDGE
 
 exec 3>"$work/display"

@@ -73,6 +73,7 @@ constexpr ListedSetting kListed[] = {
     {"PanelEdge", "choice", "Bottom|Top", "Bottom"},
     {"AutoShow", "switch", "0|1", "1"},
     {"FollowLayout", "switch", "0|1", "1"},
+    {"WordSuggestions", "switch", "0|1", "1"},
 };
 
 TEST_F(SettingListTest, EveryNameHasItsKindAllowedValuesAndDefault) {
