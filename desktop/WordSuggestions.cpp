@@ -40,6 +40,9 @@ WordSuggestions::WordSuggestions(std::filesystem::path dataDir, std::filesystem:
 
 std::optional<WordSuggestions::ListFile> WordSuggestions::ListOf(std::string_view language) {
     const std::string name = Lower(language.substr(0, language.find('-')));
+    if (name.empty()) {
+        return std::nullopt; // and the tables' unused places match no language
+    }
     for (const KnownList& known : kLists) {
         if (std::find(known.languages.begin(), known.languages.end(), name) != known.languages.end()) {
             return known.list;
