@@ -8,7 +8,7 @@ set -euo pipefail
 bin=$1 build=$2 data=$3 work=$4
 rm -rf "$work"
 mkdir -p "$work"
-export XDG_CACHE_HOME="$work/cache"
+export XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/share"
 
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &

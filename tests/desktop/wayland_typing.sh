@@ -78,10 +78,11 @@ if waitfor 10 hidden; then pass "hidden when a window without text input has the
 as "$area/bin/quillet-desktop" --set AutoShow=0
 if waitfor 10 shown; then pass "AutoShow=0 keeps it shown"; else fail "AutoShow=0: $(state)"; fi
 # The panel follows the output's size and scale: 960 x 540 at scale 2 is
-# 480 x 270 logical pixels, the panel 480 x 160 of them at the bottom.
+# 480 x 270 logical pixels, the panel 480 x 200 of them at the bottom (the
+# keys' 160 and the suggestions' strip above them; its picture 240 x 100).
 sway_do output HEADLESS-1 resolution 960x540 scale 2
 placed() { [[ $(state) == "$1" ]]; }
-if waitfor 10 placed "dock 0 110 480 160 240 80"; then
+if waitfor 10 placed "dock 0 70 480 200 240 100"; then
   pass "follows the output's size and scale"
 else
   fail "after the output changed: $(state)"
