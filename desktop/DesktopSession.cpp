@@ -127,8 +127,8 @@ std::string ShownLanguage(device::Handheld& handheld) {
     const uint32_t message = windows.RegisterMessage(u"QuilletShownLanguage");
     std::array<char16_t, 64> name{};
     for (const platform::WindowHandle child : windows.GetChildren(handheld.sip().Window())) {
-        const platform::LResult length = windows.Send(child, message, name.size(),
-                                                      reinterpret_cast<platform::LParam>(name.data()));
+        const platform::LResult length =
+            windows.Send(child, message, name.size(), reinterpret_cast<platform::LParam>(name.data()));
         if (length > 0 && static_cast<size_t>(length) <= name.size()) {
             return platform::ToUtf8(platform::TextView(name.data(), static_cast<size_t>(length)));
         }

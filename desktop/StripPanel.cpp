@@ -11,8 +11,7 @@ platform::Rect StripPanel::TakeKeys(const platform::Bitmap& screen, platform::Po
                                     const platform::Rect& changed) {
     const platform::Rect keys{keysOrigin.x, keysOrigin.y, keysOrigin.x + width(),
                               keysOrigin.y + height() - stripHeight_};
-    const platform::Rect area =
-        changed.Intersect(keys).Intersect({0, 0, screen.Width(), screen.Height()});
+    const platform::Rect area = changed.Intersect(keys).Intersect({0, 0, screen.Width(), screen.Height()});
     if (area.IsEmpty()) {
         return {};
     }
@@ -35,7 +34,8 @@ platform::Rect StripPanel::TakeStrip(const platform::Bitmap& strip) {
 }
 
 StripPanel::Part StripPanel::Route(platform::InputEvent& event) {
-    if (event.kind == platform::InputEvent::Kind::PenDown || event.kind == platform::InputEvent::Kind::DoubleTap) {
+    if (event.kind == platform::InputEvent::Kind::PenDown ||
+        event.kind == platform::InputEvent::Kind::DoubleTap) {
         pressed_ = event.point.y < stripHeight_ ? Part::Strip : Part::Keys;
     }
     if (pressed_ == Part::Keys) {

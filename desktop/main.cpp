@@ -41,8 +41,18 @@ void Usage(std::FILE* to) {
 }
 
 // What the invocation does; at most one of them.
-enum class Command { Run, Set, Get, ListSettings, Autotext, SetAutotext, ListLanguages, Preview, Quit,
-                     ForgetWords };
+enum class Command {
+    Run,
+    Set,
+    Get,
+    ListSettings,
+    Autotext,
+    SetAutotext,
+    ListLanguages,
+    Preview,
+    Quit,
+    ForgetWords
+};
 
 // The command an option names; Run for any other option.
 Command CommandNamed(const std::string& option) {

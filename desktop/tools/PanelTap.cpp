@@ -233,10 +233,11 @@ int main(int argc, char** argv) {
     // above the keys (y below 0) is on it.
     int stripHeight = 0;
     if (!cover) {
-        const int keysHeight = static_cast<int>(
-            std::lround(static_cast<double>(attributes.width) * panelHeight / panelWidth));
+        const int keysHeight =
+            static_cast<int>(std::lround(static_cast<double>(attributes.width) * panelHeight / panelWidth));
         const int stripPixels = std::max(0, attributes.height - keysHeight);
-        stripHeight = static_cast<int>(std::lround(static_cast<double>(stripPixels) * panelWidth / attributes.width));
+        stripHeight =
+            static_cast<int>(std::lround(static_cast<double>(stripPixels) * panelWidth / attributes.width));
         originY += stripPixels;
         attributes.height -= stripPixels;
     }

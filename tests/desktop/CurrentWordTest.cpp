@@ -5,7 +5,6 @@
 #include "platform/Messages.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -63,13 +62,17 @@ TEST(CurrentWordTest, FollowsWhatThePanelSends) {
         {"punctuation finishes", Typed(u"one,two.three"), u"three", {u"one", u"two"}},
         {"an apostrophe is inside", Typed(u"don't"), u"don't", {}},
         {"letters of other scripts", Typed(u"éa Việt"), u"Việt", {u"éa"}},
-        {"Return as a key and a character finishes once", Typed(u"word") + Key(vk::Return) +
-             std::vector<Sent>{{msg::Char, u'\r'}}, u"", {u"word"}},
+        {"Return as a key and a character finishes once",
+         Typed(u"word") + Key(vk::Return) + std::vector<Sent>{{msg::Char, u'\r'}},
+         u"",
+         {u"word"}},
         {"Tab finishes", Typed(u"cell") + Key(vk::Tab), u"", {u"cell"}},
         {"Backspace takes a letter", Typed(u"helo") + Key(vk::Back) + Typed(u"lo "), u"", {u"hello"}},
         {"Backspace as key and character takes one letter",
-         Typed(u"abc") + std::vector<Sent>{{msg::KeyDown, vk::Back}, {msg::Char, 0x08}, {msg::KeyUp, vk::Back}},
-         u"ab", {}},
+         Typed(u"abc") +
+             std::vector<Sent>{{msg::KeyDown, vk::Back}, {msg::Char, 0x08}, {msg::KeyUp, vk::Back}},
+         u"ab",
+         {}},
         {"Backspace as a character alone", Typed(u"abc") + std::vector<Sent>{{msg::Char, 0x08}}, u"ab", {}},
         // Past the word's start the text before the caret is unknown.
         {"Backspace past the start", Typed(u"cat ") + Key(vk::Back) + Typed(u"s "), u"", {u"cat"}},

@@ -2,8 +2,8 @@
 // part gets the pen and where, what is copied from the device screen, and
 // the strip's cells.
 #include "desktop/StripPanel.h"
-#include "desktop/SuggestionStrip.h"
 
+#include "desktop/SuggestionStrip.h"
 #include "platform/Device.h"
 #include "platform/FontCatalog.h"
 
@@ -77,8 +77,14 @@ TEST(StripPanelTest, ThreeEqualCellsTheFirstAtTheLeft) {
     const struct {
         platform::Point point;
         std::optional<int> cell;
-    } points[] = {{{0, 0}, 0},       {{79, 19}, 0},  {{80, 0}, 1},         {{159, 10}, 1},
-                  {{160, 10}, 2},    {{239, 19}, 2}, {{240, 10}, std::nullopt}, {{10, 20}, std::nullopt},
+    } points[] = {{{0, 0}, 0},
+                  {{79, 19}, 0},
+                  {{80, 0}, 1},
+                  {{159, 10}, 1},
+                  {{160, 10}, 2},
+                  {{239, 19}, 2},
+                  {{240, 10}, std::nullopt},
+                  {{10, 20}, std::nullopt},
                   {{-1, 5}, std::nullopt}};
     for (const auto& p : points) {
         EXPECT_EQ(strip.CellAt(p.point), p.cell) << p.point.x << "," << p.point.y;

@@ -2,15 +2,14 @@
 // takes, the words offered and learned as the panel types, what a private
 // field or the setting turned off keeps from being learned, taking a
 // suggestion, and forgetting.
-#include "desktop/WordStrip.h"
 #include "desktop/WordSuggestions.h"
 
+#include "desktop/WordStrip.h"
 #include "platform/Messages.h"
 #include "tests/device/ScopedFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -25,10 +24,18 @@ TEST(WordSuggestionsTest, EachLanguageFindsItsList) {
         const char* language;
         const char* file; // null: none
     } cases[] = {
-        {"US", "tarn/english.dic"},     {"us", "tarn/english.dic"},      {"gb-dvorak", "tarn/english.dic"},
-        {"French", "words/french.dic"}, {"fr-bepo", "words/french.dic"}, {"German", "words/german.dic"},
-        {"ch", "words/german.dic"},     {"Spanish", "words/spanish.dic"}, {"latam", "words/spanish.dic"},
-        {"ru", nullptr},                {"", nullptr},                   {"usa", nullptr},
+        {"US", "tarn/english.dic"},
+        {"us", "tarn/english.dic"},
+        {"gb-dvorak", "tarn/english.dic"},
+        {"French", "words/french.dic"},
+        {"fr-bepo", "words/french.dic"},
+        {"German", "words/german.dic"},
+        {"ch", "words/german.dic"},
+        {"Spanish", "words/spanish.dic"},
+        {"latam", "words/spanish.dic"},
+        {"ru", nullptr},
+        {"", nullptr},
+        {"usa", nullptr},
     };
     for (const auto& c : cases) {
         const auto list = WordSuggestions::ListOf(c.language);
