@@ -19,9 +19,9 @@ TEST(StripPanelTest, ThePenGoesToThePartItWentDownOn) {
     StripPanel panel(240, 80, 20);
     EXPECT_EQ(panel.height(), 100);
     const struct {
-        Kind kind;
+        Kind kind = Kind::PenDown;
         platform::Point point;
-        StripPanel::Part part;
+        StripPanel::Part part = StripPanel::Part::Keys;
         platform::Point moved;
     } events[] = {
         {Kind::PenDown, {10, 19}, StripPanel::Part::Strip, {10, 19}},
@@ -47,29 +47,33 @@ TEST(StripPanelTest, ThePenGoesToThePartItWentDownOn) {
 }
 
 TEST(StripPanelTest, TheKeysComeFromTheirPlaceOnTheScreenBelowTheStrip) {
-    // A screen with the keys at its bottom, each pixel's blue its row.
+    StripPanel panel(240, 80, 20);
+    // A screen with the keys at its bottom, each pixel's colour its row.
+    auto rowColour = [](int32_t y) {
+        return platform::Rgb(static_cast<uint8_t>(y), static_cast<uint8_t>(y >> 8), 1);
+    };
     platform::Bitmap screen(240, 320);
     for (int32_t y = 0; y < screen.Height(); ++y) {
         for (int32_t x = 0; x < screen.Width(); ++x) {
-            screen.RowFromTop(y)[x * 3] = static_cast<uint8_t>(y);
+            screen.SetPixel(x, y, rowColour(y));
         }
     }
-    StripPanel panel(240, 80, 20);
+    const platform::Bitmap& picture = panel.picture();
     // Only the part of a change over the keys counts, moved below the strip.
     EXPECT_EQ(panel.TakeKeys(screen, {0, 240}, {10, 200, 50, 250}), (platform::Rect{10, 20, 50, 30}));
-    EXPECT_EQ(panel.picture().RowFromTop(20)[10 * 3], 240);
-    EXPECT_EQ(panel.picture().RowFromTop(29)[49 * 3], 249);
-    EXPECT_EQ(panel.picture().RowFromTop(30)[10 * 3], 0); // not changed, not copied
+    EXPECT_EQ(picture.GetPixel(10, 20), rowColour(240));
+    EXPECT_EQ(picture.GetPixel(49, 29), rowColour(249));
+    EXPECT_EQ(picture.GetPixel(10, 30), platform::Rgb(0, 0, 0)); // not changed, not copied
     EXPECT_TRUE(panel.TakeKeys(screen, {0, 240}, {0, 0, 240, 240}).IsEmpty());
     EXPECT_EQ(panel.TakeKeys(screen, {0, 240}, {0, 0, 240, 320}), (platform::Rect{0, 20, 240, 100}));
-    EXPECT_EQ(panel.picture().RowFromTop(99)[239 * 3], 319 & 0xFF);
-    EXPECT_EQ(panel.picture().RowFromTop(0)[0], 0); // the strip is its own
+    EXPECT_EQ(picture.GetPixel(239, 99), rowColour(319));
+    EXPECT_EQ(picture.GetPixel(0, 0), platform::Rgb(0, 0, 0)); // the strip is its own
 
     platform::Bitmap strip(240, 20);
-    strip.RowFromTop(19)[0] = 7;
+    strip.SetPixel(0, 19, platform::Rgb(7, 7, 7));
     EXPECT_EQ(panel.TakeStrip(strip), (platform::Rect{0, 0, 240, 20}));
-    EXPECT_EQ(panel.picture().RowFromTop(19)[0], 7);
-    EXPECT_EQ(panel.picture().RowFromTop(20)[0], 240);
+    EXPECT_EQ(picture.GetPixel(0, 19), platform::Rgb(7, 7, 7));
+    EXPECT_EQ(picture.GetPixel(0, 20), rowColour(240));
 }
 
 TEST(StripPanelTest, ThreeEqualCellsTheFirstAtTheLeft) {
