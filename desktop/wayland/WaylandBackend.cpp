@@ -151,22 +151,33 @@ void WaylandBackend::Present(Surface surface, const platform::Bitmap& source, pl
     }
 }
 
+// A key leaves at once, ahead of the panel's repaint in the same turn: the
+// program typed into is not kept waiting behind the drawing.
+void WaylandBackend::SendNow() {
+    if (!lost_ && !connection_->Flush()) {
+        lost_ = true;
+    }
+}
+
 void WaylandBackend::KeyDown(uint8_t virtualKey) {
     for (const KeyStroke& stroke : translator_->KeyDown(virtualKey)) {
         output_->Play(stroke);
     }
+    SendNow();
 }
 
 void WaylandBackend::KeyUp(uint8_t virtualKey) {
     for (const KeyStroke& stroke : translator_->KeyUp(virtualKey)) {
         output_->Play(stroke);
     }
+    SendNow();
 }
 
 void WaylandBackend::Character(char16_t unit) {
     for (const KeyStroke& stroke : translator_->Character(unit)) {
         output_->Play(stroke);
     }
+    SendNow();
 }
 
 void WaylandBackend::TypeText(platform::TextView text) {

@@ -61,6 +61,7 @@ class WaylandBackend final : public Backend {
   private:
     WaylandBackend();
     std::string Answer(std::string_view request, BackendInput& input);
+    void SendNow();
 
     std::unique_ptr<WaylandConnection> connection_;
     std::unique_ptr<InputMethod> method_;
