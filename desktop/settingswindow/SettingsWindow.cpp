@@ -20,7 +20,7 @@ const Page kPages[] = {
     {"Keyboard", {"SkinName", "NumberStyle", "KeyFontName", "KeyFontSize", "PanelEdge"}},
     {"Typing",
      {"KeySoundOn", "KeySoundName", "RepeatOn", "RepeatDelay", "RepeatRate", "GesturesOn",
-      "GestureSensitivity", "AutotextOn", "AutotextSpace"}},
+      "GestureSensitivity", "AutotextOn", "AutotextSpace", "WordSuggestions"}},
     {"Languages", {"Languages", "FollowLayout"}},
     {"Full-screen keyboard",
      {"TarnSkinName", "CompletionOn", "CompletionMinLength", "CompletionSpace", "TapMarkerOn", "FlipKeyboard",
