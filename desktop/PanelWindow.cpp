@@ -34,18 +34,31 @@ constexpr std::array<const char*, kDockAtomCount> kDockAtomNames = {
 
 } // namespace
 
-PanelPlacement PlacePanel(int32_t screenWidth, int32_t screenHeight, int32_t panelWidth, int32_t panelHeight,
+double PanelFactor(const PanelPlacement& monitor, int32_t panelWidth, int32_t panelHeight, double scale) {
+    if (scale > 0) {
+        return scale;
+    }
+    if (panelWidth <= 0 || panelHeight <= 0) {
+        return 1;
+    }
+    // A third of the monitor's height, to the pixel below.
+    const double tallest = static_cast<double>(monitor.height / 3);
+    return std::min(static_cast<double>(monitor.width) / panelWidth, tallest / panelHeight);
+}
+
+PanelPlacement PlacePanel(const PanelPlacement& monitor, int32_t panelWidth, int32_t panelHeight,
                           double scale, Edge edge) {
     PanelPlacement placement;
     if (panelWidth <= 0 || panelHeight <= 0) {
         return placement;
     }
-    const double factor = scale > 0 ? scale : static_cast<double>(screenWidth) / panelWidth;
+    const double factor = PanelFactor(monitor, panelWidth, panelHeight, scale);
     placement.width = std::max<int32_t>(1, static_cast<int32_t>(std::lround(panelWidth * factor)));
     placement.height = std::max<int32_t>(1, static_cast<int32_t>(std::lround(panelHeight * factor)));
-    placement.height = std::min(placement.height, std::max<int32_t>(1, screenHeight));
-    placement.x = std::max<int32_t>(0, (screenWidth - placement.width) / 2);
-    placement.y = edge == Edge::Bottom ? std::max<int32_t>(0, screenHeight - placement.height) : 0;
+    placement.height = std::min(placement.height, std::max<int32_t>(1, monitor.height));
+    placement.x = monitor.x + std::max<int32_t>(0, (monitor.width - placement.width) / 2);
+    placement.y =
+        monitor.y + (edge == Edge::Bottom ? std::max<int32_t>(0, monitor.height - placement.height) : 0);
     return placement;
 }
 
@@ -66,14 +79,15 @@ PanelPlacement PlaceCover(int32_t screenWidth, int32_t screenHeight, int32_t wid
 
 std::unique_ptr<PanelWindow> PanelWindow::Open(XDisplay* display, const device::PixelFormat& format,
                                                int32_t panelWidth, int32_t panelHeight, double scale,
-                                               Edge edge, Role role, std::string& error) {
+                                               Edge edge, Role role, const PanelPlacement& monitor,
+                                               std::string& error) {
     const int screen = DefaultScreen(display);
     const int32_t screenWidth = DisplayWidth(display, screen);
     const int32_t screenHeight = DisplayHeight(display, screen);
     PanelPlacement placement;
     PanelPlacement content;
     if (role == Role::Dock) {
-        placement = PlacePanel(screenWidth, screenHeight, panelWidth, panelHeight, scale, edge);
+        placement = PlacePanel(monitor, panelWidth, panelHeight, scale, edge);
         content = {0, 0, placement.width, placement.height};
     } else {
         placement = {0, 0, screenWidth, screenHeight};
@@ -96,6 +110,8 @@ std::unique_ptr<PanelWindow> PanelWindow::Open(XDisplay* display, const device::
     }
     std::unique_ptr<PanelWindow> panel(
         new PanelWindow(display, window, format, panelWidth, panelHeight, placement, content, edge, role));
+    panel->monitor_ = monitor;
+    panel->scale_ = scale;
     panel->SetProperties();
     XMapRaised(display, window);
     // Some window managers ignore the first position of a dock window.
@@ -136,6 +152,11 @@ void PanelWindow::SetProperties() {
     XChangeProperty(display_, window_, atoms[kState], XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(states), 4);
 
+    SetSizeHints();
+    SetStrut();
+}
+
+void PanelWindow::SetSizeHints() {
     // Fixed size: the panel is drawn for exactly this size.
     XSizeHints size{};
     size.flags = PPosition | PSize | PMinSize | PMaxSize;
@@ -144,21 +165,21 @@ void PanelWindow::SetProperties() {
     size.width = size.min_width = size.max_width = placement_.width;
     size.height = size.min_height = size.max_height = placement_.height;
     XSetWMNormalHints(display_, window_, &size);
-
-    SetStrut();
 }
 
 void PanelWindow::SetStrut() {
-    // left, right, top, bottom, then start and end of each along its edge.
+    // left, right, top, bottom, then start and end of each along its edge;
+    // each counts from its edge of the whole screen, which a monitor above
+    // another does not reach.
     long strut[12] = {};
     const long start = placement_.x;
     const long end = placement_.x + placement_.width - 1;
     if (edge_ == Edge::Bottom) {
-        strut[3] = placement_.height;
+        strut[3] = DisplayHeight(display_, DefaultScreen(display_)) - placement_.y;
         strut[10] = start;
         strut[11] = end;
     } else {
-        strut[2] = placement_.height;
+        strut[2] = placement_.y + placement_.height;
         strut[8] = start;
         strut[9] = end;
     }
@@ -173,11 +194,23 @@ void PanelWindow::MoveTo(Edge edge) {
         return;
     }
     edge_ = edge;
-    const int screen = DefaultScreen(display_);
-    placement_.y =
-        edge == Edge::Bottom ? std::max(0, DisplayHeight(display_, screen) - placement_.height) : 0;
+    placement_.y = monitor_.y + (edge == Edge::Bottom ? std::max(0, monitor_.height - placement_.height) : 0);
     SetStrut();
     XMoveWindow(display_, window_, placement_.x, placement_.y);
+    XFlush(display_);
+}
+
+void PanelWindow::Replace(const PanelPlacement& monitor, int32_t panelWidth, int32_t panelHeight) {
+    if (role_ != Role::Dock) {
+        return;
+    }
+    monitor_ = monitor;
+    placement_ = PlacePanel(monitor, panelWidth, panelHeight, scale_, edge_);
+    picture_.Place(panelWidth, panelHeight, {0, 0, placement_.width, placement_.height});
+    SetSizeHints();
+    SetStrut();
+    XMoveResizeWindow(display_, window_, placement_.x, placement_.y, static_cast<unsigned>(placement_.width),
+                      static_cast<unsigned>(placement_.height));
     XFlush(display_);
 }
 

@@ -42,20 +42,26 @@ struct PanelPlacement {
     int32_t height = 0;
 };
 
-// Where a panel of the given size goes on a screen: the full screen width
-// (or the panel times `scale` when one is given), its height in proportion.
-PanelPlacement PlacePanel(int32_t screenWidth, int32_t screenHeight, int32_t panelWidth, int32_t panelHeight,
+// Where a panel of the given size goes on a monitor (its area on the
+// screen): the monitor's whole width with the height in proportion, but
+// never taller than a third of the monitor (then narrower, centred); or the
+// panel times `scale` when one is given, centred, never taller than the
+// monitor. Every backend places its panel by this rule.
+PanelPlacement PlacePanel(const PanelPlacement& monitor, int32_t panelWidth, int32_t panelHeight,
                           double scale, Edge edge);
+// The factor PlacePanel shows a panel of that size at on the monitor.
+double PanelFactor(const PanelPlacement& monitor, int32_t panelWidth, int32_t panelHeight, double scale);
 // Where a picture of the given size goes on a screen it is to cover: as
 // large as fits with its proportions kept, centred.
 PanelPlacement PlaceCover(int32_t screenWidth, int32_t screenHeight, int32_t width, int32_t height);
 
 class PanelWindow {
   public:
-    // Opens the window on `display`, whose screen has `format`.
+    // Opens the window on `display`, whose screen has `format`: a dock on
+    // `monitor` (an area of the screen), a cover over the whole screen.
     static std::unique_ptr<PanelWindow> Open(XDisplay* display, const device::PixelFormat& format,
                                              int32_t panelWidth, int32_t panelHeight, double scale, Edge edge,
-                                             Role role, std::string& error);
+                                             Role role, const PanelPlacement& monitor, std::string& error);
     PanelWindow(const PanelWindow&) = delete;
     PanelWindow& operator=(const PanelWindow&) = delete;
     ~PanelWindow();
@@ -71,6 +77,9 @@ class PanelWindow {
     // the panel's menu) since the last call.
     bool TakeMenuRequest() { return std::exchange(menuRequested_, false); }
     void MoveTo(Edge edge);
+    // Places a dock again on a monitor that changed (another resolution,
+    // another primary monitor), for a picture of the given size.
+    void Replace(const PanelPlacement& monitor, int32_t panelWidth, int32_t panelHeight);
     // Unmaps or maps the window again (the dock while a cover shows).
     void SetShown(bool shown);
     Edge edge() const { return edge_; }
@@ -79,6 +88,7 @@ class PanelWindow {
     PanelWindow(XDisplay* display, XWindowId window, const device::PixelFormat& format, int32_t panelWidth,
                 int32_t panelHeight, PanelPlacement placement, PanelPlacement content, Edge edge, Role role);
     void SetProperties();
+    void SetSizeHints();
     void SetStrut();
 
     XDisplay* display_;
@@ -86,6 +96,8 @@ class PanelWindow {
     // The panel's picture, kept for exposures.
     device::XWindowPicture picture_;
     PanelPlacement placement_; // the window on the screen
+    PanelPlacement monitor_;   // a dock's monitor
+    double scale_ = 0;
     Role role_;
     Edge edge_;
     bool penDown_ = false;

@@ -78,7 +78,8 @@ std::unique_ptr<X11Backend> X11Backend::Open(bool typing, std::string& error) {
 }
 
 X11Backend::X11Backend(device::XConnection connection, device::PixelFormat format)
-    : connection_(std::move(connection)), display_(connection_.get()), format_(format), injector_(display_) {
+    : connection_(std::move(connection)), display_(connection_.get()), format_(format), injector_(display_),
+      monitors_(display_) {
     instanceAtom_ = XInternAtom(display_, kInstanceSelection, False);
     for (size_t i = 0; i < std::size(kRequestTargets); ++i) {
         requestAtoms_[i] = XInternAtom(display_, kRequestTargets[i], False);
@@ -103,8 +104,8 @@ X11Backend::~X11Backend() {
 }
 
 platform::Size X11Backend::OutputSize() const {
-    const int screen = DefaultScreen(display_);
-    return {DisplayWidth(display_, screen), DisplayHeight(display_, screen)};
+    const PanelPlacement monitor = monitors_.DockMonitor();
+    return {monitor.width, monitor.height};
 }
 
 bool X11Backend::AskRunningKeyboard(SessionRequest request) {
@@ -150,7 +151,10 @@ void X11Backend::Answer(const XEvent& event, BackendInput& input) {
 // NOLINTEND(cppcoreguidelines-pro-type-union-access)
 
 bool X11Backend::OpenPanel(int32_t width, int32_t height, double scale, Edge edge, std::string& error) {
-    panel_ = PanelWindow::Open(display_, format_, width, height, scale, edge, Role::Dock, error);
+    panelWidth_ = width;
+    panelHeight_ = height;
+    panel_ = PanelWindow::Open(display_, format_, width, height, scale, edge, Role::Dock,
+                               monitors_.DockMonitor(), error);
     return panel_ != nullptr;
 }
 
@@ -167,7 +171,8 @@ void X11Backend::Dock(Edge edge) {
 }
 
 bool X11Backend::OpenCover(int32_t width, int32_t height, std::string& error) {
-    cover_ = PanelWindow::Open(display_, format_, width, height, 0, Edge::Bottom, Role::Cover, error);
+    cover_ = PanelWindow::Open(display_, format_, width, height, 0, Edge::Bottom, Role::Cover,
+                               monitors_.DockMonitor(), error);
     if (!cover_) {
         return false;
     }
@@ -246,6 +251,12 @@ BackendInput X11Backend::Poll() {
             continue;
         }
         if (injector_.NoteMappingChange(event)) {
+            continue;
+        }
+        if (monitors_.Handle(event)) {
+            if (panel_) {
+                panel_->Replace(monitors_.DockMonitor(), panelWidth_, panelHeight_);
+            }
             continue;
         }
         if (caretWatch_) {

@@ -11,6 +11,7 @@
 #include "desktop/KeyTranslator.h"
 #include "desktop/PanelWindow.h"
 #include "desktop/X11CaretWatch.h"
+#include "desktop/XMonitors.h"
 #include "desktop/XkbLayoutWatch.h"
 #include "device/XConnection.h"
 
@@ -67,7 +68,11 @@ class X11Backend final : public Backend {
     XWindowId sessionWindow_ = 0;
     unsigned long instanceAtom_ = 0;
     unsigned long requestAtoms_[3] = {}; // by SessionRequest
+    XMonitors monitors_;
     std::unique_ptr<PanelWindow> panel_;
+    // The panel's picture size, for placing it again when monitors change.
+    int32_t panelWidth_ = 0;
+    int32_t panelHeight_ = 0;
     std::unique_ptr<PanelWindow> cover_;
     // Only the keyboard itself follows the layout.
     std::unique_ptr<XkbLayoutWatch> layoutWatch_;

@@ -13,7 +13,7 @@ packages=(
   fonts-lohit-gujr fonts-lohit-knda fonts-lohit-mlym fonts-lohit-orya fonts-lohit-taml
   fonts-lohit-telu fonts-sil-padauk fonts-lklug-sinhala fonts-sil-abyssinica
   fonts-tibetan-machine fonts-lao
-  libsdl2-dev libx11-dev libxtst-dev libxi-dev
+  libsdl2-dev libx11-dev libxtst-dev libxi-dev libxrandr-dev
   libxkbcommon-dev libxkbregistry-dev xkb-data
   libwayland-dev wayland-protocols
   # The settings window, quillet-settings.

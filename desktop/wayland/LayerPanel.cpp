@@ -81,9 +81,9 @@ void LayerPanel::Layout() {
         zwlr_layer_surface_v1_set_size(layer_, 0, 0);
         zwlr_layer_surface_v1_set_exclusive_zone(layer_, -1);
     } else {
-        const PanelPlacement place = PlacePanel(output->LogicalWidth(), output->LogicalHeight(), panelWidth_,
-                                                panelHeight_, scale_, edge_);
-        if (scale_ == 0) {
+        const PanelPlacement place = PlacePanel({0, 0, output->LogicalWidth(), output->LogicalHeight()},
+                                                panelWidth_, panelHeight_, scale_, edge_);
+        if (place.width == output->LogicalWidth()) {
             zwlr_layer_surface_v1_set_anchor(layer_, edge | kSides);
             zwlr_layer_surface_v1_set_size(layer_, 0, static_cast<uint32_t>(place.height));
         } else {

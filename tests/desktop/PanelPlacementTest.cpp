@@ -5,30 +5,42 @@
 namespace desktop {
 namespace {
 
-TEST(PanelPlacementTest, FitsTheScreenOrTakesTheGivenScale) {
+TEST(PanelPlacementTest, FitsTheMonitorOrTakesTheGivenScale) {
     struct Case {
-        int32_t screenWidth{}, screenHeight{}, panelWidth{}, panelHeight{};
+        PanelPlacement monitor;
+        int32_t panelWidth{}, panelHeight{};
         double scale{};
         Edge edge{};
         PanelPlacement want;
     };
     const Case cases[] = {
-        // Fitted to the width, whole and fractional factors.
-        {1920, 1080, 240, 80, 0, Edge::Bottom, {0, 440, 1920, 640}},
-        {1366, 768, 240, 80, 0, Edge::Bottom, {0, 313, 1366, 455}},
-        {1024, 768, 480, 160, 0, Edge::Top, {0, 0, 1024, 341}},
+        // A wide monitor: the whole width would be more than a third of its
+        // height, so a third of the height, narrower and centred.
+        {{0, 0, 1920, 1080}, 240, 80, 0, Edge::Bottom, {420, 720, 1080, 360}},
+        {{0, 0, 1366, 768}, 240, 80, 0, Edge::Bottom, {299, 512, 768, 256}},
+        {{0, 0, 3840, 2160}, 240, 80, 0, Edge::Top, {840, 0, 2160, 720}},
+        {{0, 0, 1024, 768}, 480, 160, 0, Edge::Top, {128, 0, 768, 256}},
+        // A tall monitor: the whole width.
+        {{0, 0, 1080, 1920}, 240, 80, 0, Edge::Bottom, {0, 1560, 1080, 360}},
+        {{0, 0, 768, 1366}, 240, 80, 0, Edge::Top, {0, 0, 768, 256}},
+        // A monitor that is not at the screen's corner: on it.
+        {{1920, 0, 1280, 1024}, 240, 80, 0, Edge::Bottom, {2048, 683, 1023, 341}},
+        {{0, 1080, 1920, 1200}, 240, 80, 0, Edge::Top, {360, 1080, 1200, 400}},
         // A given scale, centred.
-        {1024, 768, 240, 80, 2, Edge::Bottom, {272, 608, 480, 160}},
-        // Never taller than the screen.
-        {240, 50, 240, 80, 0, Edge::Bottom, {0, 0, 240, 50}},
+        {{0, 0, 1024, 768}, 240, 80, 2, Edge::Bottom, {272, 608, 480, 160}},
+        {{100, 50, 1024, 768}, 240, 80, 1.5, Edge::Top, {432, 50, 360, 120}},
+        // Never taller than the monitor.
+        {{0, 0, 240, 50}, 240, 80, 1, Edge::Bottom, {0, 0, 240, 50}},
     };
     for (const Case& c : cases) {
-        const PanelPlacement got =
-            PlacePanel(c.screenWidth, c.screenHeight, c.panelWidth, c.panelHeight, c.scale, c.edge);
-        EXPECT_EQ(got.x, c.want.x) << c.screenWidth << "x" << c.screenHeight;
-        EXPECT_EQ(got.y, c.want.y) << c.screenWidth << "x" << c.screenHeight;
-        EXPECT_EQ(got.width, c.want.width) << c.screenWidth << "x" << c.screenHeight;
-        EXPECT_EQ(got.height, c.want.height) << c.screenWidth << "x" << c.screenHeight;
+        const PanelPlacement got = PlacePanel(c.monitor, c.panelWidth, c.panelHeight, c.scale, c.edge);
+        SCOPED_TRACE(testing::Message() << c.monitor.width << "x" << c.monitor.height << "+" << c.monitor.x
+                                        << "+" << c.monitor.y << " scale " << c.scale);
+        EXPECT_EQ(got.x, c.want.x);
+        EXPECT_EQ(got.y, c.want.y);
+        EXPECT_EQ(got.width, c.want.width);
+        EXPECT_EQ(got.height, c.want.height);
+        EXPECT_LE(got.height, c.scale > 0 ? c.monitor.height : c.monitor.height / 3);
     }
 }
 

@@ -61,9 +61,13 @@ class PanelWindowTest : public ::testing::Test {
         const std::optional<device::PixelFormat> format = device::ServerPixelFormat(connection_.get(), error);
         ASSERT_TRUE(format) << error;
         colours_.emplace(probe_);
-        // 24 x 8 panel pixels on the 1024-pixel wide screen: 42.67 window
-        // pixels each way.
-        panel_ = PanelWindow::Open(connection_.get(), *format, 24, 8, 0, Edge::Bottom, Role::Dock, error);
+        // 24 x 8 panel pixels across the 1024-pixel wide screen: 42.67
+        // window pixels each way.
+        const int screen = DefaultScreen(connection_.get());
+        const PanelPlacement monitor{0, 0, DisplayWidth(connection_.get(), screen),
+                                     DisplayHeight(connection_.get(), screen)};
+        panel_ = PanelWindow::Open(connection_.get(), *format, 24, 8, 1024.0 / 24, Edge::Bottom, Role::Dock,
+                                   monitor, error);
         ASSERT_NE(panel_, nullptr) << error;
         XSync(connection_.get(), False);
     }

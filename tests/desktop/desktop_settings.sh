@@ -91,8 +91,9 @@ for line in $'SkinName\tskin\tblue|graphite\tblue\tSkin' $'KeySoundOn\tswitch\t0
   grep -qxF "$line" <<<"$list" || fail "--list-settings lacks '$line'"
 done
 
-# The dock moved to the top of the screen.
-if ! "$bin/quillet-desktop-tap" --where | grep -q '^0 0 '; then
+# The dock moved to the top of the screen (centred: a third of the
+# screen's height is narrower than the screen).
+if ! "$bin/quillet-desktop-tap" --where | grep -Eq '^[0-9]+ 0 '; then
   fail "the panel is not at the top: $("$bin/quillet-desktop-tap" --where)"
 fi
 
@@ -114,10 +115,10 @@ printf 'no tab here\n' | desktop --set-autotext - 2>"$work/stderr" || code=$?
 menu() { "$bin/quillet-desktop-tap" --button 3 120,40 && "$bin/quillet-desktop-tap" "$1"; }
 menu 180,20
 for _ in $(seq 100); do
-  "$bin/quillet-desktop-tap" --where | grep -qv '^0 0 ' && break
+  "$bin/quillet-desktop-tap" --where | grep -Eqv '^[0-9]+ 0 ' && break
   sleep 0.05
 done
-"$bin/quillet-desktop-tap" --where | grep -qv '^0 0 ' || fail "the menu did not move the panel to the bottom"
+"$bin/quillet-desktop-tap" --where | grep -Eqv '^[0-9]+ 0 ' || fail "the menu did not move the panel to the bottom"
 get_case "Bottom" PanelEdge
 if [ -x "$bin/quillet-settings" ]; then
   menu 60,20
@@ -139,7 +140,7 @@ menu 60,60
 "$bin/quillet-desktop-tap" --hidden || fail "the menu did not hide the panel"
 # A second start shows it again, where the setting has it now.
 "$bin/quillet-desktop" --root "$work/root"
-"$bin/quillet-desktop-tap" --where | grep -q '^0 0 ' || fail "the panel is not shown at the top again"
+"$bin/quillet-desktop-tap" --where | grep -Eq '^[0-9]+ 0 ' || fail "the panel is not shown at the top again"
 
 if ! kill -0 "$keyboard" 2>/dev/null; then
   fail "the keyboard ended early"

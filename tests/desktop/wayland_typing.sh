@@ -78,11 +78,12 @@ if waitfor 10 hidden; then pass "hidden when a window without text input has the
 as "$area/bin/quillet-desktop" --set AutoShow=0
 if waitfor 10 shown; then pass "AutoShow=0 keeps it shown"; else fail "AutoShow=0: $(state)"; fi
 # The panel follows the output's size and scale: 960 x 540 at scale 2 is
-# 480 x 270 logical pixels, the panel 480 x 200 of them at the bottom (the
-# keys' 160 and the suggestions' strip above them; its picture 240 x 100).
+# 480 x 270 logical pixels, the panel (the keys and the suggestions' strip
+# above them; its picture 240 x 100) a third of their height, 216 x 90,
+# centred at the bottom.
 sway_do output HEADLESS-1 resolution 960x540 scale 2
 placed() { [[ $(state) == "$1" ]]; }
-if waitfor 10 placed "dock 0 70 480 200 240 100"; then
+if waitfor 10 placed "dock 132 180 216 90 240 100"; then
   pass "follows the output's size and scale"
 else
   fail "after the output changed: $(state)"
