@@ -42,7 +42,8 @@ double PanelFactor(const PanelPlacement& monitor, int32_t panelWidth, int32_t pa
         return 1;
     }
     // A third of the monitor's height, to the pixel below.
-    const double tallest = static_cast<double>(monitor.height / 3);
+    const int32_t thirdHeight = monitor.height / 3;
+    const auto tallest = static_cast<double>(thirdHeight);
     return std::min(static_cast<double>(monitor.width) / panelWidth, tallest / panelHeight);
 }
 

@@ -46,8 +46,10 @@ bool XMonitors::Handle(const XEvent& event) {
     if (!available_ || event.type < eventBase_ || event.type > eventBase_ + RRNotify) {
         return false;
     }
-    // A screen change also updates DisplayWidth and DisplayHeight.
-    XRRUpdateConfiguration(const_cast<XEvent*>(&event));
+    // A screen change also updates DisplayWidth and DisplayHeight; Xlib
+    // takes the event by a pointer it only reads through.
+    XEvent copy = event;
+    XRRUpdateConfiguration(&copy);
     return true;
 }
 
