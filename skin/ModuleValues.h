@@ -18,6 +18,10 @@ struct ModuleValues {
     bool HighResolution = false;
     // HighResolution and exactly 96 logical pixels per inch across.
     bool Dpi96 = false;
+    // The factor the panels are drawn at when a program sets one of its
+    // own (0 otherwise): its skin pictures are taken where the skin folder
+    // has them drawn at that factor (FactorPictureName).
+    double PictureFactor = 0;
     // Used as stored: some joins remove one trailing backslash, some do not.
     platform::Text InstallFolder = u"\\Norvane Keyboard";
 

@@ -7,6 +7,8 @@
 #include "skin/ModuleValues.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <limits>
 
 namespace skin {
@@ -245,6 +247,14 @@ Text VgaPictureName(TextView fileName) {
     return Text(fileName) + u"_VGA.PNG";
 }
 
+Text FactorPictureName(TextView fileName, double factor) {
+    const size_t dot = fileName.rfind(u'.');
+    const TextView stem = fileName.substr(0, dot == TextView::npos ? fileName.size() : dot);
+    std::array<char, 32> digits{};
+    const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), factor);
+    return Text(stem) + u"@" + platform::FromUtf8(std::string_view(digits.data(), end)) + u".png";
+}
+
 Text SkinPicture(TextView element, TextView skinName, int32_t& frameCount) {
     std::shared_ptr<const SkinTable> table = LoadedSkins::Get().Table(SkinFilePath(skinName));
     const SkinPictureEntry* entry = table ? table->FindPicture(element) : nullptr;
@@ -253,6 +263,13 @@ Text SkinPicture(TextView element, TextView skinName, int32_t& frameCount) {
     }
     Text name = Module().DisplayScale == 2 ? VgaPictureName(entry->fileName) : entry->fileName;
     Text path = SkinPicturePath(name);
+    // Pictures drawn at the factor, where the skin has them.
+    if (const double factor = Module().PictureFactor; factor > 0) {
+        Text scaled = SkinPicturePath(FactorPictureName(entry->fileName, factor));
+        if (!scaled.empty() && platform::Device::Current().files().Status(scaled)) {
+            path = std::move(scaled);
+        }
+    }
     if (!path.empty()) {
         frameCount = entry->frameCount;
     }

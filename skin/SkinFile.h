@@ -49,9 +49,13 @@ class SkinFile {
 // The file name of a picture's high-resolution variant: the last four
 // characters (the extension with its dot) become "_VGA.PNG".
 platform::Text VgaPictureName(platform::TextView fileName);
+// The file name of a picture drawn at a display factor: "blue_alpha.png"
+// at 4.5 is "blue_alpha@4.5.png" (the factor as its shortest decimal).
+platform::Text FactorPictureName(platform::TextView fileName, double factor);
 
 // The full path of the element's picture in the skin's folder (its "_VGA"
-// variant when DisplayScale is 2) and its frame count; an empty text, with
+// variant when DisplayScale is 2, or the one drawn at the PictureFactor
+// where the folder has it) and its frame count; an empty text, with
 // frameCount untouched, when the file, the element or a safe name is missing.
 platform::Text SkinPicture(platform::TextView element, platform::TextView skinName, int32_t& frameCount);
 // The element's colour, or black when the file or the element is missing.

@@ -27,6 +27,7 @@ double DisplayFactor() {
 
 void SetDisplayFactor(double factor) {
     Keyboard().Factor = factor > 0 ? factor : 0;
+    skin::Module().PictureFactor = Keyboard().Factor;
 }
 
 int32_t Scaled(int32_t design) {
