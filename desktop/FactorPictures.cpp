@@ -1,12 +1,12 @@
 #include "desktop/FactorPictures.h"
 
+#include "SkinPictureCache.h"
 #include "platform/FileSystem.h"
 #include "platform/HostFile.h"
 #include "platform/Registry.h"
 #include "skin/InstallPaths.h"
 #include "skin/ModuleValues.h"
 #include "skin/SkinFile.h"
-#include "SkinPictureCache.h"
 
 #include <array>
 #include <charconv>
@@ -82,7 +82,8 @@ std::string InstallFactorPictures(platform::Device& device, const std::filesyste
                 continue;
             }
             const platform::Text target = folder + skin::FactorPictureName(platform::FromUtf8(name), factor);
-            const std::optional<std::string> want = platform::ReadHostFileBytes(picture.path(), kMaxPictureSize);
+            const std::optional<std::string> want =
+                platform::ReadHostFileBytes(picture.path(), kMaxPictureSize);
             if (!want) {
                 problems += name + ": cannot be read from the cache\n";
                 continue;

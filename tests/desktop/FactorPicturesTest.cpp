@@ -3,6 +3,7 @@
 // reference picture, and the pictures put into the device only where they
 // are not there as the cache has them.
 #include "desktop/FactorPictures.h"
+
 #include "device/Handheld.h"
 #include "device/ScreenshotCheck.h"
 #include "platform/EventLoop.h"
@@ -55,7 +56,8 @@ TEST_F(FactorPicturesTest, TheAlphabetAtThreeMatchesItsReference) {
     platform::Device& device = handheld->device();
     EXPECT_EQ(desktop::InstallFactorPictures(device, kSource / "data/skins/source", kFonts, cache_, 3), "");
     // The boot after the installation makes the keyboard current.
-    const device::StartResult started = handheld->CompleteStart(true, handheld->Start(), [](const std::string&) {});
+    const device::StartResult started =
+        handheld->CompleteStart(true, handheld->Start(), [](const std::string&) {});
     ASSERT_EQ(started.outcome, device::StartOutcome::Ready) << started.message;
     device.loop().RunUntilIdle();
     ASSERT_EQ(handheld->sip().Height(), 240);
@@ -66,8 +68,9 @@ TEST_F(FactorPicturesTest, TheAlphabetAtThreeMatchesItsReference) {
     for (int32_t y = 0; y < panel.Height(); ++y) {
         std::copy_n(screen.RowFromTop(origin.y + y), panel.Stride(), panel.RowFromTop(y));
     }
-    const device::ShotCheck check = device::CheckScreenshot(panel, kSource / "docs/screenshots/alphabet-x3.png",
-                                                            fs::temp_directory_path() / "factor-pictures-failed");
+    const device::ShotCheck check =
+        device::CheckScreenshot(panel, kSource / "docs/screenshots/alphabet-x3.png",
+                                fs::temp_directory_path() / "factor-pictures-failed");
     EXPECT_TRUE(check.matched) << check.message;
 }
 
