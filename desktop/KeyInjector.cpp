@@ -16,9 +16,9 @@ KeyInjector::KeyInjector(_XDisplay* display) : display_(display) {
     available_ = display_ != nullptr && XTestQueryExtension(display_, &event, &error, &major, &minor);
     if (available_) {
         XDisplayKeycodes(display_, &minCode_, &maxCode_);
-        RefreshMapping();
         // With XKB in use no MappingNotify comes: a new layout
-        // (setxkbmap) or changed keys (xmodmap) come as XKB's events.
+        // (setxkbmap) or changed keys (xmodmap) come as XKB's events, and
+        // so does a switch to another group (Alt+Shift).
         int opcode = 0;
         int xkbError = 0;
         int xkbMajor = XkbMajorVersion;
@@ -26,13 +26,20 @@ KeyInjector::KeyInjector(_XDisplay* display) : display_(display) {
         if (XkbQueryExtension(display_, &opcode, &xkbEvent_, &xkbError, &xkbMajor, &xkbMinor)) {
             constexpr unsigned kChanges = XkbMapNotifyMask | XkbNewKeyboardNotifyMask;
             XkbSelectEvents(display_, XkbUseCoreKbd, kChanges, kChanges);
+            XkbSelectEventDetails(display_, XkbUseCoreKbd, XkbStateNotify, XkbGroupStateMask,
+                                  XkbGroupStateMask);
+            XkbStateRec state{};
+            if (XkbGetState(display_, XkbUseCoreKbd, &state) == Success) {
+                group_ = state.group;
+            }
         } else {
             xkbEvent_ = -1;
         }
+        RefreshMapping();
     }
 }
 
-bool KeyInjector::NoteMappingChange(XEvent& event) {
+bool KeyInjector::NoteKeyboardChange(XEvent& event) {
     if (event.type == MappingNotify) {
         XRefreshKeyboardMapping(&event.xmapping);
     } else if (xkbEvent_ < 0 || event.type != xkbEvent_) {
@@ -42,6 +49,13 @@ bool KeyInjector::NoteMappingChange(XEvent& event) {
         if (xkb.any.xkb_type == XkbMapNotify) {
             // Xlib's own copy, for other callers in this process.
             XkbRefreshKeyboardMapping(&xkb.map);
+        } else if (xkb.any.xkb_type == XkbStateNotify) {
+            if ((xkb.state.changed & XkbGroupStateMask) == 0) {
+                return false;
+            }
+            mappingStale_ = mappingStale_ || xkb.state.group != group_;
+            group_ = xkb.state.group;
+            return true;
         } else if (xkb.any.xkb_type != XkbNewKeyboardNotify) {
             return false;
         }
@@ -68,15 +82,14 @@ void KeyInjector::RefreshMapping() {
     KeySym* symbols = XGetKeyboardMapping(display_, static_cast<KeyCode>(minCode_), count, &perCode_);
     mapping_.assign(symbols, symbols + static_cast<size_t>(count) * static_cast<size_t>(perCode_));
     XFree(symbols);
+    ReadGroupLevels();
     spareCodes_.clear();
     for (int code = maxCode_; code >= minCode_; --code) {
         const size_t first = static_cast<size_t>(code - minCode_) * static_cast<size_t>(perCode_);
         bool empty = std::all_of(mapping_.begin() + static_cast<std::ptrdiff_t>(first),
                                  mapping_.begin() + static_cast<std::ptrdiff_t>(first + perCode_),
                                  [](KeySym symbol) { return symbol == NoSymbol; });
-        bool bound = std::any_of(bindings_.begin(), bindings_.end(),
-                                 [code](const Binding& binding) { return binding.code == code; });
-        if (empty || bound) {
+        if (empty || Temporary(code)) {
             spareCodes_.push_back(static_cast<KeyCode>(code));
         }
         if (spareCodes_.size() == 4) {
@@ -99,22 +112,50 @@ KeyCode KeyInjector::CodeOf(uint32_t symbol) const {
     return 0;
 }
 
-std::optional<KeyInjector::Location> KeyInjector::Find(uint32_t symbol) const {
-    if (perCode_ <= 0) {
-        return std::nullopt;
+void KeyInjector::ReadGroupLevels() {
+    const size_t count = static_cast<size_t>(maxCode_ - minCode_ + 1);
+    groupLevels_.assign(count, Levels{NoSymbol, NoSymbol});
+    XkbDescPtr xkb =
+        xkbEvent_ >= 0 ? XkbGetMap(display_, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd) : nullptr;
+    for (size_t key = 0; key < count; ++key) {
+        const auto code = static_cast<KeyCode>(static_cast<size_t>(minCode_) + key);
+        if (xkb == nullptr) {
+            // The core map: its first two columns are the first group's.
+            for (size_t level = 0; level < std::min<size_t>(static_cast<size_t>(perCode_), 2); ++level) {
+                groupLevels_[key][level] = mapping_[key * static_cast<size_t>(perCode_) + level];
+            }
+            continue;
+        }
+        // XKB's own reading of the key: its type gives the level Shift
+        // reaches, and a key with fewer groups wraps the group in use
+        // round as the server does.
+        for (size_t level = 0; level < 2; ++level) {
+            const unsigned modifiers = XkbBuildCoreState(level == 1 ? ShiftMask : 0, group_);
+            unsigned unused = 0;
+            KeySym symbol = NoSymbol;
+            if (XkbTranslateKeyCode(xkb, code, modifiers, &unused, &symbol)) {
+                groupLevels_[key][level] = symbol;
+            }
+        }
     }
+    if (xkb != nullptr) {
+        XkbFreeKeyboard(xkb, 0, True);
+    }
+}
+
+bool KeyInjector::Temporary(int code) const {
+    return std::any_of(bindings_.begin(), bindings_.end(),
+                       [code](const Binding& binding) { return binding.code == code; });
+}
+
+std::optional<KeyInjector::Location> KeyInjector::Find(uint32_t symbol, bool plainOnly) const {
     // Level one first, then the Shift level, so that 'a' is never typed as
     // Shift plus something that happens to give it too.
-    for (int level = 0; level < std::min(perCode_, 2); ++level) {
-        for (int code = minCode_; code <= maxCode_; ++code) {
-            const size_t index = static_cast<size_t>(code - minCode_) * static_cast<size_t>(perCode_) +
-                                 static_cast<size_t>(level);
-            if (mapping_[index] == symbol) {
-                bool temporary = std::any_of(bindings_.begin(), bindings_.end(),
-                                             [code](const Binding& binding) { return binding.code == code; });
-                if (!temporary) {
-                    return Location{static_cast<KeyCode>(code), level == 1};
-                }
+    for (size_t level = 0; level < (plainOnly ? 1U : 2U); ++level) {
+        for (size_t key = 0; key < groupLevels_.size(); ++key) {
+            const int code = minCode_ + static_cast<int>(key);
+            if (groupLevels_[key][level] == symbol && !Temporary(code)) {
+                return Location{static_cast<KeyCode>(code), level == 1};
             }
         }
     }
@@ -205,14 +246,16 @@ void KeyInjector::Play(const KeyStroke& stroke) {
         break;
     }
     case Kind::Strike:
-        if (KeyCode code = CodeOf(stroke.symbol); code != 0) {
-            Strike(code, stroke.shift);
+        // The key's own level, with Shift as asked: a letter struck for a
+        // shortcut (Ctrl and c) must be that letter in the group in use.
+        if (auto location = Find(stroke.symbol, true)) {
+            Strike(location->code, stroke.shift);
         } else if (auto bound = Bind(stroke.symbol)) {
             Strike(bound->code, stroke.shift);
         }
         break;
     case Kind::Type:
-        if (auto location = Find(stroke.symbol)) {
+        if (auto location = Find(stroke.symbol, false)) {
             Strike(location->code, location->shift);
         } else if (auto bound = Bind(stroke.symbol)) {
             Strike(bound->code, false);

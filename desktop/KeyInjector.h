@@ -2,15 +2,19 @@
 // reach whichever program has the keyboard focus.
 //
 // A character is typed with the key and level (plain or with Shift) that
-// the current keyboard mapping gives its key symbol. A symbol the mapping
-// lacks (an accented letter on a US map, ×, √, a Vietnamese tone mark) is
-// bound for the moment to a spare key code, one that the mapping leaves
-// empty; the binding is undone once the receiving programs have had time to
-// read the key (Flush, or the next binding of that key code).
+// the current keyboard mapping gives its key symbol in the XKB group in use
+// (with layouts "us,ru" and the second group in use, q is not on the q key).
+// A symbol the group lacks (an accented letter on a US map, ×, √, a
+// Vietnamese tone mark, a Latin letter on a Russian map) is bound for the
+// moment to a spare key code, one that the mapping leaves empty, with one
+// group only, so that it gives its symbol whatever group is in use; the
+// binding is undone once the receiving programs have had time to read the
+// key (Flush, or the next binding of that key code).
 #pragma once
 
 #include "desktop/KeyTranslator.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -36,9 +40,10 @@ class KeyInjector {
     void RestoreBindings(std::chrono::milliseconds age);
     bool HasBindings() const { return !bindings_.empty(); }
     // Whether `event` says the keyboard mapping changed (a new layout, keys
-    // bound anew, by anyone); the mapping is then read again at the next
-    // FollowMapping.
-    bool NoteMappingChange(_XEvent& event);
+    // bound anew, by anyone) or another XKB group is in use; the mapping is
+    // then read again at the next FollowMapping. A group change is for
+    // other readers too (the panel follows the layout).
+    bool NoteKeyboardChange(_XEvent& event);
     void FollowMapping();
     // A new turn of the event loop: its first keys hand the processor over
     // again (see Send).
@@ -55,7 +60,13 @@ class KeyInjector {
         std::chrono::steady_clock::time_point when;
     };
 
-    std::optional<Location> Find(uint32_t symbol) const;
+    // The plain and the Shift level of a key in the group in use.
+    using Levels = std::array<unsigned long, 2>;
+
+    // The key and level of `symbol` in the group in use, on the plain level
+    // only when `plainOnly`; never a temporary binding.
+    std::optional<Location> Find(uint32_t symbol, bool plainOnly) const;
+    bool Temporary(int code) const;
     std::optional<Location> Bind(uint32_t symbol);
     void Strike(KeyCode code, bool shift);
     void Press(KeyCode code, bool down);
@@ -65,18 +76,21 @@ class KeyInjector {
     KeyCode CodeOf(uint32_t symbol) const;
     // Reads the keys, their levels and the spare codes again.
     void RefreshMapping();
+    void ReadGroupLevels();
 
     _XDisplay* display_;
     bool available_ = false;
     int minCode_ = 8;
     int maxCode_ = 255;
     int perCode_ = 0;
-    std::vector<unsigned long> mapping_;
+    std::vector<unsigned long> mapping_; // every level of every group
+    std::vector<Levels> groupLevels_;    // by key code from minCode_
     std::vector<KeyCode> spareCodes_;
     std::vector<Binding> bindings_;
     size_t nextSpare_ = 0;
     bool handedOver_ = false;
     int xkbEvent_ = -1; // the XKB extension's event type, -1 without it
+    int group_ = 0;     // the XKB group in use
     bool mappingStale_ = false;
 };
 

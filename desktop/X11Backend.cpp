@@ -247,10 +247,10 @@ BackendInput X11Backend::Poll() {
     for (int queued = XPending(display_); queued > 0; queued = XEventsQueued(display_, QueuedAlready)) {
         XEvent event;
         XNextEvent(display_, &event);
-        if (layoutWatch_ && layoutWatch_->Handle(event)) {
-            continue;
-        }
-        if (injector_.NoteMappingChange(event)) {
+        // A group switch is read by both: the keys typed and the panel's
+        // language follow it.
+        const bool keyboardChange = injector_.NoteKeyboardChange(event);
+        if ((layoutWatch_ && layoutWatch_->Handle(event)) || keyboardChange) {
             continue;
         }
         if (monitors_.Handle(event)) {

@@ -134,6 +134,27 @@ setxkbmap -layout ru
 settle
 expect "FollowLayout=0 is kept for the next start" "q" 34,24
 
+# With FollowLayout=0 and the second group (ru) in use, the US panel's keys
+# still arrive as themselves: none of them may be read through the Russian
+# group (q as й, Shift+2 as ", Ctrl and c as Ctrl and с). French puts é on
+# the second digit key, which neither group has.
+setxkbmap -layout us,ru
+settle
+"$bin/quillet-desktop-lockgroup" 1
+settle
+expect "the second group in use: letters and Shift" "qQq" 34,24 16,56 34,24 34,24
+expect "the second group in use: a digit and its Shift sign" "2@" 44,8 16,56 44,8
+expect "the second group in use: Ctrl and c" "C-c" 10,72 78,56
+"$bin/quillet-desktop" --root "$work/root" --set Languages=French,US
+settle
+expect "the second group in use: a letter neither group has" "é" 44,8
+"$bin/quillet-desktop" --root "$work/root" --set Languages=US,ru
+settle
+# Back on the first group the keys are the first group's again.
+"$bin/quillet-desktop-lockgroup" 0
+settle
+expect "the first group again: letters and Shift" "qQ" 34,24 16,56 34,24
+
 if ! kill -0 "$keyboard" 2>/dev/null; then
   echo "FAILED: the keyboard ended early"; cat "$work/keyboard.log"
   failures=$((failures + 1))
