@@ -113,7 +113,7 @@ KeyCode KeyInjector::CodeOf(uint32_t symbol) const {
 }
 
 void KeyInjector::ReadGroupLevels() {
-    const size_t count = static_cast<size_t>(maxCode_ - minCode_ + 1);
+    const auto count = static_cast<size_t>(maxCode_ - minCode_) + 1;
     groupLevels_.assign(count, Levels{NoSymbol, NoSymbol});
     XkbDescPtr xkb =
         xkbEvent_ >= 0 ? XkbGetMap(display_, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd) : nullptr;
