@@ -52,7 +52,9 @@ std::optional<WordSuggestions::ListFile> WordSuggestions::ListOf(std::string_vie
 }
 
 void WordSuggestions::SetLanguage(std::string_view language) {
-    if (language == language_ && !learnedName_.empty()) {
+    // No name: the panel shows no language now (it is not there); the
+    // last one stays.
+    if (language.empty() || (language == language_ && !learnedName_.empty())) {
         return;
     }
     SaveIfChanged();
@@ -78,7 +80,8 @@ std::vector<platform::Text> WordSuggestions::Offer(platform::TextView prefix) co
 }
 
 bool WordSuggestions::Learn(platform::TextView word) {
-    if (!learned_.Learn(word)) {
+    // Before the first language nothing has a file to go to.
+    if (learnedName_.empty() || !learned_.Learn(word)) {
         return false;
     }
     changed_ = true;

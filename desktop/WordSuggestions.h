@@ -43,7 +43,8 @@ class WordSuggestions {
     static std::optional<ListFile> ListOf(std::string_view language);
 
     // Follows the panel's language: its list and learned words are loaded
-    // when it changes (what was learned in the one before is saved first).
+    // when it changes (what was learned in the one before is saved first);
+    // an empty name (no panel to ask) keeps the last one.
     void SetLanguage(std::string_view language);
     const std::string& language() const { return language_; }
 

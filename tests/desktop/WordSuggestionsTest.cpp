@@ -141,6 +141,15 @@ TEST_F(WordStripTest, TheListAndTheLearnedWordsFollowTheLanguage) {
     words_.SetLanguage("US");
     EXPECT_EQ(words_.learned().Find(u"thing")->count, 1U);
     EXPECT_EQ(words_.learned().Find(u"thon"), nullptr);
+    // When no panel names a language the last one stays, learning on.
+    words_.SetLanguage("");
+    Type(u"thing ");
+    EXPECT_EQ(words_.learned().Find(u"thing")->count, 2U);
+    words_.SaveIfChanged();
+    EXPECT_FALSE(std::filesystem::exists(Learned("")));
+    // Before any language nothing is learned.
+    WordSuggestions fresh(folder_.path() / "data", folder_.path() / "learned");
+    EXPECT_FALSE(fresh.Learn(u"word"));
 }
 
 TEST_F(WordStripTest, ForgettingDeletesEveryLanguagesWordsAndNothingElse) {

@@ -70,7 +70,8 @@ expect_line "full-screen keyboard's Send" "x"
 if waitfor 10 shown; then pass "the panel is back after the full-screen keyboard"; else fail "no panel: $(state)"; fi
 
 # A program without text input takes the focus: the panel goes.
-run_as wev >"$area/wev.log" 2>&1 &
+# Line-buffered: the test reads its log while it runs.
+run_as stdbuf -oL wev >"$area/wev.log" 2>&1 &
 pids+=($!)
 if waitfor 10 hidden; then pass "hidden when a window without text input has the focus"; else fail "still: $(state)"; fi
 # Always shown, it types keys into that program: Ctrl+c arrives as a key
