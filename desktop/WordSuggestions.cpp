@@ -24,6 +24,7 @@ constexpr KnownList kLists[] = {
     {{"french", "words/french.dic"}, {"french", "fr"}},
     {{"german", "words/german.dic"}, {"german", "de", "at", "ch"}},
     {{"spanish", "words/spanish.dic"}, {"spanish", "es", "latam"}},
+    {{"vietnamese", "words/vietnamese.dic"}, {"vietnamese", "vn"}},
 };
 
 std::string Lower(std::string_view text) {

@@ -5,7 +5,7 @@
 //
 // A panel language finds its list by name, without regard to case: the
 // keyboard's own languages ("US", "French") and the system's layouts by
-// their code before any variant ("fr-bepo" is French). A language without
+// their code before any variant ("fr-bepo" is French, "vn" Vietnamese). A language without
 // a list offers only what was learned in it.
 //
 // Learned words are kept in memory and written when the keyboard is idle

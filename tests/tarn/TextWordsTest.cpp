@@ -38,5 +38,40 @@ TEST(TextWordsTest, WordsAreRunsOfLettersMostFrequentFirst) {
     }
 }
 
+// The counted words a dictionary knows, in their order, then its others.
+TEST(TextWordsTest, KnownWordsComeFirstThenTheDictionarysOthers) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> words;
+        const char* dictionary;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {"unknown words go, the rest follow",
+         {"debian",
+          "c\xC3\xA1"
+          "c",
+          "g\xC3\xB3i", "package"},
+         "4\nb\xE1\xBA\xA1n\ng\xC3\xB3i/AB\nc\xC3\xA1"
+         "c\nc\xE1\xBB\xA7"
+         "a\n",
+         {"c\xC3\xA1"
+          "c",
+          "g\xC3\xB3i", "b\xE1\xBA\xA1n",
+          "c\xE1\xBB\xA7"
+          "a"}},
+        // "Đà" and "đà" are one word: the text's spelling is kept.
+        {"without regard to case, of every script",
+         {"\xC4\x91\xC3\xA0", "Hu\xE1\xBA\xBF"},
+         "2\r\nHu\xE1\xBA\xBF\r\n\xC4\x90\xC3\xA0\r\n\r\n",
+         {"\xC4\x91\xC3\xA0", "Hu\xE1\xBA\xBF"}},
+        {"the count line is no word", {"3"}, "3\nba\n", {"ba"}},
+        {"an empty dictionary keeps nothing", {"one"}, "", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(KnownWordsFirst(c.words, c.dictionary), c.kept) << c.name;
+    }
+}
+
 } // namespace
 } // namespace wordlist

@@ -87,4 +87,49 @@ std::vector<std::string> WordsByFrequency(std::string_view utf8Text) {
     return words;
 }
 
+std::vector<std::string> KnownWordsFirst(const std::vector<std::string>& words, std::string_view dictionary) {
+    std::vector<std::string> entries;
+    bool countLine = true;
+    while (!dictionary.empty()) {
+        const size_t end = std::min(dictionary.find('\n'), dictionary.size());
+        std::string_view line = dictionary.substr(0, end);
+        dictionary.remove_prefix(std::min(end + 1, dictionary.size()));
+        line = line.substr(0, line.find('/'));
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        if (countLine) {
+            countLine = false;
+        } else if (!line.empty()) {
+            entries.emplace_back(line);
+        }
+    }
+    // The platform's case folding needs no locale.
+    auto folded = [](std::string_view word) {
+        Text text = platform::FromUtf8(word);
+        for (char16_t& c : text) {
+            c = platform::FoldCase(c);
+        }
+        return text;
+    };
+    std::unordered_map<Text, bool> known; // by folded word: taken yet
+    for (const std::string& entry : entries) {
+        known.emplace(folded(entry), false);
+    }
+    std::vector<std::string> kept;
+    for (const std::string& word : words) {
+        if (auto it = known.find(folded(word)); it != known.end() && !it->second) {
+            it->second = true;
+            kept.push_back(word);
+        }
+    }
+    for (const std::string& entry : entries) {
+        if (auto it = known.find(folded(entry)); !it->second) {
+            it->second = true;
+            kept.push_back(entry);
+        }
+    }
+    return kept;
+}
+
 } // namespace wordlist

@@ -18,4 +18,13 @@ namespace wordlist {
 
 std::vector<std::string> WordsByFrequency(std::string_view utf8Text);
 
+// Keeps the words a spelling dictionary knows (compared without regard to
+// case), in their order, then adds the dictionary's other words in its
+// order: for a text that mixes in words of another language (the technical
+// terms of a manual), the counted words rank first and every word of the
+// dictionary can still be offered. The dictionary is a spell checker's
+// word file (UTF-8): a first line with the count, then WORD or WORD/FLAGS a
+// line; empty lines are skipped.
+std::vector<std::string> KnownWordsFirst(const std::vector<std::string>& words, std::string_view dictionary);
+
 } // namespace wordlist
