@@ -1,6 +1,7 @@
 #include "desktop/DesktopSession.h"
 
 #include "desktop/DesktopSettings.h"
+#include "desktop/FactorPictures.h"
 #include "desktop/FullScreenKeyboard.h"
 #include "desktop/PanelMenu.h"
 #include "desktop/SettingsSocket.h"
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -45,10 +47,16 @@ namespace desktop {
 
 namespace {
 
-device::HandheldOptions DeviceOptions(const DesktopOptions& options) {
+// The device's screen: the handheld's, or at a display factor of the
+// desktop's own that times larger, the panel drawn as large as it shows.
+device::HandheldOptions DeviceOptions(const DesktopOptions& options, double factor = 0) {
     device::HandheldOptions handheld;
     handheld.width = options.vga ? 480 : 240;
     handheld.height = options.vga ? 640 : 320;
+    if (factor > 0) {
+        handheld.width = static_cast<int32_t>(std::lround(240 * factor));
+        handheld.height = static_cast<int32_t>(std::lround(320 * factor));
+    }
     handheld.dpi = options.vga ? 192 : 96;
     handheld.root = options.root;
     handheld.notesSeen = false;
@@ -226,14 +234,53 @@ std::unique_ptr<Backend> OpenBackend(const DesktopOptions& options, bool typing,
     return X11Backend::Open(typing, error);
 }
 
+// The factor the panels are drawn at for the output: the panel (the keys
+// and the suggestions' strip, a quarter of their height) as PlacePanel
+// shows it; 0, the handheld's own panel scaled to the window, with --vga,
+// below a factor of 1, or where the skins' descriptions are not installed.
+double DesktopFactor(const DesktopOptions& options, platform::Size output) {
+    std::error_code missing;
+    if (options.vga || !std::filesystem::is_directory(options.dataDir / "skins" / "source", missing)) {
+        return 0;
+    }
+    constexpr int32_t kDesignWidth = 240;
+    constexpr int32_t kDesignHeight = 80 + 80 / 4;
+    const double factor = PanelFactor({0, 0, output.cx, output.cy}, kDesignWidth, kDesignHeight, options.scale);
+    return factor >= 1 ? factor : 0;
+}
+
+// Has the device's keyboard draw at the factor, its skins' pictures made
+// at it (installing the package first on the first start).
+void PrepareFactor(device::Handheld& handheld, const DesktopOptions& options, double factor) {
+    std::string error;
+    if (!handheld.IsInstalled()) {
+        std::fprintf(stderr, "quillet-desktop: installing the keyboard into %s\n",
+                     handheld.device().root().c_str());
+        if (!handheld.Install(error)) {
+            return; // the start says why
+        }
+    }
+    if (factor > 0) {
+        const std::string problems =
+            InstallFactorPictures(handheld.device(), options.dataDir / "skins" / "source",
+                                  "/usr/share/fonts/truetype/dejavu", SkinCacheFolder(), factor);
+        if (!problems.empty()) {
+            std::fprintf(stderr, "quillet-desktop: skin pictures at %g: %s", factor, problems.c_str());
+        }
+    }
+    SetDeviceDisplayFactor(handheld.device(), factor);
+}
+
 // The desktop session proper, on a backend whose session is claimed.
 int RunSession(Backend& backend, const DesktopOptions& options) {
-    auto handheld = std::make_unique<device::Handheld>(DeviceOptions(options));
+    const double factor = DesktopFactor(options, backend.OutputSize());
+    auto handheld = std::make_unique<device::Handheld>(DeviceOptions(options, factor));
     platform::Device& device = handheld->device();
     device.clock().SetRealTime(true);
     if (auto cache = platform::FontMatchCache::UserFile("quillet-desktop")) {
         device.fonts().SetMatchCache(*cache);
     }
+    PrepareFactor(*handheld, options, factor);
     if (!StartDevice(*handheld)) {
         return 1;
     }
@@ -297,14 +344,15 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
     if (options.edge != Edge::Top) {
         edge = EdgeNamed(desktopSettings.Saved(edgeSetting));
     }
-    if (!backend.OpenPanel(panel.width(), panel.height(), options.scale, edge, error)) {
+    // Drawn at the factor, the panel shows pixel for pixel.
+    if (!backend.OpenPanel(panel.width(), panel.height(), factor > 0 ? 1 : options.scale, edge, error)) {
         std::fprintf(stderr, "quillet-desktop: %s\n", error.c_str());
         return 3;
     }
     const platform::Size output = backend.OutputSize();
     auto fullScreen = std::make_unique<FullScreenKeyboard>(
         *handheld, [&backend](std::chrono::milliseconds timeout) { return backend.SelectedText(timeout); },
-        output.cx > output.cy);
+        output.cx > output.cy, platform::Size{options.vga ? 480 : 240, options.vga ? 640 : 320});
     // While the full-screen keyboard runs, the whole device screen covers
     // the output and the panel is hidden.
     bool covered = false;

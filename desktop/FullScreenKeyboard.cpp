@@ -17,8 +17,9 @@ constexpr platform::TextView kTarnProgram = u"\\Plinth\\Plinth.exe";
 } // namespace
 
 FullScreenKeyboard::FullScreenKeyboard(device::Handheld& handheld, SelectionReader readSelection,
-                                       bool landscapeMonitor)
-    : handheld_(handheld), readSelection_(std::move(readSelection)), landscapeMonitor_(landscapeMonitor) {
+                                       bool landscapeMonitor, platform::Size tarnScreen)
+    : handheld_(handheld), readSelection_(std::move(readSelection)), landscapeMonitor_(landscapeMonitor),
+      tarnScreen_(tarnScreen) {
     handheld_.device().shell().SetStartListener(
         [this](platform::TextView program, size_t record) { ProgramStarting(program, record); });
 }
@@ -41,21 +42,23 @@ void FullScreenKeyboard::ProgramStarting(platform::TextView program, size_t reco
     platform::WindowManager& windows = handheld_.device().windows();
     windows.Send(edit, platform::msg::SetText, 0, reinterpret_cast<platform::LParam>(given_.c_str()));
     windows.Send(edit, platform::msg::EM_SETSEL, 0, -1);
-    // Turned before Tarn's entry point runs: it lays itself out for the
+    // Sized before Tarn's entry point runs: it lays itself out for the
     // screen it finds.
     const platform::Screen& screen = handheld_.device().screen();
-    if (landscapeMonitor_ && screen.Height() > screen.Width()) {
-        handheld_.Rotate();
-        turned_ = true;
+    const platform::Size tarn = landscapeMonitor_ ? platform::Size{tarnScreen_.cy, tarnScreen_.cx} : tarnScreen_;
+    if (screen.Width() != tarn.cx || screen.Height() != tarn.cy) {
+        panelScreen_ = platform::Size{screen.Width(), screen.Height()};
+        handheld_.ResizeScreen(tarn.cx, tarn.cy);
     }
 }
 
 bool FullScreenKeyboard::RestoreScreen() {
-    if (!turned_ || Running()) {
+    if (!panelScreen_ || Running()) {
         return false;
     }
-    turned_ = false;
-    handheld_.Rotate();
+    const platform::Size panel = *panelScreen_;
+    panelScreen_.reset();
+    handheld_.ResizeScreen(panel.cx, panel.cy);
     return true;
 }
 

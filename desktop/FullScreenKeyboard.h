@@ -7,6 +7,7 @@
 // program and Notes is emptied again.
 #pragma once
 
+#include "platform/Geometry.h"
 #include "platform/Text.h"
 
 #include <chrono>
@@ -26,10 +27,13 @@ class FullScreenKeyboard {
     // What the user has selected on the desktop (UTF-8), waiting for it
     // at most as long as it is given.
     using SelectionReader = std::function<std::string(std::chrono::milliseconds)>;
-    // Installs itself as the shell's start listener. On a landscape
-    // monitor the device's screen is turned to landscape while Tarn runs,
-    // so that it shows its landscape skin upright in the monitor's shape.
-    FullScreenKeyboard(device::Handheld& handheld, SelectionReader readSelection, bool landscapeMonitor);
+    // Installs itself as the shell's start listener. While Tarn runs the
+    // device's screen is `tarnScreen` (the handheld's portrait screen),
+    // turned to landscape on a landscape monitor so that Tarn shows its
+    // landscape skin upright in the monitor's shape; the panel's screen,
+    // which may be larger, comes back when it ends.
+    FullScreenKeyboard(device::Handheld& handheld, SelectionReader readSelection, bool landscapeMonitor,
+                       platform::Size tarnScreen);
     ~FullScreenKeyboard();
     FullScreenKeyboard(const FullScreenKeyboard&) = delete;
     FullScreenKeyboard& operator=(const FullScreenKeyboard&) = delete;
@@ -61,7 +65,9 @@ class FullScreenKeyboard {
     std::optional<size_t> record_; // Tarn's execution record while it runs
     platform::Text given_;
     bool landscapeMonitor_;
-    bool turned_ = false; // the screen is turned for Tarn
+    platform::Size tarnScreen_;
+    // The panel's screen, while Tarn has one of its own.
+    std::optional<platform::Size> panelScreen_;
 };
 
 } // namespace desktop

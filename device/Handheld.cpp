@@ -196,7 +196,11 @@ bool Handheld::RunStartUpFolder(std::string& error) {
 }
 
 void Handheld::Rotate() {
-    device_->screen().Rotate();
+    ResizeScreen(device_->screen().Height(), device_->screen().Width());
+}
+
+void Handheld::ResizeScreen(int32_t width, int32_t height) {
+    device_->screen().Resize(width, height);
     sip_->Dock();
     LayoutPrograms(sip_->IsShown() ? sip_->Height() : 0);
     device_->windows().Broadcast(platform::msg::SettingChange, platform::setting::Orientation, 0);

@@ -63,6 +63,8 @@ class Handheld {
     bool Boot(std::string& error);
     // Turns the screen a quarter and tells every program.
     void Rotate();
+    // Gives the screen another size and tells every program, as a turn does.
+    void ResizeScreen(int32_t width, int32_t height);
     // Paints what waits and writes the screen to a PNG file.
     bool Screenshot(const std::filesystem::path& file, std::string& error);
     // Whether the device root already holds an installed package.

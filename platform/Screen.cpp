@@ -17,6 +17,12 @@ void Screen::Rotate() {
     device_.windows().InvalidateScreenArea(Bounds());
 }
 
+void Screen::Resize(int32_t width, int32_t height) {
+    bitmap_ = Bitmap(width, height);
+    changed_ = Bounds();
+    device_.windows().InvalidateScreenArea(Bounds());
+}
+
 void Screen::MarkChanged(const Rect& area) {
     changed_ = changed_.Union(area.Intersect(Bounds()));
 }

@@ -27,6 +27,9 @@ class Screen {
     // again (black) and every window is to be repainted. The caller then
     // broadcasts the setting change.
     void Rotate();
+    // Takes another size (the desktop keyboard's device, whose screen is
+    // as large as its panel, while the full-screen keyboard runs).
+    void Resize(int32_t width, int32_t height);
 
     // The area drawn since the last TakeChangedArea (screen coordinates), so
     // that a backend presents only what changed.
