@@ -82,6 +82,13 @@ class Backend {
 
     // The output the keyboard shows on, in its pixels.
     virtual platform::Size OutputSize() const = 0;
+    // Whether the session may draw the panel as large as the backend shows
+    // it (the device's screen and the panels at the factor PanelFactor
+    // gives for OutputSize), the backend then showing it pixel for pixel
+    // (OpenPanel with a scale of 1); otherwise the handheld's panel is
+    // scaled to the surface. A backend turns it on once its tools tap in
+    // design coordinates at any size.
+    virtual bool DrawsAtOutputSize() const { return false; }
     // Whether Poll reports the text focus; the panel then shows itself
     // only while a text field has it, unless the user keeps it shown
     // (AutoShow).

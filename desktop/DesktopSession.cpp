@@ -237,12 +237,15 @@ std::unique_ptr<Backend> OpenBackend(const DesktopOptions& options, bool typing,
 // The factor the panels are drawn at for the output: the panel (the keys
 // and the suggestions' strip, a quarter of their height) as PlacePanel
 // shows it; 0, the handheld's own panel scaled to the window, with --vga,
-// below a factor of 1, or where the skins' descriptions are not installed.
-double DesktopFactor(const DesktopOptions& options, platform::Size output) {
+// below a factor of 1, on a backend that does not draw at the output's
+// size, or where the skins' descriptions are not installed.
+double DesktopFactor(const DesktopOptions& options, const Backend& backend) {
     std::error_code missing;
-    if (options.vga || !std::filesystem::is_directory(options.dataDir / "skins" / "source", missing)) {
+    if (options.vga || !backend.DrawsAtOutputSize() ||
+        !std::filesystem::is_directory(options.dataDir / "skins" / "source", missing)) {
         return 0;
     }
+    const platform::Size output = backend.OutputSize();
     constexpr int32_t kDesignWidth = 240;
     constexpr int32_t kDesignHeight = 80 + 80 / 4;
     const double factor = PanelFactor({0, 0, output.cx, output.cy}, kDesignWidth, kDesignHeight, options.scale);
@@ -273,7 +276,7 @@ void PrepareFactor(device::Handheld& handheld, const DesktopOptions& options, do
 
 // The desktop session proper, on a backend whose session is claimed.
 int RunSession(Backend& backend, const DesktopOptions& options) {
-    const double factor = DesktopFactor(options, backend.OutputSize());
+    const double factor = DesktopFactor(options, backend);
     auto handheld = std::make_unique<device::Handheld>(DeviceOptions(options, factor));
     platform::Device& device = handheld->device();
     device.clock().SetRealTime(true);

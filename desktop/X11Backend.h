@@ -32,6 +32,7 @@ class X11Backend final : public Backend {
     X11Backend& operator=(const X11Backend&) = delete;
 
     platform::Size OutputSize() const override;
+    bool DrawsAtOutputSize() const override { return true; }
     bool AskRunningKeyboard(SessionRequest request) override;
     bool ClaimSession(std::string& error) override;
     bool OpenPanel(int32_t width, int32_t height, double scale, Edge edge, std::string& error) override;
