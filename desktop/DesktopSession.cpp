@@ -248,7 +248,8 @@ double DesktopFactor(const DesktopOptions& options, const Backend& backend) {
     const platform::Size output = backend.OutputSize();
     constexpr int32_t kDesignWidth = 240;
     constexpr int32_t kDesignHeight = 80 + 80 / 4;
-    const double factor = PanelFactor({0, 0, output.cx, output.cy}, kDesignWidth, kDesignHeight, options.scale);
+    const double factor =
+        PanelFactor({0, 0, output.cx, output.cy}, kDesignWidth, kDesignHeight, options.scale);
     return factor >= 1 ? factor : 0;
 }
 

@@ -45,7 +45,8 @@ void FullScreenKeyboard::ProgramStarting(platform::TextView program, size_t reco
     // Sized before Tarn's entry point runs: it lays itself out for the
     // screen it finds.
     const platform::Screen& screen = handheld_.device().screen();
-    const platform::Size tarn = landscapeMonitor_ ? platform::Size{tarnScreen_.cy, tarnScreen_.cx} : tarnScreen_;
+    const platform::Size tarn =
+        landscapeMonitor_ ? platform::Size{tarnScreen_.cy, tarnScreen_.cx} : tarnScreen_;
     if (screen.Width() != tarn.cx || screen.Height() != tarn.cy) {
         panelScreen_ = platform::Size{screen.Width(), screen.Height()};
         handheld_.ResizeScreen(tarn.cx, tarn.cy);
