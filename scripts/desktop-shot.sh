@@ -8,14 +8,15 @@ command -v xterm >/dev/null || { echo "desktop-shot: needs xterm (apt-get instal
 cmake --build build --target quillet-desktop quillet-desktop-tap quillet-desktop-shot >/dev/null
 work=$(mktemp -d)
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 960x600x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
 pids=($!)
 trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$work"' EXIT
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$work/display")"
-# The words it learns stay in the picture's own folder.
-export XDG_DATA_HOME="$work/share"
-xterm -geometry 120x18+0+0 -fa Monospace -fs 11 -e bash --norc &
+# The words it learns and the pictures it draws stay in the picture's own
+# folder.
+export XDG_DATA_HOME="$work/share" XDG_CACHE_HOME="$work/cache"
+xterm -geometry 150x30+0+0 -fa Monospace -fs 14 -e bash --norc &
 pids+=($!)
 sleep 1
 build/bin/quillet-desktop --root "$work/root" >/dev/null 2>&1 &
