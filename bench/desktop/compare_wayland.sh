@@ -46,7 +46,7 @@ probe() {
 results=$area/results
 : >"$results"
 for run in $(seq "$runs"); do
-  probe quillet-desktop 0.158 0.5 "" "$area/bin/quillet-desktop" --root "$area/home/root" >>"$results"
+  probe quillet-desktop 0.158 0.6 "" "$area/bin/quillet-desktop" --root "$area/home/root" >>"$results"
   if command -v wvkbd-mobintl >/dev/null; then
     probe wvkbd 0.143 0.583 "" wvkbd-mobintl >>"$results"
   fi
