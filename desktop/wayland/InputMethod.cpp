@@ -57,6 +57,13 @@ std::string InputMethod::Selection() const {
     return from == to ? surrounding_ : surrounding_.substr(from, to - from);
 }
 
+std::optional<std::string> InputMethod::TextBeforeCursor() const {
+    if (!active_ || !shared_) {
+        return std::nullopt;
+    }
+    return surrounding_.substr(0, std::min<size_t>(cursor_, surrounding_.size()));
+}
+
 void InputMethod::Commit(std::string_view text) {
     if (!active_ || !available_) {
         return;
@@ -85,6 +92,7 @@ void InputMethod::SurroundingText(void* data, zwp_input_method_v2*, const char* 
     self->pending_.surrounding = text != nullptr ? text : "";
     self->pending_.cursor = cursor;
     self->pending_.anchor = anchor;
+    self->pending_.shared = true;
 }
 
 void InputMethod::TextChangeCause(void*, zwp_input_method_v2*, uint32_t) {}
@@ -101,6 +109,7 @@ void InputMethod::Done(void* data, zwp_input_method_v2*) {
     self->surrounding_ = self->active_ ? self->pending_.surrounding : std::string();
     self->cursor_ = self->pending_.cursor;
     self->anchor_ = self->pending_.anchor;
+    self->shared_ = self->active_ && self->pending_.shared;
 }
 
 void InputMethod::Unavailable(void* data, zwp_input_method_v2*) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,8 @@ class InputMethod {
     // The field's selected text, or all the text around its cursor that
     // the field shares when nothing is selected (UTF-8).
     std::string Selection() const;
+    // The shared text before the cursor (UTF-8), when the field shares any.
+    std::optional<std::string> TextBeforeCursor() const;
     // Counts the states applied, for the session to notice a change.
     uint64_t Changes() const { return done_; }
 
@@ -66,6 +69,7 @@ class InputMethod {
         std::string surrounding;
         uint32_t cursor = 0;
         uint32_t anchor = 0;
+        bool shared = false; // the field sent surrounding text
     };
 
     zwp_input_method_v2* method_ = nullptr;
@@ -75,6 +79,7 @@ class InputMethod {
     std::string surrounding_;
     uint32_t cursor_ = 0;
     uint32_t anchor_ = 0;
+    bool shared_ = false;
     uint32_t done_ = 0;
     bool available_ = true;
 };

@@ -258,9 +258,23 @@ BackendInput WaylandBackend::Poll() {
         }
         input.menu = (panel->TakeMenuRequest() && surface == Surface::Panel) || input.menu;
     }
-    if (const bool focus = method_->Active(); method_->Changes() > 0 && reportedFocus_ != focus) {
-        input.textFocus = focus;
-        reportedFocus_ = focus;
+    if (method_->Changes() != seenChanges_) {
+        seenChanges_ = method_->Changes();
+        const bool focus = method_->Active();
+        if (reportedFocus_ != focus) {
+            input.textFocus = focus;
+            // Another field, or none: the word being typed is not this one's.
+            input.caretMoved = true;
+            reportedFocus_ = focus;
+        }
+        const bool secret = method_->Kind().Sensitive();
+        if (reportedPrivate_ != secret) {
+            input.privateField = secret;
+            reportedPrivate_ = secret;
+        }
+        if (const std::optional<std::string> before = method_->TextBeforeCursor(); before && !secret) {
+            input.textBeforeCaret = platform::FromUtf8(*before);
+        }
     }
     return input;
 }

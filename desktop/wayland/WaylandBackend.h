@@ -5,7 +5,9 @@
 // (WaylandKeyOutput), and the control socket (SettingsSocket's "control"
 // channel) marks the running keyboard, carries another invocation's
 // requests and tells the tap tool where the panel is. The input method's
-// activation says when a text field has the focus.
+// activation says when a text field has the focus, its content type
+// whether the field is private, its surrounding text what precedes the
+// caret.
 #pragma once
 
 #include "desktop/Backend.h"
@@ -73,6 +75,8 @@ class WaylandBackend final : public Backend {
     std::unique_ptr<LayerPanel> cover_;
     std::unique_ptr<SettingsServer> control_;
     std::optional<bool> reportedFocus_;
+    std::optional<bool> reportedPrivate_;
+    uint64_t seenChanges_ = 0;
     int quitSignal_ = -1;
     bool lost_ = false;
 };
