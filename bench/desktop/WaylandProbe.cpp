@@ -1,14 +1,15 @@
 // Measures an on-screen keyboard on a Wayland compositor (ours or another),
 // as a text field in a window of its own would see it:
 //
-//   bench_wayland_probe NAME X Y TAPS -- KEYBOARD COMMAND...
+//   bench_wayland_probe NAME X Y TAPS [ASPECT] -- KEYBOARD COMMAND...
 //
 // It shows a window with a text field (text-input-v3) that has the focus,
 // starts the keyboard and takes the first change of its window's size (the
 // keyboard's exclusive zone taking its room, which the compositor makes
 // when the keyboard's first frame is shown) as the keyboard's first frame;
 // a second later it reads the keyboard's resident memory; then it taps the
-// point (X, Y), fractions of the keyboard's panel, TAPS times through a
+// point (X, Y), fractions of the keyboard's panel (as wide as the output,
+// or, with ASPECT, its height times ASPECT wide and centred), TAPS times through a
 // virtual pointer and times each key's arrival, as committed text or a key
 // event, from the button's press (keyboards that type on the press) or its
 // release. Prints "NAME map_ms N", "NAME rss_kb N" and "NAME
@@ -238,14 +239,17 @@ int64_t Median(std::vector<int64_t> values) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 7 || std::strcmp(argv[5], "--") != 0) {
-        std::fprintf(stderr, "usage: bench_wayland_probe NAME X Y TAPS -- COMMAND...\n");
+    const bool withAspect = argc > 6 && std::strcmp(argv[5], "--") != 0;
+    const int command = withAspect ? 7 : 6;
+    if (argc <= command || std::strcmp(argv[command - 1], "--") != 0) {
+        std::fprintf(stderr, "usage: bench_wayland_probe NAME X Y TAPS [ASPECT] -- COMMAND...\n");
         return 2;
     }
     const char* name = argv[1];
     const double atX = std::strtod(argv[2], nullptr);
     const double atY = std::strtod(argv[3], nullptr);
     const int taps = std::atoi(argv[4]);
+    const double aspect = withAspect ? std::strtod(argv[5], nullptr) : 0;
     probe.display = wl_display_connect(nullptr);
     if (probe.display == nullptr) {
         std::fprintf(stderr, "probe: no compositor\n");
@@ -309,7 +313,7 @@ int main(int argc, char** argv) {
         // A group of its own, so that the keyboard ends with whatever its
         // command started (a D-Bus session, a shell).
         setpgid(0, 0);
-        execvp(argv[6], argv + 6);
+        execvp(argv[command], argv + command);
         _exit(127);
     }
     if (!DispatchFor(30000, [&] { return probe.windowHeight > 0 && probe.windowHeight < fullHeight; })) {
@@ -325,10 +329,12 @@ int main(int argc, char** argv) {
     std::printf("%s rss_kb %ld\n", name,
                 ResidentKilobytes(process != nullptr && *process != '\0' ? NewestNamed(process) : keyboard));
 
-    // The panel is the room the window lost, at the bottom, as wide as the output.
+    // The panel is the room the window lost, at the bottom: as wide as the
+    // output, or centred at its own proportions.
     const int32_t panelTop = probe.windowHeight;
     const int32_t panelHeight = fullHeight - probe.windowHeight;
-    const auto x = static_cast<uint32_t>(atX * probe.outputWidth);
+    const double panelWidth = aspect > 0 ? panelHeight * aspect : probe.outputWidth;
+    const auto x = static_cast<uint32_t>((probe.outputWidth - panelWidth) / 2 + atX * panelWidth);
     const auto y = static_cast<uint32_t>(panelTop + atY * panelHeight);
     zwlr_virtual_pointer_v1* pointer =
         zwlr_virtual_pointer_manager_v1_create_virtual_pointer(probe.pointers, probe.seat);

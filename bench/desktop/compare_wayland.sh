@@ -34,26 +34,28 @@ start_sway
 # The keyboard's files installed once, and kept shown without a text field.
 as "$area/bin/quillet-desktop" --root "$area/home/root" --set AutoShow=0 >/dev/null
 
-# probe NAME X Y PROCESS COMMAND...: one run; X, Y are where the key a is,
-# as fractions of the keyboard's panel; PROCESS names the keyboard's process
-# when COMMAND is a wrapper ("" when it is the keyboard).
+# probe NAME X Y ASPECT PROCESS COMMAND...: one run; X, Y are where the key
+# a is, as fractions of the keyboard's panel, which is ASPECT times as wide
+# as it is high and centred (0: as wide as the output); PROCESS names the
+# keyboard's process when COMMAND is a wrapper ("" when it is the keyboard).
 probe() {
-  local name=$1 x=$2 y=$3 process=$4
-  shift 4
-  as env PROBE_PROCESS="$process" "$area/bin/bench_wayland_probe" "$name" "$x" "$y" "$taps" -- "$@" \
+  local name=$1 x=$2 y=$3 aspect=$4 process=$5
+  shift 5
+  as env PROBE_PROCESS="$process" "$area/bin/bench_wayland_probe" "$name" "$x" "$y" "$taps" "$aspect" -- "$@" \
     2>>"$area/probe.log" || true
 }
 results=$area/results
 : >"$results"
 for run in $(seq "$runs"); do
-  probe quillet-desktop 0.158 0.6 "" "$area/bin/quillet-desktop" --root "$area/home/root" >>"$results"
+  # The panel's picture is 240 x 100 (the keys under the suggestions' strip).
+  probe quillet-desktop 0.158 0.6 2.4 "" "$area/bin/quillet-desktop" --root "$area/home/root" >>"$results"
   if command -v wvkbd-mobintl >/dev/null; then
-    probe wvkbd 0.143 0.583 "" wvkbd-mobintl >>"$results"
+    probe wvkbd 0.143 0.583 0 "" wvkbd-mobintl >>"$results"
   fi
   if command -v squeekboard >/dev/null; then
     # squeekboard shows itself when asked on the session bus: asked as
     # soon as it answers there, so that its start is counted to the frame.
-    probe squeekboard 0.05 0.5 squeekboard dbus-run-session -- sh -c \
+    probe squeekboard 0.05 0.5 0 squeekboard dbus-run-session -- sh -c \
       'squeekboard & until gdbus call --session --dest sm.puri.OSK0 --object-path /sm/puri/OSK0 \
          --method sm.puri.OSK0.SetVisible true >/dev/null 2>&1; do sleep 0.01; done; wait' >>"$results"
   fi
