@@ -1,5 +1,6 @@
 #include "desktop/DesktopSession.h"
 
+#include "desktop/CoverPicture.h"
 #include "desktop/DesktopSettings.h"
 #include "desktop/FactorPictures.h"
 #include "desktop/FullScreenKeyboard.h"
@@ -360,13 +361,17 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
     // While the full-screen keyboard runs, the whole device screen covers
     // the output and the panel is hidden.
     bool covered = false;
+    // The cover shows the device screen with the close key over it.
+    CoverPicture cover;
     // Where the shown surface's picture is on the device screen.
     auto origin = [&]() { return covered ? platform::Point{0, 0} : handheld->sip().Origin(); };
-    // The panel's picture is the strip above the keys; the cover shows the
-    // device screen itself.
+    // The panel's picture is the strip above the keys; the cover's is the
+    // device screen under the close key.
     auto present = [&](const platform::Rect& changed) {
         if (covered) {
-            backend.Present(Surface::Cover, device.screen().bitmap(), origin(), changed);
+            if (const platform::Rect area = cover.Take(device.screen().bitmap(), changed); !area.IsEmpty()) {
+                backend.Present(Surface::Cover, cover.picture(), origin(), area);
+            }
         } else if (const platform::Rect keys = panel.TakeKeys(device.screen().bitmap(), origin(), changed);
                    !keys.IsEmpty()) {
             backend.Present(Surface::Panel, panel.picture(), {0, 0}, keys);
@@ -484,6 +489,13 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
         pen.clear();
         const platform::Point at = origin();
         for (BackendInput::Pen event : input.pen) {
+            // A stroke on the close key stays away from the device.
+            const CoverPicture::Route route = event.surface == Surface::Cover && covered
+                                                  ? cover.RouteOf(event.event)
+                                                  : CoverPicture::Route::Screen;
+            if (route == CoverPicture::Route::Close) {
+                input.cancel = true;
+            }
             if (menuOpen && event.surface == Surface::Panel) {
                 if (event.event.kind == platform::InputEvent::Kind::PenUp) {
                     choose(menu.ChoiceAt(event.event.point));
@@ -497,7 +509,7 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
                         }
                     }
                 }
-            } else if ((event.surface == Surface::Cover) == covered) {
+            } else if ((event.surface == Surface::Cover) == covered && route == CoverPicture::Route::Screen) {
                 pen.push_back(
                     {event.event.kind, {at.x + event.event.point.x, at.y + event.event.point.y}, 0});
             }
@@ -522,9 +534,16 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
         if (fullScreen->WantsCover() != covered) {
             if (covered) {
                 backend.CloseCover();
+                cover.Close();
                 showPanel(panelWanted);
                 covered = false;
             } else if (backend.OpenCover(device.screen().Width(), device.screen().Height(), error)) {
+                // Over the far end of Tarn's text box, in either of its
+                // skins: the top right of the landscape one, the top left
+                // of the portrait one.
+                cover.Open(device.screen().Width(), device.screen().Height(),
+                           device.screen().Width() > device.screen().Height() ? CoverPicture::Corner::TopRight
+                                                                              : CoverPicture::Corner::TopLeft);
                 showPanel(false);
                 covered = true;
             } else {
