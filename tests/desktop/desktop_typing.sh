@@ -143,6 +143,18 @@ start_sink --primary three
 "$bin/quillet-desktop-tap" --key Escape
 "$bin/quillet-desktop-tap" 38,40
 check "Escape closes the full-screen keyboard without sending" "a"
+# So does the close key drawn in the cover's top right corner, for a touch
+# screen; Del just below it still goes to Tarn: x goes in front of the
+# text, Left and Del take it away again, q goes in front and is sent.
+start_sink --primary four
+"$bin/quillet-desktop-tap" 8,8
+"$bin/quillet-desktop-tap" --cover 147,173 227,48 307,48 87,86 94,47
+check "a tap just below the close key goes to the full-screen keyboard" "qfour"
+start_sink --primary five
+"$bin/quillet-desktop-tap" 8,8
+"$bin/quillet-desktop-tap" --cover 147,173 309,11
+"$bin/quillet-desktop-tap" 38,40
+check "the close key closes the full-screen keyboard without sending" "a"
 # The dock is back and types again.
 expect "the dock after the full-screen keyboard" "a" 38,40
 # Settings from the command line reach the running keyboard: French puts
