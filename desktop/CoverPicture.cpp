@@ -36,8 +36,8 @@ void CoverPicture::Close() {
 }
 
 platform::Rect CoverPicture::Take(const platform::Bitmap& screen, const platform::Rect& changed) {
-    const platform::Rect area = changed.Intersect({0, 0, std::min(screen.Width(), picture_.Width()),
-                                                   std::min(screen.Height(), picture_.Height())});
+    const platform::Rect area = changed.Intersect(
+        {0, 0, std::min(screen.Width(), picture_.Width()), std::min(screen.Height(), picture_.Height())});
     if (area.IsEmpty()) {
         return {};
     }
@@ -61,8 +61,8 @@ void CoverPicture::DrawKey() {
             const int32_t v = y - key_.top;
             const bool inside = u >= kCrossInset && v >= kCrossInset && u < kKeySide - kCrossInset &&
                                 v < kKeySide - kCrossInset;
-            const bool cross =
-                inside && (std::abs(u - v) < kCrossThickness || std::abs(u + v - (kKeySide - 1)) < kCrossThickness);
+            const bool cross = inside && (std::abs(u - v) < kCrossThickness ||
+                                          std::abs(u + v - (kKeySide - 1)) < kCrossThickness);
             picture_.SetPixel(x, y, cross ? kCross : (rim ? kKeyRim : kKeyFace));
         }
     }

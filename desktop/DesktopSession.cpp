@@ -542,8 +542,9 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
                 // skins: the top right of the landscape one, the top left
                 // of the portrait one.
                 cover.Open(device.screen().Width(), device.screen().Height(),
-                           device.screen().Width() > device.screen().Height() ? CoverPicture::Corner::TopRight
-                                                                              : CoverPicture::Corner::TopLeft);
+                           device.screen().Width() > device.screen().Height()
+                               ? CoverPicture::Corner::TopRight
+                               : CoverPicture::Corner::TopLeft);
                 showPanel(false);
                 covered = true;
             } else {
