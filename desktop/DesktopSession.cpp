@@ -152,8 +152,9 @@ void FindSkins(platform::Device& device) {
     skin::Module().InstallFolder = folder.value_or(platform::Text());
 }
 
-// The strip's look from the skin and the key font the settings name.
-StripLook StripLookOf(const DesktopSettings& desktopSettings) {
+// The strip's look from the skin and the key font the settings name, the
+// font's size times `fontScale` as the keys' labels have it.
+StripLook StripLookOf(const DesktopSettings& desktopSettings, double fontScale) {
     const std::vector<std::string> names = {"SkinName", "KeyFontName", "KeyFontSize"};
     const Verdict values = desktopSettings.Get(names);
     std::vector<std::string> lines;
@@ -171,7 +172,7 @@ StripLook StripLookOf(const DesktopSettings& desktopSettings) {
     look.text = skin::SkinColour(u"Lang_Text_color", skinName);
     look.divider = skin::SkinColour(u"LED_border", skinName);
     look.fontName = platform::FromUtf8(lines[1]);
-    look.fontSize = std::atoi(lines[2].c_str());
+    look.fontSize = std::max(1, static_cast<int32_t>(std::lround(std::atoi(lines[2].c_str()) * fontScale)));
     return look;
 }
 
@@ -301,6 +302,9 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
     WordStrip wordStrip(words, panelWidth, std::max(1, panel.stripHeight()));
     wordStrip.SetOn(suggestionsOn);
     StripLook stripLook;
+    // The key font's size is the skin's resolution's; at a factor of the
+    // desktop's own the labels, and the strip with them, scale alike.
+    const double stripFontScale = factor > 0 ? factor / (options.vga ? 2.0 : 1.0) : 1.0;
     handheld->sip().Callback().SetOutput([&](uint32_t message, uintptr_t wParam) {
         wordStrip.Follow(message, wParam);
         if (message == platform::msg::KeyDown) {
@@ -390,7 +394,7 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
     device.screen().TakeChangedArea();
     words.SetLanguage(ShownLanguage(*handheld));
     FindSkins(device);
-    stripLook = StripLookOf(desktopSettings);
+    stripLook = StripLookOf(desktopSettings, stripFontScale);
     presentStrip(true);
     present(device.screen().Bounds());
 
@@ -466,7 +470,7 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
                 }
                 std::string answer = desktopSettings.Answer(request);
                 // A new skin or key font: the strip follows.
-                stripLook = StripLookOf(desktopSettings);
+                stripLook = StripLookOf(desktopSettings, stripFontScale);
                 presentStrip(true);
                 return answer;
             });
