@@ -69,6 +69,12 @@ struct BackendInput {
     // Whether a text field has the keyboard focus, when that changed
     // (backends that can tell, see ReportsFocus).
     std::optional<bool> textFocus;
+    // Where the field that took the focus lies on the output, when the
+    // backend's focus watcher can tell.
+    std::optional<platform::Rect> fieldArea;
+    // The backend can no longer tell the focus (its watcher's bus went
+    // away): the panel shows from now on.
+    bool focusUnknown = false;
     // The keyboard is to end: its window was closed, a quit signal came,
     // another invocation asked it to, the session went away or another
     // program took over; `quitReason` says why when it is worth saying.
@@ -93,6 +99,16 @@ class Backend {
     // only while a text field has it, unless the user keeps it shown
     // (AutoShow).
     virtual bool ReportsFocus() const { return false; }
+    // Whether AutoShow is on when the user has not set it.
+    virtual bool AutoShowByDefault() const { return ReportsFocus(); }
+    // Starts or stops following the focus, as AutoShow says (for backends
+    // whose watcher costs something to run).
+    virtual void FollowFocus(bool /*on*/) {}
+    // Whether the pointer is over the panel now.
+    virtual bool PointerOverPanel() { return false; }
+    // The panel's area on the output were it docked at `edge`; empty when
+    // the backend cannot tell.
+    virtual platform::Rect PanelArea(Edge /*edge*/) const { return {}; }
 
     // From an invocation that is not the keyboard: hands the request to the
     // running keyboard of the session and waits a short time for its

@@ -3,6 +3,7 @@
 #include "desktop/CoverPicture.h"
 #include "desktop/DesktopSettings.h"
 #include "desktop/FactorPictures.h"
+#include "desktop/FocusPolicy.h"
 #include "desktop/FullScreenKeyboard.h"
 #include "desktop/PanelMenu.h"
 #include "desktop/SettingsSocket.h"
@@ -92,6 +93,10 @@ bool StartDevice(device::Handheld& handheld) {
 
 Edge EdgeNamed(std::string_view name) {
     return name == "Top" ? Edge::Top : Edge::Bottom;
+}
+
+Edge OtherEdge(Edge edge) {
+    return edge == Edge::Bottom ? Edge::Top : Edge::Bottom;
 }
 
 // Starts the settings window beside this program, on the same device
@@ -318,25 +323,31 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
 
     const settings::Setting& edgeSetting = *settings::FindSetting("PanelEdge");
     const settings::Setting& autoShowSetting = *settings::FindSetting("AutoShow");
-    // Shown or hidden in this one place, whatever tells the focus: where the
-    // backend reports it and AutoShow is on, while a text field has it; else
-    // always. Another invocation or the panel's menu may show or hide it in
-    // between.
-    bool autoShow = backend.ReportsFocus() && desktopSettings.Saved(autoShowSetting) == "1";
-    bool textFocus = false;
-    bool panelWanted = !autoShow;
+    // Shown, hidden and docked as the focus policy decides, whatever tells
+    // the focus: where the backend reports it and AutoShow is on, while a
+    // text field has it; else always. Another invocation or the panel's
+    // menu may show or hide it in between. --auto-show and --no-auto-show
+    // win over the saved setting, and that over the backend's default.
+    const std::optional<std::string> savedAutoShow = desktopSettings.SavedByUser(autoShowSetting);
+    const bool autoShow =
+        options.autoShow.value_or(savedAutoShow ? *savedAutoShow == "1" : backend.AutoShowByDefault());
+    FocusPolicy focus(backend.ReportsFocus() && autoShow);
+    backend.FollowFocus(focus.following());
     const settings::Setting& followSetting = *settings::FindSetting("FollowLayout");
-    // Where the panel is docked now.
+    // Where the panel is docked: its own edge, and now (the other one while
+    // the focused field lies under it).
     Edge edge = options.edge;
+    Edge docked = edge;
     // Whether the panel shows the language of the system's keyboard layout.
     bool followLayout = desktopSettings.Saved(followSetting) == "1";
     desktopSettings.SetChanged([&](const settings::Setting& setting, std::string_view value) {
         if (&setting == &edgeSetting) {
             edge = EdgeNamed(value);
+            docked = edge;
             backend.Dock(edge);
         } else if (&setting == &autoShowSetting) {
-            autoShow = backend.ReportsFocus() && value == "1";
-            panelWanted = !autoShow || textFocus;
+            focus.SetFollowing(backend.ReportsFocus() && value == "1", device.clock().Now());
+            backend.FollowFocus(focus.following());
         } else if (&setting == &followSetting) {
             followLayout = value == "1";
         } else if (&setting == &suggestionsSetting) {
@@ -353,6 +364,7 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
     if (options.edge != Edge::Top) {
         edge = EdgeNamed(desktopSettings.Saved(edgeSetting));
     }
+    docked = edge;
     // Drawn at the factor, the panel shows pixel for pixel.
     if (!backend.OpenPanel(panel.width(), panel.height(), factor > 0 ? 1 : options.scale, edge, error)) {
         std::fprintf(stderr, "quillet-desktop: %s\n", error.c_str());
@@ -436,7 +448,7 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
             }
             break;
         case MenuChoice::Hide:
-            panelWanted = false;
+            focus.SetWanted(false);
             showPanel(false);
             break;
         case MenuChoice::Quit:
@@ -454,13 +466,14 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
             std::fprintf(stderr, "quillet-desktop: %s; ending\n", input.quitReason.c_str());
         }
         if (input.toggle && !covered) {
-            panelWanted = !panelShown;
+            focus.SetWanted(!panelShown);
+        }
+        if (input.focusUnknown) {
+            focus.FocusUnknown();
         }
         if (input.textFocus) {
-            textFocus = *input.textFocus;
-            if (autoShow) {
-                panelWanted = textFocus;
-            }
+            focus.Report({*input.textFocus, input.privateField.value_or(false), input.fieldArea},
+                         device.clock().Now());
         }
         if (settingsServer) {
             settingsServer->Serve([&](std::string_view request) {
@@ -493,6 +506,12 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
         pen.clear();
         const platform::Point at = origin();
         for (BackendInput::Pen event : input.pen) {
+            if (event.surface == Surface::Panel && event.event.kind == platform::InputEvent::Kind::PenDown) {
+                focus.SetKeyHeld(true);
+            } else if (event.surface == Surface::Panel &&
+                       event.event.kind == platform::InputEvent::Kind::PenUp) {
+                focus.SetKeyHeld(false);
+            }
             // A stroke on the close key stays away from the device.
             const CoverPicture::Route route = event.surface == Surface::Cover && covered
                                                   ? cover.RouteOf(event.event)
@@ -528,8 +547,17 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
         }
         // The strip too is drawn whole on a surface newly shown.
         bool stripWhole = false;
-        if (!covered && panelShown != panelWanted) {
-            showPanel(panelWanted);
+        if (const std::optional<uint64_t> due = focus.NextUpdate(); due && device.clock().Now() >= *due) {
+            focus.Update(device.clock().Now(), backend.PointerOverPanel());
+        }
+        if (const Edge wanted =
+                focus.DockEdge(edge, backend.PanelArea(edge), backend.PanelArea(OtherEdge(edge)));
+            wanted != docked) {
+            docked = wanted;
+            backend.Dock(docked);
+        }
+        if (!covered && panelShown != focus.shown()) {
+            showPanel(focus.shown());
             menuOpen = false;
             // A surface newly shown is drawn whole.
             changed = device.screen().Bounds();
@@ -539,7 +567,7 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
             if (covered) {
                 backend.CloseCover();
                 cover.Close();
-                showPanel(panelWanted);
+                showPanel(focus.shown());
                 covered = false;
             } else if (backend.OpenCover(device.screen().Width(), device.screen().Height(), error)) {
                 // Over the far end of Tarn's text box, in either of its
@@ -585,7 +613,12 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
         // The first time nothing happens after the start, the start's freed
         // buffers at the top of the heap go back to the system.
         const int requests = settingsServer ? settingsServer->descriptor() : -1;
-        if (!backend.Wait(device::TurnWait(device, settled ? kLongestWait : kSettlingWait), requests)) {
+        int wait = device::TurnWait(device, settled ? kLongestWait : kSettlingWait);
+        if (const std::optional<uint64_t> due = focus.NextUpdate()) {
+            const uint64_t now = device.clock().Now();
+            wait = std::min<int>(wait, *due > now ? static_cast<int>(*due - now) : 0);
+        }
+        if (!backend.Wait(wait, requests)) {
             // Idle: what was learned goes to the disk.
             words.SaveIfChanged();
             if (!settled) {

@@ -6,6 +6,7 @@
 #include "desktop/Backend.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct DesktopOptions {
     double scale = 0; // 0: fit the screen's width
     bool vga = false; // the high-resolution panel (480 x 160)
     Edge edge = Edge::Bottom;
+    // --auto-show / --no-auto-show: over the AutoShow setting.
+    std::optional<bool> autoShow;
     std::string settings;           // NAME=VALUE settings to hand to a running keyboard
     std::vector<std::string> names; // the settings --get prints
     enum class Desktop { Chosen, X11, Wayland };

@@ -71,13 +71,17 @@ Verdict DesktopSettings::Set(std::string_view line) {
 }
 
 std::string DesktopSettings::Saved(const settings::Setting& setting) const {
+    return SavedByUser(setting).value_or(settings::DefaultOf(setting));
+}
+
+std::optional<std::string> DesktopSettings::SavedByUser(const settings::Setting& setting) const {
     const auto value = platform::Device::Current().registry().ReadText(
         platform::registry_root::CurrentUser, kDesktopKey, platform::FromUtf8(setting.name));
     std::string error;
     if (value && settings::CheckValue(setting, *value, error)) {
         return platform::ToUtf8(*value);
     }
-    return settings::DefaultOf(setting);
+    return std::nullopt;
 }
 
 Verdict DesktopSettings::Get(std::span<const std::string> names) const {

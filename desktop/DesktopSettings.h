@@ -41,6 +41,8 @@ class DesktopSettings {
     std::string List() const;
     // The saved value of a desktop setting, its default when none is saved.
     std::string Saved(const settings::Setting& setting) const;
+    // The value the user saved for a desktop setting; none when none is.
+    std::optional<std::string> SavedByUser(const settings::Setting& setting) const;
 
     // The autotext list, one entry a line: the abbreviation, a tab and the
     // expansion.

@@ -29,8 +29,6 @@ void FocusPolicy::SetFollowing(bool following, uint64_t now) {
 }
 
 void FocusPolicy::Report(const FocusReport& report, uint64_t now) {
-    // A private field stays private whoever decides the showing.
-    privateField_ = report.textField && report.privateField;
     if (!following_) {
         return;
     }
@@ -71,7 +69,8 @@ void FocusPolicy::Update(uint64_t now, bool pointerOverPanel) {
     shown_ = false;
 }
 
-Edge FocusPolicy::DockEdge(Edge home, const platform::Rect& panelAtHome, const platform::Rect& panelAtOther) const {
+Edge FocusPolicy::DockEdge(Edge home, const platform::Rect& panelAtHome,
+                           const platform::Rect& panelAtOther) const {
     if (!following_ || !shown_ || !fieldArea_ || fieldArea_->IsEmpty()) {
         return home;
     }

@@ -20,7 +20,8 @@
 namespace desktop {
 
 // What a focus watcher says: a text field has the focus (private: a
-// password), at `area` on the output when it is known; or none has.
+// password, which the word suggestions learn nothing from; shown all the
+// same), at `area` on the output when it is known; or none has.
 struct FocusReport {
     bool textField = false;
     bool privateField = false;
@@ -57,14 +58,11 @@ class FocusPolicy {
     // `panelAtHome` (the panel's area at `home`) and not under
     // `panelAtOther`.
     Edge DockEdge(Edge home, const platform::Rect& panelAtHome, const platform::Rect& panelAtOther) const;
-    // Whether the focused field is private: nothing typed is learned.
-    bool privateField() const { return privateField_; }
 
   private:
     bool following_;
     bool shown_;
     bool keyHeld_ = false;
-    bool privateField_ = false;
     std::optional<uint64_t> hideAt_;
     std::optional<platform::Rect> fieldArea_;
 };

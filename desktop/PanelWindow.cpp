@@ -195,7 +195,7 @@ void PanelWindow::MoveTo(Edge edge) {
         return;
     }
     edge_ = edge;
-    placement_.y = monitor_.y + (edge == Edge::Bottom ? std::max(0, monitor_.height - placement_.height) : 0);
+    placement_.y = AreaAt(edge).top;
     SetStrut();
     XMoveWindow(display_, window_, placement_.x, placement_.y);
     XFlush(display_);
@@ -213,6 +213,12 @@ void PanelWindow::Replace(const PanelPlacement& monitor, int32_t panelWidth, int
     XMoveResizeWindow(display_, window_, placement_.x, placement_.y, static_cast<unsigned>(placement_.width),
                       static_cast<unsigned>(placement_.height));
     XFlush(display_);
+}
+
+platform::Rect PanelWindow::AreaAt(Edge edge) const {
+    const int32_t y =
+        monitor_.y + (edge == Edge::Bottom ? std::max(0, monitor_.height - placement_.height) : 0);
+    return {placement_.x, y, placement_.x + placement_.width, y + placement_.height};
 }
 
 void PanelWindow::SetShown(bool shown) {

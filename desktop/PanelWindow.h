@@ -83,6 +83,8 @@ class PanelWindow {
     // Unmaps or maps the window again (the dock while a cover shows).
     void SetShown(bool shown);
     Edge edge() const { return edge_; }
+    // Where the window is on the screen when docked at `edge`.
+    platform::Rect AreaAt(Edge edge) const;
 
   private:
     PanelWindow(XDisplay* display, XWindowId window, const device::PixelFormat& format, int32_t panelWidth,

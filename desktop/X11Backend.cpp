@@ -12,6 +12,7 @@
 #include <iterator>
 #include <poll.h>
 #include <string_view>
+#include <unistd.h>
 
 namespace desktop {
 
@@ -106,6 +107,44 @@ X11Backend::~X11Backend() {
 platform::Size X11Backend::OutputSize() const {
     const PanelPlacement monitor = monitors_.DockMonitor();
     return {monitor.width, monitor.height};
+}
+
+bool X11Backend::ReportsFocus() const {
+#ifdef QUILLET_ATSPI
+    return true;
+#else
+    return false;
+#endif
+}
+
+void X11Backend::FollowFocus(bool on) {
+    followingFocus_ = on;
+#ifdef QUILLET_ATSPI
+    if (on && !focusWatcher_) {
+        focusWatcher_ = std::make_unique<AtspiFocusWatcher>(getpid());
+    }
+#endif
+}
+
+bool X11Backend::PointerOverPanel() {
+    if (!panel_) {
+        return false;
+    }
+    XWindowId root = 0;
+    XWindowId child = 0;
+    int x = 0;
+    int y = 0;
+    int windowX = 0;
+    int windowY = 0;
+    unsigned int buttons = 0;
+    if (XQueryPointer(display_, panel_->handle(), &root, &child, &x, &y, &windowX, &windowY, &buttons) == 0) {
+        return false; // on another screen
+    }
+    return panel_->AreaAt(panel_->edge()).Contains({x, y});
+}
+
+platform::Rect X11Backend::PanelArea(Edge edge) const {
+    return panel_ ? panel_->AreaAt(edge) : platform::Rect{};
 }
 
 bool X11Backend::AskRunningKeyboard(SessionRequest request) {
@@ -295,6 +334,15 @@ BackendInput X11Backend::Poll() {
     if (caretWatch_ && caretWatch_->FocusMoved()) {
         input.caretMoved = true;
     }
+    if (focusWatcher_) {
+        const AtspiFocusWatcher::News news = focusWatcher_->Take();
+        if (news.focus && followingFocus_) {
+            input.textFocus = news.focus->textField;
+            input.privateField = news.focus->privateField;
+            input.fieldArea = news.focus->area;
+        }
+        input.focusUnknown = news.gone;
+    }
     return input;
 }
 // NOLINTEND(cppcoreguidelines-pro-type-union-access)
@@ -311,9 +359,11 @@ bool X11Backend::Wait(int milliseconds, int requests) {
         return true;
     }
     // poll leaves out a negative descriptor.
-    pollfd watched[3] = {
-        {ConnectionNumber(display_), POLLIN, 0}, {quitSignal_, POLLIN, 0}, {requests, POLLIN, 0}};
-    return ::poll(watched, 3, milliseconds) != 0;
+    pollfd watched[4] = {{ConnectionNumber(display_), POLLIN, 0},
+                         {quitSignal_, POLLIN, 0},
+                         {requests, POLLIN, 0},
+                         {focusWatcher_ ? focusWatcher_->descriptor() : -1, POLLIN, 0}};
+    return ::poll(watched, 4, milliseconds) != 0;
 }
 
 } // namespace desktop

@@ -6,6 +6,7 @@
 // answer is not a running keyboard.
 #pragma once
 
+#include "desktop/AtspiFocusWatcher.h"
 #include "desktop/Backend.h"
 #include "desktop/KeyInjector.h"
 #include "desktop/KeyTranslator.h"
@@ -33,6 +34,13 @@ class X11Backend final : public Backend {
 
     platform::Size OutputSize() const override;
     bool DrawsAtOutputSize() const override { return true; }
+    // Where the accessibility bus can be watched (libatspi at build time).
+    bool ReportsFocus() const override;
+    // Today's behaviour stays unless the user asks: always shown.
+    bool AutoShowByDefault() const override { return false; }
+    void FollowFocus(bool on) override;
+    bool PointerOverPanel() override;
+    platform::Rect PanelArea(Edge edge) const override;
     bool AskRunningKeyboard(SessionRequest request) override;
     bool ClaimSession(std::string& error) override;
     bool OpenPanel(int32_t width, int32_t height, double scale, Edge edge, std::string& error) override;
@@ -79,6 +87,9 @@ class X11Backend final : public Backend {
     std::unique_ptr<XkbLayoutWatch> layoutWatch_;
     // Only the keyboard itself watches the caret.
     std::optional<X11CaretWatch> caretWatch_;
+    // Started once the focus is to be followed; kept till the end.
+    std::unique_ptr<AtspiFocusWatcher> focusWatcher_;
+    bool followingFocus_ = false;
     int quitSignal_ = -1;
     unsigned char escapeCode_ = 0; // grabbed while the cover shows
 };

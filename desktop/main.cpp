@@ -1,7 +1,8 @@
 // quillet-desktop: the keyboard on an X11 or Wayland desktop, typing into
 // the program that has the focus (Wayland where WAYLAND_DISPLAY is set).
 //
-//   quillet-desktop [--x11|--wayland] [--scale N] [--top] [--vga] [--root DIR] [--build DIR]
+//   quillet-desktop [--x11|--wayland] [--scale N] [--top] [--vga] [--auto-show|--no-auto-show]
+//                   [--root DIR] [--build DIR]
 //                   [--data DIR] [--package FILE]
 //   quillet-desktop --set NAME=VALUE... (hands settings to the running keyboard)
 //   quillet-desktop --quit (ends the running keyboard; a second start shows or hides it)
@@ -128,6 +129,8 @@ bool ParseOptions(int argc, char** argv, desktop::DesktopOptions& options, Comma
             options.desktop = desktop::DesktopOptions::Desktop::Wayland;
         } else if (option == "--top") {
             options.edge = desktop::Edge::Top;
+        } else if (option == "--auto-show" || option == "--no-auto-show") {
+            options.autoShow = option == "--auto-show";
         } else if (option == "--vga") {
             options.vga = true;
         } else if (const Command named = CommandNamed(option); named != Command::Run) {

@@ -16,6 +16,8 @@ packages=(
   libsdl2-dev libx11-dev libxtst-dev libxi-dev libxrandr-dev
   libxkbcommon-dev libxkbregistry-dev xkb-data
   libwayland-dev wayland-protocols
+  # Following the focus on X11 through the accessibility bus.
+  libatspi2.0-dev
   # The settings window, quillet-settings.
   libgtk-3-dev
   # The Debian package's dependencies are read from the libraries (scripts/install.sh).
@@ -35,6 +37,8 @@ if [ "${1:-}" != run ]; then
     # The settings window's test: the accessibility bus in a D-Bus session
     # of its own, and Debian's Python with the AT-SPI binding.
     dbus at-spi2-core python3-gi gir1.2-atspi-2.0
+    # The auto-show test's GTK program.
+    gir1.2-gtk-3.0
   )
 fi
 

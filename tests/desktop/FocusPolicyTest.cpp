@@ -29,10 +29,10 @@ enum class Act { Text, Private, Other, Wait, Pointer, NoPointer, Hold, Release, 
 
 struct Step {
     Act act;
-    uint64_t ms = 0;              // for Wait: how long
+    uint64_t ms = 0; // for Wait: how long
     std::optional<platform::Rect> area{};
-    bool shown = false;           // after the step
-    Edge edge = Edge::Bottom;     // where the panel docks after it (home: Bottom)
+    bool shown = false;       // after the step
+    Edge edge = Edge::Bottom; // where the panel docks after it (home: Bottom)
 };
 
 struct Story {
@@ -151,19 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Stories, FocusPolicyTest, testing::ValuesIn(kStories),
                              return name;
                          });
 
-TEST(FocusPolicyPrivacyTest, OnlyAFocusedPrivateFieldIsPrivate) {
-    FocusPolicy policy(false);
-    policy.Report({true, true, {}}, 0);
-    EXPECT_TRUE(policy.privateField()) << "private whoever decides the showing";
-    EXPECT_TRUE(policy.shown());
-    policy.Report({true, false, {}}, 0);
-    EXPECT_FALSE(policy.privateField());
-    policy.Report({true, true, {}}, 0);
-    policy.Report({}, 0);
-    EXPECT_FALSE(policy.privateField()) << "the focus left the private field";
-}
-
-TEST(FocusPolicyPrivacyTest, NotFollowingTheFocusKeepsThePanelShown) {
+TEST(FocusPolicyFollowingTest, NotFollowingTheFocusKeepsThePanelShown) {
     FocusPolicy policy(false);
     policy.Report({}, 0);
     policy.Update(10 * FocusPolicy::kHideDelayMs, false);
