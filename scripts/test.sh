@@ -21,6 +21,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # LeakSanitizer's scan of dynamic thread-local storage crashes ("Tracer
 # caught signal 11") on this glibc once loaded modules keep thread-local
 # values; thread-local storage is left out of the scan instead, and what
-# glibc keeps only there is suppressed.
-export LSAN_OPTIONS="use_tls=0:suppressions=$PWD/tests/lsan.supp"
+# glibc keeps only there is suppressed; what was suppressed is not listed
+# (programs whose error output a test reads would show the list).
+export LSAN_OPTIONS="use_tls=0:suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
