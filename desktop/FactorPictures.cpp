@@ -1,17 +1,23 @@
 #include "desktop/FactorPictures.h"
 
 #include "SkinPictureCache.h"
+#include "desktop/PictureScaler.h"
 #include "platform/FileSystem.h"
 #include "platform/HostFile.h"
+#include "platform/PngWriter.h"
 #include "platform/Registry.h"
 #include "skin/InstallPaths.h"
 #include "skin/ModuleValues.h"
 #include "skin/SkinFile.h"
+#include "skin/SkinImage.h"
+#include "skin/SkinTable.h"
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <system_error>
+#include <unistd.h>
 
 namespace desktop {
 
@@ -25,6 +31,65 @@ platform::Text DeviceSkinFolder(platform::Device& device) {
         platform::registry_root::CurrentUser, u"Software\\Norvane\\Quillet", u"install_path");
     skin::Module().InstallFolder = install.value_or(skin::Module().InstallFolder);
     return skin::SkinFolder();
+}
+
+// Whether `target` (a host file) is at least as new as `source`.
+bool UpToDate(const std::filesystem::path& target, const std::filesystem::path& source) {
+    std::error_code error;
+    const auto made = std::filesystem::last_write_time(target, error);
+    if (error) {
+        return false;
+    }
+    const auto changed = std::filesystem::last_write_time(source, error);
+    return !error && made >= changed;
+}
+
+// Scales the pictures of a skin that comes only as pictures to the factor:
+// from its high-resolution pictures where it has them.
+void ScaleOwnSkin(platform::FileSystem& files, const platform::Text& folder, const std::string& skinName,
+                  const std::filesystem::path& scratch, double factor, std::string& problems) {
+    const std::optional<std::string> bytes =
+        files.ReadFile(folder + platform::FromUtf8(skinName) + u".sip", kMaxPictureSize);
+    if (!bytes) {
+        return;
+    }
+    const skin::SkinTable table = skin::SkinFile(*bytes).ReadTable();
+    for (const auto& [element, entry] : table.Pictures()) {
+        const platform::Text target = folder + skin::FactorPictureName(entry.fileName, factor);
+        platform::Text source = folder + skin::VgaPictureName(entry.fileName);
+        int32_t sourceScale = 2;
+        if (!files.Status(source)) {
+            source = folder + entry.fileName;
+            sourceScale = 1;
+        }
+        const std::optional<std::filesystem::path> targetHost = files.HostPath(target);
+        const std::optional<std::filesystem::path> sourceHost = files.HostPath(source);
+        if (!sourceHost || (targetHost && UpToDate(*targetHost, *sourceHost))) {
+            continue;
+        }
+        skin::SkinImage image;
+        const std::optional<std::string> png = files.ReadFile(source, kMaxPictureSize);
+        if (!png || !image.LoadPngBytes(*png)) {
+            problems += platform::ToUtf8(entry.fileName) + ": cannot be read\n";
+            continue;
+        }
+        // A face has its up and down halves side by side, a strip its frames.
+        const bool face = element.size() >= 4 &&
+                          platform::EqualsIgnoringCase(platform::TextView(element).substr(0, 4), u"Btn_");
+        const int32_t cells = face ? 2 : std::max(entry.frameCount, 1);
+        const double designCell = static_cast<double>(image.width() / cells) / sourceScale;
+        const double designHeight = static_cast<double>(image.height()) / sourceScale;
+        const ScaledSize size{static_cast<int32_t>(std::lround(designCell * factor)),
+                              static_cast<int32_t>(std::lround(designHeight * factor))};
+        const platform::Bitmap scaled = ScalePicture(*image.bitmap(), image.width(), cells, size, !face);
+        const std::filesystem::path written = scratch / (".own-" + std::to_string(getpid()) + ".png");
+        std::string reason;
+        if (!platform::WritePng(scaled, written) || !files.ImportHostFile(written, target, &reason)) {
+            problems += platform::ToUtf8(entry.fileName) + ": cannot be kept " + reason + "\n";
+        }
+        std::error_code error;
+        std::filesystem::remove(written, error);
+    }
 }
 
 } // namespace
@@ -96,6 +161,17 @@ std::string InstallFactorPictures(platform::Device& device, const std::filesyste
             if (!files.ImportHostFile(picture.path(), target, &reason)) {
                 problems += name + ": " + reason + "\n";
             }
+        }
+    }
+    // The skins without a description: their own pictures, scaled.
+    const std::optional<std::filesystem::path> skins = files.HostPath(folder);
+    std::filesystem::create_directories(cacheFolder, error);
+    for (const std::filesystem::directory_entry& entry :
+         std::filesystem::directory_iterator(skins.value_or(std::filesystem::path()), error)) {
+        const std::string name = entry.path().stem().string();
+        if (entry.path().extension() == ".sip" &&
+            !std::filesystem::exists(descriptions / (name + ".skin"), error)) {
+            ScaleOwnSkin(files, folder, name, cacheFolder, factor, problems);
         }
     }
     return problems;

@@ -20,6 +20,8 @@ class SkinTable {
 
     const SkinPictureEntry* FindPicture(platform::TextView element) const;
     std::optional<platform::Color> FindColour(platform::TextView element) const;
+    // Every picture line, in file order.
+    const std::vector<std::pair<platform::Text, SkinPictureEntry>>& Pictures() const { return pictures_; }
 
   private:
     std::vector<std::pair<platform::Text, SkinPictureEntry>> pictures_;

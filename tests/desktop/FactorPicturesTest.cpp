@@ -9,6 +9,7 @@
 #include "platform/EventLoop.h"
 #include "platform/FileSystem.h"
 #include "platform/Screen.h"
+#include "skin/SkinImage.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -96,6 +97,43 @@ TEST_F(FactorPicturesTest, PicturesGoInOnceAndAgainWhenChanged) {
     ASSERT_TRUE(device.files().WriteFile(picture, "not a picture"));
     ASSERT_EQ(desktop::InstallFactorPictures(device, sources, kFonts, cache_, 1.5), "");
     EXPECT_EQ(device.files().ReadFile(picture), made);
+}
+
+// A skin that comes only as pictures: its high-resolution pictures scaled,
+// a face as its two halves and a strip as its frames, each at the factor.
+TEST_F(FactorPicturesTest, AnOwnSkinsPicturesAreScaledToTheFactor) {
+    std::unique_ptr<device::Handheld> handheld = Installed(3);
+    platform::Device& device = handheld->device();
+    platform::FileSystem& files = device.files();
+    const platform::Text folder = u"\\Norvane Keyboard\\SIP\\Skins\\";
+    ASSERT_TRUE(
+        files.WriteFile(folder + u"mine.sip", "Btn_Alphabet mine_alpha.png 1\nArrows mine_arrows.png 7\n"));
+    // The face has a high-resolution picture, the strip only its own.
+    struct Copy {
+        const char16_t* from;
+        const char16_t* to;
+    };
+    for (const Copy& copy :
+         {Copy{u"blue_alpha.png", u"mine_alpha.png"}, Copy{u"blue_alpha_VGA.PNG", u"mine_alpha_VGA.PNG"},
+          Copy{u"blue_arrows.png", u"mine_arrows.png"}}) {
+        const std::optional<std::string> bytes = files.ReadFile(folder + copy.from);
+        ASSERT_TRUE(bytes.has_value());
+        ASSERT_TRUE(files.WriteFile(folder + copy.to, *bytes));
+    }
+    EXPECT_EQ(desktop::InstallFactorPictures(device, kSource / "data/skins/source", kFonts, cache_, 3), "");
+    struct Want {
+        const char16_t* file;
+        int32_t width, height;
+    };
+    // blue_alpha.png is two halves of 18 x 17, blue_arrows.png seven frames
+    // of 16 x 13 (as the skins' layout has them).
+    for (const Want& want : {Want{u"mine_alpha@3.png", 2 * 54, 51}, Want{u"mine_arrows@3.png", 7 * 48, 39}}) {
+        skin::SkinImage image;
+        const std::optional<std::string> bytes = files.ReadFile(folder + want.file);
+        ASSERT_TRUE(bytes && image.LoadPngBytes(*bytes)) << platform::ToUtf8(want.file);
+        EXPECT_EQ(image.width(), want.width) << platform::ToUtf8(want.file);
+        EXPECT_EQ(image.height(), want.height) << platform::ToUtf8(want.file);
+    }
 }
 
 } // namespace
