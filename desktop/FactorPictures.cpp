@@ -77,7 +77,8 @@ void ScaleOwnSkin(platform::FileSystem& files, const platform::Text& folder, con
         const bool face = element.size() >= 4 &&
                           platform::EqualsIgnoringCase(platform::TextView(element).substr(0, 4), u"Btn_");
         const int32_t cells = face ? 2 : std::max(entry.frameCount, 1);
-        const double designCell = static_cast<double>(image.width() / cells) / sourceScale;
+        const int32_t sourceCell = image.width() / cells;
+        const double designCell = static_cast<double>(sourceCell) / sourceScale;
         const double designHeight = static_cast<double>(image.height()) / sourceScale;
         const ScaledSize size{static_cast<int32_t>(std::lround(designCell * factor)),
                               static_cast<int32_t>(std::lround(designHeight * factor))};

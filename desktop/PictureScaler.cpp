@@ -65,7 +65,8 @@ platform::Bitmap ScalePicture(const platform::Bitmap& source, int32_t pictureWid
                 double opaque = 0;
                 for (const Tap& row : down[static_cast<size_t>(y)]) {
                     for (const Tap& column : across[static_cast<size_t>(x)]) {
-                        const platform::Color colour = source.GetPixel(cell * sourceCell + column.index, row.index);
+                        const platform::Color colour =
+                            source.GetPixel(cell * sourceCell + column.index, row.index);
                         if (keyed && colour == platform::kMagenta) {
                             continue;
                         }

@@ -27,6 +27,7 @@ platform::Bitmap Row(const std::vector<Color>& pixels, int32_t rows = 1) {
 
 std::vector<Color> FirstRow(const platform::Bitmap& bitmap) {
     std::vector<Color> row;
+    row.reserve(static_cast<size_t>(bitmap.Width()));
     for (int32_t x = 0; x < bitmap.Width(); ++x) {
         row.push_back(bitmap.GetPixel(x, 0));
     }
@@ -51,15 +52,32 @@ TEST(PictureScalerTest, GrowsBilinearShrinksByAreaCellByCellKeyedByOpaquePixels)
         {"grown twice", {kBlack, kWhite}, 1, 4, false, {kBlack, Grey(64), Grey(191), kWhite}},
         // Nearest neighbour would give black and black.
         {"shrunk by half", {kBlack, kWhite, kBlack, kWhite}, 1, 2, false, {Grey(128), Grey(128)}},
-        {"shrunk by a third", {kBlack, kBlack, kWhite, kWhite, kWhite, kBlack}, 1, 2, false,
+        {"shrunk by a third",
+         {kBlack, kBlack, kWhite, kWhite, kWhite, kBlack},
+         1,
+         2,
+         false,
          {Grey(85), Grey(170)}},
         // Two cells grown: the halves never mix.
         {"cells apart", {kBlack, kWhite}, 2, 3, false, {kBlack, kBlack, kBlack, kWhite, kWhite, kWhite}},
         // Keyed: magenta is no colour to mix with.
-        {"keyed shrunk", {platform::kMagenta, platform::kMagenta, kInk, kInk}, 1, 2, true,
+        {"keyed shrunk",
+         {platform::kMagenta, platform::kMagenta, kInk, kInk},
+         1,
+         2,
+         true,
          {platform::kMagenta, kInk}},
-        {"keyed grown", {platform::kMagenta, kInk}, 1, 4, true, {platform::kMagenta, platform::kMagenta, kInk, kInk}},
-        {"keyed, mostly clear", {platform::kMagenta, platform::kMagenta, platform::kMagenta, kInk}, 1, 1, true,
+        {"keyed grown",
+         {platform::kMagenta, kInk},
+         1,
+         4,
+         true,
+         {platform::kMagenta, platform::kMagenta, kInk, kInk}},
+        {"keyed, mostly clear",
+         {platform::kMagenta, platform::kMagenta, platform::kMagenta, kInk},
+         1,
+         1,
+         true,
          {platform::kMagenta}},
         // Unkeyed, magenta is a colour like any other.
         {"unkeyed magenta", {platform::kMagenta, kBlack}, 1, 1, false, {Rgb(128, 0, 128)}},
