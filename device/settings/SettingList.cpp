@@ -79,8 +79,9 @@ const Setting kSettings[] = {
      .choices = kEdges,
      .scope = SettingScope::DesktopOnly,
      .desktopDefault = "Bottom"},
-    // Where the desktop tells when a text field has the focus (Wayland):
-    // shown only then (1), or always (0).
+    // Where the desktop tells when a text field has the focus: shown only
+    // then (1), or always (0). On X11 it is off until the user sets it
+    // (the backend's AutoShowByDefault).
     {.name = "AutoShow",
      .kind = SettingKind::Switch,
      .title = "Show only for text fields",
