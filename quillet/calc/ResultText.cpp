@@ -84,6 +84,25 @@ bool IncrementDigits(std::string& digits) {
     return true;
 }
 
+// The digits of `value`, a whole number below 2^53 or a fraction of one,
+// rounded to a whole number as "%.f" rounds it (to nearest, halves to even
+// in the default rounding mode): below 2^53 every whole number is a double,
+// so the rounding is exact and the digits need no decimal conversion.
+std::string RoundedDigits(double value) {
+    auto whole = static_cast<std::uint64_t>(std::nearbyint(value));
+    char digits[20];
+    std::size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    std::string text(count, '0');
+    for (std::size_t index = 0; index < count; ++index) {
+        text[index] = digits[count - 1 - index];
+    }
+    return text;
+}
+
 } // namespace
 
 Text ResultText::ErrorMessage(int code) {
@@ -107,7 +126,7 @@ Text ResultText::FormatFixed15(double value) {
     auto integer = static_cast<std::int64_t>(magnitude);
     double fraction = magnitude - static_cast<double>(integer);
 
-    std::string fractionDigits = PrintDouble("%.f", fraction * 1e15);
+    std::string fractionDigits = RoundedDigits(fraction * 1e15);
     if (fractionDigits.size() > kSignificantDigits) {
         std::size_t carried = fractionDigits.size() - kSignificantDigits;
         integer += std::stoll(fractionDigits.substr(0, carried));

@@ -5,8 +5,12 @@
 #include "quillet/calc/AnswerDisplay.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace quillet::calc {
 namespace {
@@ -56,6 +60,116 @@ TEST(ResultTextTest, FormatFixed15) {
     };
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(ToUtf8(ResultText::FormatFixed15(value)), text) << value;
+    }
+}
+
+// FormatFixed15 as it was written on the C library's "%.f" for every
+// digit: the oracle the faster digit writing must match byte for byte.
+std::string PrintedFixed15(double value) {
+    auto printed = [](double number) {
+        char buffer[400];
+        std::snprintf(buffer, sizeof buffer, "%.f", number);
+        return std::string(buffer);
+    };
+    if (!std::isfinite(value)) {
+        return "Out of range error";
+    }
+    bool negative = value < 0.0;
+    double magnitude = std::fabs(value);
+    if (magnitude >= 1e15) {
+        return printed(value);
+    }
+    auto integer = static_cast<std::int64_t>(magnitude);
+    std::string fraction = printed((magnitude - static_cast<double>(integer)) * 1e15);
+    if (fraction.size() > 15) {
+        std::size_t carried = fraction.size() - 15;
+        integer += std::stoll(fraction.substr(0, carried));
+        fraction.erase(0, carried);
+    }
+    fraction.insert(0, 15 - fraction.size(), '0');
+    std::string integerText = std::to_string(integer);
+    std::size_t kept = integerText.size() < 15 ? 15 - integerText.size() : 0;
+    std::string keptDigits = fraction.substr(0, kept);
+    if (fraction[kept] >= '5') {
+        std::size_t index = keptDigits.size();
+        for (; index-- > 0;) {
+            if (keptDigits[index] != '9') {
+                ++keptDigits[index];
+                break;
+            }
+            keptDigits[index] = '0';
+        }
+        if (index == static_cast<std::size_t>(-1)) {
+            integerText = std::to_string(integer + 1);
+        }
+    }
+    std::string text = integerText + "." + keptDigits;
+    while (text.back() == '0') {
+        text.pop_back();
+    }
+    if (text.back() == '.') {
+        text.pop_back();
+    }
+    return negative && text != "0" ? "-" + text : text;
+}
+
+TEST(ResultTextTest, FormatFixed15MatchesTheLibraryPrintedDigits) {
+    std::vector<double> values = {
+        0.0,
+        -0.0,
+        std::numeric_limits<double>::quiet_NaN(),
+        -std::numeric_limits<double>::quiet_NaN(),
+        std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::max(),
+        std::numeric_limits<double>::lowest(),
+        std::numeric_limits<double>::denorm_min(),
+        std::numeric_limits<double>::min(),
+        std::numeric_limits<double>::epsilon(),
+        1e15,
+        1e15 - 0.125,
+        999999999999999.9,
+        9007199254740992.0,
+        -9007199254740993.0,
+        1e300,
+        // The fraction lands on a half of its last printed digit.
+        0.5e-15,
+        1.5e-15,
+        2.5e-15,
+        0.125,
+        0.375,
+        4503599627370495.5,
+        0.1,
+        0.7,
+        1.0 / 7.0,
+        -2.0 / 3.0,
+        123456.0000000005,
+        99999999999999.95,
+        0.9999999999999995,
+    };
+    // Every scale from 1e-20 to 1e20, with mantissas that carry, round
+    // up, round down and sit next to a half, both signs.
+    const double mantissas[] = {1.0, 1.5, 2.0000000000000004, 3.141592653589793, 4.9999999999999995,
+                                5.0000000000000005, 6.02214076, 9.999999999999998, 9.99999999999999};
+    for (int exponent = -20; exponent <= 20; ++exponent) {
+        for (double mantissa : mantissas) {
+            double value = mantissa * std::pow(10.0, exponent);
+            for (double near : {value, std::nextafter(value, 0.0), std::nextafter(value, 1e300)}) {
+                values.push_back(near);
+                values.push_back(-near);
+            }
+        }
+    }
+    // And a spread of ordinary results: quotients, roots and products.
+    std::uint64_t state = 12345;
+    for (int index = 0; index < 20000; ++index) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        auto bits = state >> 11;
+        double unit = static_cast<double>(bits) / 9007199254740992.0;
+        values.push_back((unit - 0.5) * std::pow(10.0, static_cast<double>(index % 36 - 18)));
+    }
+    for (double value : values) {
+        EXPECT_EQ(ToUtf8(ResultText::FormatFixed15(value)), PrintedFixed15(value)) << std::hexfloat << value;
     }
 }
 
