@@ -36,6 +36,19 @@ Text FromUtf8(std::string_view utf8) {
     size_t i = 0;
     while (i < utf8.size()) {
         auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) {
+            // A run of plain ASCII, most text, is widened without decoding.
+            size_t end = i + 1;
+            while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80) {
+                ++end;
+            }
+            size_t at = out.size();
+            out.resize(at + (end - i));
+            for (; i < end; ++i) {
+                out[at++] = static_cast<char16_t>(static_cast<unsigned char>(utf8[i]));
+            }
+            continue;
+        }
         int extra = lead < 0x80             ? 0
                     : (lead & 0xE0) == 0xC0 ? 1
                     : (lead & 0xF0) == 0xE0 ? 2
@@ -63,6 +76,20 @@ std::string ToUtf8(TextView text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] < 0x80) {
+            // A run of plain ASCII is narrowed without encoding.
+            size_t end = i + 1;
+            while (end < text.size() && text[end] < 0x80) {
+                ++end;
+            }
+            size_t at = out.size();
+            out.resize(at + (end - i));
+            for (; i < end; ++i) {
+                out[at++] = static_cast<char>(text[i]);
+            }
+            --i;
+            continue;
+        }
         char32_t cp = text[i];
         if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
             text[i + 1] <= 0xDFFF) {
