@@ -120,6 +120,58 @@ template <typename Entry> class FoldedNameIndex {
         }
     }
 
+    // Builds the index of many entries at once, each with the HashOf of its
+    // name (names all different, none in the index yet). On an empty index
+    // they are placed grouped by the part of the table they belong in, so
+    // that a large table is written front to back rather than with a cache
+    // miss per entry; the table holds them as though inserted one by one.
+    void InsertAll(const std::vector<Entry>& entries, const std::vector<uint32_t>& hashes) {
+        if (count_ != 0 || entries.size() < kGroups) {
+            for (size_t i = 0; i < entries.size(); ++i) {
+                if ((count_ + 1) * 2 > slots_.size()) {
+                    Grow();
+                }
+                Place(hashes[i], entries[i]);
+                ++count_;
+            }
+            return;
+        }
+        Reserve(entries.size());
+        size_t shift = 0;
+        while ((slots_.size() >> shift) > kGroups) {
+            ++shift;
+        }
+        auto groupOf = [this, shift](uint32_t hash) { return (hash & Mask()) >> shift; };
+        std::vector<uint32_t> groupStart(kGroups + 1, 0);
+        for (uint32_t hash : hashes) {
+            ++groupStart[groupOf(hash) + 1];
+        }
+        for (size_t group = 1; group <= kGroups; ++group) {
+            groupStart[group] += groupStart[group - 1];
+        }
+        std::vector<uint32_t> order(entries.size());
+        for (uint32_t i = 0; i < entries.size(); ++i) {
+            order[groupStart[groupOf(hashes[i])]++] = i;
+        }
+        for (uint32_t i : order) {
+            Place(hashes[i], entries[i]);
+        }
+        count_ = entries.size();
+    }
+
+    // The hash a name is indexed by.
+    static uint32_t HashOf(TextView name) {
+        uint32_t hash = 2166136261U;
+        for (char16_t c : name) {
+            hash = (hash ^ FoldCodeUnit(c)) * 16777619U;
+        }
+        // Mixed, so that the low bits that pick a slot depend on every character.
+        hash ^= hash >> 16;
+        hash *= 0x85EBCA6BU;
+        hash ^= hash >> 13;
+        return hash == kEmpty ? 1 : hash;
+    }
+
     // Empties the index and gives its memory back.
     void Clear() {
         slots_ = std::vector<Slot>();
@@ -134,17 +186,9 @@ template <typename Entry> class FoldedNameIndex {
     static constexpr uint32_t kEmpty = 0;
     static constexpr size_t kNoSlot = SIZE_MAX;
 
-    static uint32_t HashOf(TextView name) {
-        uint32_t hash = 2166136261U;
-        for (char16_t c : name) {
-            hash = (hash ^ FoldCodeUnit(c)) * 16777619U;
-        }
-        // Mixed, so that the low bits that pick a slot depend on every character.
-        hash ^= hash >> 16;
-        hash *= 0x85EBCA6BU;
-        hash ^= hash >> 13;
-        return hash == kEmpty ? 1 : hash;
-    }
+    // Entries placed at once (InsertAll) are grouped by this many parts of
+    // the table.
+    static constexpr size_t kGroups = 1024;
 
     size_t Mask() const { return slots_.size() - 1; }
 

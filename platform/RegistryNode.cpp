@@ -1,6 +1,7 @@
 #include "platform/RegistryNode.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace platform {
 
@@ -96,7 +97,24 @@ std::optional<std::vector<uint8_t>> NormaliseRegistryValue(uint32_t type, const 
 Registry::Node::~Node() {
     // Deep trees are taken apart from the bottom without recursion, so that
     // no depth a file can hold runs out of stack.
-    std::vector<std::shared_ptr<Node>> pending = std::move(children);
+    std::vector<std::shared_ptr<Node>> pending;
+    // A large key's children are in name order, which is no order in
+    // memory: they go in the order they lie there (the order a file was
+    // read in), so that freeing them walks the heap instead of missing the
+    // cache at every key.
+    auto takeChildren = [&pending](std::vector<std::shared_ptr<Node>>& list) {
+        const size_t first = pending.size();
+        for (auto& child : list) {
+            pending.push_back(std::move(child));
+        }
+        list.clear();
+        if (pending.size() - first > kFreeInMemoryOrder) {
+            // Popped from the back: the highest address at the front.
+            std::sort(pending.begin() + static_cast<std::ptrdiff_t>(first), pending.end(),
+                      [](const auto& a, const auto& b) { return std::greater<>()(a.get(), b.get()); });
+        }
+    };
+    takeChildren(children);
     while (!pending.empty()) {
         std::shared_ptr<Node> node = std::move(pending.back());
         pending.pop_back();
@@ -107,10 +125,7 @@ Registry::Node::~Node() {
             pending.shrink_to_fit();
         }
         if (node.use_count() == 1) {
-            for (auto& child : node->children) {
-                pending.push_back(std::move(child));
-            }
-            node->children.clear();
+            takeChildren(node->children);
         }
     }
 }
@@ -214,6 +229,11 @@ void Registry::Node::FinishReading() {
     // in memory: every pass that reads the keys themselves takes them so.
     std::vector<Node*> inFileOrder;
     std::vector<char> mergedAway;
+    std::vector<char> hasChildren;
+    std::vector<uint32_t> hashes;
+    // The children left after merging, and their hashes, for the index.
+    std::vector<Node*> kept;
+    std::vector<uint32_t> keptHashes;
     while (!pending.empty()) {
         Node* node = pending.back();
         pending.pop_back();
@@ -221,11 +241,20 @@ void Registry::Node::FinishReading() {
         if (list.empty()) {
             continue;
         }
+        // Each child is read once here, in memory order: its name's head
+        // and hash, and whether it has children to put in order in turn.
+        const bool indexed = list.size() > kScanLimit;
         heads.clear();
         inFileOrder.clear();
+        hashes.clear();
+        hasChildren.clear();
         for (size_t i = 0; i < list.size(); ++i) {
             inFileOrder.push_back(list[i].get());
             heads.push_back(HeadOf(list[i]->name, static_cast<uint32_t>(i)));
+            hasChildren.push_back(list[i]->children.empty() ? 0 : 1);
+            if (indexed) {
+                hashes.push_back(FoldedNameIndex<Node*>::HashOf(list[i]->name));
+            }
         }
         auto less = [&inFileOrder](const SortHead& a, const SortHead& b) {
             if (a.high != b.high) {
@@ -257,6 +286,7 @@ void Registry::Node::FinishReading() {
                     // two are one key, as though read as one.
                     ordered.back()->TakeOver(*inFileOrder[head.index]);
                     mergedAway[head.index] = 1;
+                    hasChildren[first->index] |= hasChildren[head.index];
                     continue;
                 }
                 first = &head;
@@ -265,17 +295,22 @@ void Registry::Node::FinishReading() {
             list = std::move(ordered);
         }
         node->childIndex_.Clear();
-        const bool indexed = list.size() > kScanLimit;
-        if (indexed) {
-            node->childIndex_.Reserve(list.size());
-        }
+        kept.clear();
+        keptHashes.clear();
         for (size_t i = 0; i < inFileOrder.size(); ++i) {
-            if (mergedAway[i] == 0) {
-                pending.push_back(inFileOrder[i]);
-                if (indexed) {
-                    node->childIndex_.Insert(inFileOrder[i]->name, inFileOrder[i]);
-                }
+            if (mergedAway[i] != 0) {
+                continue;
             }
+            if (hasChildren[i] != 0) {
+                pending.push_back(inFileOrder[i]);
+            }
+            if (indexed) {
+                kept.push_back(inFileOrder[i]);
+                keptHashes.push_back(hashes[i]);
+            }
+        }
+        if (kept.size() > kScanLimit) {
+            node->childIndex_.InsertAll(kept, keptHashes);
         }
     }
 }

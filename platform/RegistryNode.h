@@ -86,6 +86,8 @@ struct Registry::Node : std::enable_shared_from_this<Registry::Node> {
     // Keys with this many children or values at most find them by a scan;
     // the indexes hold a key's children (values) only while it has more.
     static constexpr size_t kScanLimit = 8;
+    // Keys with more children than this free them in memory order.
+    static constexpr size_t kFreeInMemoryOrder = 256;
 
     std::shared_ptr<Node> NewChild(TextView childName);
     // Keeps the index up to date with a child just put into `children`.

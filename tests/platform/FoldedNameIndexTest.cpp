@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -75,6 +76,54 @@ TEST(FoldedNameIndexTest, AgreesWithAMapThroughAdditionsRemovalsAndMoves) {
     }
     index.Clear();
     EXPECT_EQ(index.Find(names[0], nameOf), nullptr);
+}
+
+// Entries placed at once, on an empty index or beside ones inserted before,
+// in small and large numbers: every one is found under its name in any
+// case, names never placed are not, and removing half afterwards leaves the
+// other half found.
+TEST(FoldedNameIndexTest, EntriesPlacedAtOnceAreFoundAndRemovable) {
+    struct Case {
+        size_t before; // inserted one by one first
+        size_t atOnce;
+    };
+    const Case cases[] = {{0, 5}, {0, 1500}, {0, 40000}, {3, 40000}, {100, 200}};
+    for (const auto& [before, atOnce] : cases) {
+        std::vector<Text> names(before + atOnce);
+        for (size_t i = 0; i < names.size(); ++i) {
+            names[i] = u"{Key " + FromUtf8(std::to_string(i * 7919 % 100003)) + u"}";
+        }
+        auto nameOf = [&names](uint32_t entry) { return TextView(names[entry]); };
+        FoldedNameIndex<uint32_t> index;
+        for (uint32_t i = 0; i < before; ++i) {
+            index.Insert(names[i], i);
+        }
+        std::vector<uint32_t> entries;
+        std::vector<uint32_t> hashes;
+        for (auto i = static_cast<uint32_t>(before); i < names.size(); ++i) {
+            entries.push_back(i);
+            hashes.push_back(FoldedNameIndex<uint32_t>::HashOf(names[i]));
+        }
+        index.InsertAll(entries, hashes);
+        for (uint32_t i = 0; i < names.size(); ++i) {
+            uint32_t* found = index.Find(FoldedCopy(names[i]), nameOf);
+            ASSERT_NE(found, nullptr) << before << " " << atOnce << " " << ToUtf8(names[i]);
+            ASSERT_EQ(*found, i);
+        }
+        EXPECT_EQ(index.Find(u"{key 100004}", nameOf), nullptr);
+        for (uint32_t i = 0; i < names.size(); i += 2) {
+            index.Erase(names[i], i);
+        }
+        for (uint32_t i = 0; i < names.size(); ++i) {
+            uint32_t* found = index.Find(names[i], nameOf);
+            if (i % 2 == 0) {
+                ASSERT_EQ(found, nullptr) << ToUtf8(names[i]);
+            } else {
+                ASSERT_NE(found, nullptr) << ToUtf8(names[i]);
+                ASSERT_EQ(*found, i);
+            }
+        }
+    }
 }
 
 TEST(FoldedNameIndexTest, NamesMatchWithoutRegardToCase) {
