@@ -149,8 +149,15 @@ TEST(ResultTextTest, FormatFixed15MatchesTheLibraryPrintedDigits) {
     };
     // Every scale from 1e-20 to 1e20, with mantissas that carry, round
     // up, round down and sit next to a half, both signs.
-    const double mantissas[] = {1.0, 1.5, 2.0000000000000004, 3.141592653589793, 4.9999999999999995,
-                                5.0000000000000005, 6.02214076, 9.999999999999998, 9.99999999999999};
+    const double mantissas[] = {1.0,
+                                1.5,
+                                2.0000000000000004,
+                                3.141592653589793,
+                                4.9999999999999995,
+                                5.0000000000000005,
+                                6.02214076,
+                                9.999999999999998,
+                                9.99999999999999};
     for (int exponent = -20; exponent <= 20; ++exponent) {
         for (double mantissa : mantissas) {
             double value = mantissa * std::pow(10.0, exponent);

@@ -16,8 +16,12 @@ TEST(Text, AsciiRunsBesideOtherCharactersConvertBothWays) {
         {"plain 1+2*3", u"plain 1+2*3"},
         {std::string("a\0b", 3), Text(u"a\0b", 3)},
         {"\x7F\xC2\x80", u"\u007F\u0080"},
-        {"ab\xC3\xA9" "cd", u"ab\u00e9cd"},
-        {"\xE2\x82\xAC" "end", u"\u20ACend"},
+        {"ab\xC3\xA9"
+         "cd",
+         u"ab\u00e9cd"},
+        {"\xE2\x82\xAC"
+         "end",
+         u"\u20ACend"},
         {"start\xF0\x9F\x98\x80", u"start\U0001F600"},
         {"x\xC3\xA9y\xE2\x82\xACz", u"x\u00e9y\u20ACz"},
     };
@@ -26,8 +30,13 @@ TEST(Text, AsciiRunsBesideOtherCharactersConvertBothWays) {
         EXPECT_EQ(ToUtf8(text), utf8) << utf8;
     }
     // An unpaired surrogate between ASCII runs still becomes one replacement.
-    EXPECT_EQ(ToUtf8(u"ab\xD800" u"cd"), "ab\xEF\xBF\xBD" "cd");
-    EXPECT_EQ(FromUtf8("ab\xFF" "cd"), u"ab\uFFFDcd");
+    EXPECT_EQ(ToUtf8(u"ab\xD800"
+                     u"cd"),
+              "ab\xEF\xBF\xBD"
+              "cd");
+    EXPECT_EQ(FromUtf8("ab\xFF"
+                       "cd"),
+              u"ab\uFFFDcd");
 }
 
 TEST(Text, BrokenUtf8BecomesReplacementCharacters) {
