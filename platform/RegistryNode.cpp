@@ -286,7 +286,9 @@ void Registry::Node::FinishReading() {
                     // two are one key, as though read as one.
                     ordered.back()->TakeOver(*inFileOrder[head.index]);
                     mergedAway[head.index] = 1;
-                    hasChildren[first->index] |= hasChildren[head.index];
+                    if (hasChildren[head.index] != 0) {
+                        hasChildren[first->index] = 1;
+                    }
                     continue;
                 }
                 first = &head;
