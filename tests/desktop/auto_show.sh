@@ -21,8 +21,25 @@ if [ -z "${AUTO_SHOW_SESSION:-}" ]; then
     sleep 0.05
   done
   export DISPLAY=":$(head -n1 "$work/display")"
+  # With no accessibility bus to ask (no D-Bus session at all), the
+  # keyboard says so once and stays shown.
+  env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$work/run" XDG_DATA_HOME="$work/no-bus" \
+    "$bin/quillet-desktop" --auto-show --root "$work/no-bus-root" --build "$build" --data "$data" \
+    >"$work/no-bus.log" 2>&1 &
+  lonely=$!
+  no_bus=0
+  if ! "$bin/quillet-desktop-tap" --where >/dev/null; then
+    echo "FAILED: with no bus the panel is not shown"
+    no_bus=1
+  fi
+  if [ "$(grep -c "accessibility bus" "$work/no-bus.log")" -ne 1 ]; then
+    echo "FAILED: with no bus, that is not said once: $(cat "$work/no-bus.log")"
+    no_bus=1
+  fi
+  XDG_RUNTIME_DIR="$work/run" "$bin/quillet-desktop" --quit
+  wait "$lonely" || { echo "FAILED: with no bus the keyboard ended with $?"; no_bus=1; }
   AUTO_SHOW_SESSION=1 dbus-run-session -- bash "$0" "$@"
-  exit
+  exit $no_bus
 fi
 
 export XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config"
