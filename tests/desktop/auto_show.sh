@@ -162,7 +162,12 @@ shown_at "the text entry clicked again" bottom
 
 # The accessibility bus goes away: the keyboard says so once, stays shown
 # and goes on typing.
-kill $(ps -o pid= --ppid "$launcher") "$launcher" 2>/dev/null || true
+children=()
+for stat in /proc/[0-9]*/stat; do
+  read -r pid _ _ parent _ <"$stat" 2>/dev/null || continue
+  [ "$parent" = "$launcher" ] && children+=("$pid")
+done
+kill "${children[@]}" "$launcher" 2>/dev/null || true
 for _ in $(seq 100); do
   grep -q "accessibility bus went away" "$work/keyboard.log" && break
   sleep 0.05
