@@ -68,9 +68,10 @@ device::HandheldOptions DeviceOptions(const DesktopOptions& options, double fact
     return handheld;
 }
 
-// Installs the package on the first start and starts the device.
-bool StartDevice(device::Handheld& handheld) {
-    const bool installed = handheld.IsInstalled();
+// Installs the package on the first start and starts the device;
+// `installed` tells whether the package is installed already (looking
+// costs a walk over every installed file).
+bool StartDevice(device::Handheld& handheld, bool installed) {
     device::StartResult started;
     if (installed) {
         started = handheld.Start();
@@ -89,6 +90,10 @@ bool StartDevice(device::Handheld& handheld) {
         return false;
     }
     return true;
+}
+
+bool StartDevice(device::Handheld& handheld) {
+    return StartDevice(handheld, handheld.IsInstalled());
 }
 
 Edge EdgeNamed(std::string_view name) {
@@ -261,14 +266,15 @@ double DesktopFactor(const DesktopOptions& options, const Backend& backend) {
 }
 
 // Has the device's keyboard draw at the factor, its skins' pictures made
-// at it (installing the package first on the first start).
-void PrepareFactor(device::Handheld& handheld, const DesktopOptions& options, double factor) {
+// at it (installing the package first on the first start). Returns
+// whether the package is installed.
+bool PrepareFactor(device::Handheld& handheld, const DesktopOptions& options, double factor) {
     std::string error;
     if (!handheld.IsInstalled()) {
         std::fprintf(stderr, "quillet-desktop: installing the keyboard into %s\n",
                      handheld.device().root().c_str());
         if (!handheld.Install(error)) {
-            return; // the start says why
+            return false; // the start says why
         }
     }
     if (factor > 0) {
@@ -280,6 +286,7 @@ void PrepareFactor(device::Handheld& handheld, const DesktopOptions& options, do
         }
     }
     SetDeviceDisplayFactor(handheld.device(), factor);
+    return true;
 }
 
 // The desktop session proper, on a backend whose session is claimed.
@@ -291,8 +298,8 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
     if (auto cache = platform::FontMatchCache::UserFile("quillet-desktop")) {
         device.fonts().SetMatchCache(*cache);
     }
-    PrepareFactor(*handheld, options, factor);
-    if (!StartDevice(*handheld)) {
+    const bool installed = PrepareFactor(*handheld, options, factor);
+    if (!StartDevice(*handheld, installed)) {
         return 1;
     }
     DesktopSettings desktopSettings;
