@@ -317,8 +317,9 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
     // The key font's size is the skin's resolution's; at a factor of the
     // desktop's own the labels, and the strip with them, scale alike.
     const double stripFontScale = factor > 0 ? factor / (options.vga ? 2.0 : 1.0) : 1.0;
+    // The key leaves first: the suggestions for the word it makes are
+    // looked up after it, not between the pen's release and the key.
     handheld->sip().Callback().SetOutput([&](uint32_t message, uintptr_t wParam) {
-        wordStrip.Follow(message, wParam);
         if (message == platform::msg::KeyDown) {
             backend.KeyDown(static_cast<uint8_t>(wParam));
         } else if (message == platform::msg::KeyUp) {
@@ -326,6 +327,7 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
         } else if (message == platform::msg::Char) {
             backend.Character(static_cast<char16_t>(wParam));
         }
+        wordStrip.Follow(message, wParam);
     });
 
     const settings::Setting& edgeSetting = *settings::FindSetting("PanelEdge");

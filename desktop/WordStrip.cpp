@@ -1,5 +1,7 @@
 #include "desktop/WordStrip.h"
 
+#include "platform/Messages.h"
+
 namespace desktop {
 
 WordStrip::WordStrip(WordSuggestions& suggestions, int32_t width, int32_t height)
@@ -24,10 +26,17 @@ void WordStrip::Offer() {
 }
 
 void WordStrip::Follow(uint32_t message, uintptr_t wParam) {
-    if (std::optional<platform::Text> finished = word_.Follow(message, wParam)) {
+    // A letter comes as its key going down, the character and the key going
+    // up: the keys alone look the words up again only when they changed the
+    // word (a Backspace, a key that moves the caret).
+    const size_t lengthBefore = word_.word().size();
+    std::optional<platform::Text> finished = word_.Follow(message, wParam);
+    if (finished) {
         Learn(*finished);
     }
-    Offer();
+    if (finished || message == platform::msg::Char || word_.word().size() != lengthBefore) {
+        Offer();
+    }
 }
 
 void WordStrip::Forget() {

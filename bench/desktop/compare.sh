@@ -95,8 +95,8 @@ run() {
 # matches (in a cache folder of this run's); the figures are of later starts.
 export XDG_CACHE_HOME="$work/cache"
 build/bin/quillet-desktop --root "$work/quillet" --set RepeatOn=1 >/dev/null 2>&1
-"$probe" quillet-desktop 0.53 0.50 1 -- build/bin/quillet-desktop --root "$work/quillet" >/dev/null 2>&1 || true
-keyboard "$work/keyboards" quillet-desktop 0.53 0.50 -- build/bin/quillet-desktop --root "$work/quillet"
+"$probe" quillet-desktop 0.40 0.50 1 -- build/bin/quillet-desktop --root "$work/quillet" >/dev/null 2>&1 || true
+keyboard "$work/keyboards" quillet-desktop 0.40 0.50 -- build/bin/quillet-desktop --root "$work/quillet"
 keyboard "$work/keyboards" matchbox-keyboard 0.30 0.45 --title Keyboard -- matchbox-keyboard
 # These two leave the X server changed for every keyboard started after
 # them, so they come last, one after the other: xvkbd rewrites the keyboard
