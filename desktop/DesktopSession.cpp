@@ -139,11 +139,16 @@ std::filesystem::path LearnedWordsFolder() {
 // what it learned.
 constexpr std::string_view kForgetWordsRequest = "forget-words";
 
+// The message the panel's alphabet answers with the language it shows.
+uint32_t ShownLanguageMessage(device::Handheld& handheld) {
+    return handheld.device().windows().RegisterMessage(u"QuilletShownLanguage");
+}
+
 // The name of the language the panel's alphabet shows (its file's name,
-// "US" or "fr-bepo"); empty when none answers.
-std::string ShownLanguage(device::Handheld& handheld) {
+// "US" or "fr-bepo"); empty when none answers. `message` is
+// ShownLanguageMessage's, registered once: this is asked every turn.
+std::string ShownLanguage(device::Handheld& handheld, uint32_t message) {
     platform::WindowManager& windows = handheld.device().windows();
-    const uint32_t message = windows.RegisterMessage(u"QuilletShownLanguage");
     std::array<char16_t, 64> name{};
     for (const platform::WindowHandle child : windows.GetChildren(handheld.sip().Window())) {
         const platform::LResult length =
@@ -413,7 +418,8 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
     };
     device.loop().RunUntilIdle();
     device.screen().TakeChangedArea();
-    words.SetLanguage(ShownLanguage(*handheld));
+    const uint32_t shownLanguageMessage = ShownLanguageMessage(*handheld);
+    words.SetLanguage(ShownLanguage(*handheld, shownLanguageMessage));
     FindSkins(device);
     stripLook = StripLookOf(desktopSettings, stripFontScale);
     presentStrip(true);
@@ -597,7 +603,7 @@ int RunSession(Backend& backend, const DesktopOptions& options) {
         }
         // The language key, the system's layout or the settings may have
         // changed the language.
-        words.SetLanguage(ShownLanguage(*handheld));
+        words.SetLanguage(ShownLanguage(*handheld, shownLanguageMessage));
         if (!changed.IsEmpty() && !menuOpen) {
             present(changed);
         }
