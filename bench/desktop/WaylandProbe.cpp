@@ -101,10 +101,16 @@ void OutputMode(void*, wl_output*, uint32_t flags, int32_t width, int32_t height
 void Draw(int32_t width, int32_t height) {
     const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
     const int descriptor = memfd_create("probe", MFD_CLOEXEC);
-    if (descriptor < 0 || ftruncate(descriptor, static_cast<off_t>(size)) != 0) {
+    if (descriptor < 0) {
         return;
     }
-    void* pixels = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, descriptor, 0);
+    void* pixels = ftruncate(descriptor, static_cast<off_t>(size)) == 0
+                       ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, descriptor, 0)
+                       : MAP_FAILED;
+    if (pixels == MAP_FAILED) {
+        close(descriptor);
+        return;
+    }
     std::memset(pixels, 0xFF, size);
     munmap(pixels, size);
     wl_shm_pool* pool = wl_shm_create_pool(probe.shm, descriptor, static_cast<int32_t>(size));
