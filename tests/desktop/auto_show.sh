@@ -12,15 +12,9 @@ if [ -z "${AUTO_SHOW_SESSION:-}" ]; then
   rm -rf "$work"
   mkdir -p "$work/run" "$work/texts"
   chmod 700 "$work/run"
-  exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  trap 'kill $xvfb 2>/dev/null || true; wait 2>/dev/null || true' EXIT
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-  done
-  export DISPLAY=":$(head -n1 "$work/display")"
+  # shellcheck source=x_session.sh
+  source "$here/x_session.sh"
+  start_xvfb 1024x768x24
   # With no accessibility bus to ask (no D-Bus session at all), the
   # keyboard says so once and stays shown.
   env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$work/run" XDG_DATA_HOME="$work/no-bus" \

@@ -9,32 +9,11 @@ mkdir -p "$work"
 export XDG_CACHE_HOME="$work/cache"
 export XDG_DATA_HOME="$work/share"
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 768x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids=($!)
-cleanup() { kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; }
-trap cleanup EXIT
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-export DISPLAY=":$(head -n1 "$work/display")"
+# shellcheck source=x_session.sh
+source "$(dirname "$0")/x_session.sh"
+start_xvfb 768x1024x24
 
 failures=0
-sink_pid=
-# start_sink TEXT: a new recording client, with the focus and TEXT selected.
-start_sink() {
-  [ -n "$sink_pid" ] && kill "$sink_pid" 2>/dev/null && wait "$sink_pid" 2>/dev/null || true
-  "$bin/quillet-desktop-textsink" --primary "$1" "$work/typed" 2>"$work/sink.log" &
-  sink_pid=$!
-  pids+=("$sink_pid")
-  for _ in $(seq 100); do
-    grep -q ready "$work/sink.log" 2>/dev/null && return 0
-    sleep 0.05
-  done
-  echo "the recording client did not start" >&2
-  exit 1
-}
 # check NAME WANT: compares what the client received, once it settles.
 check() {
   local name=$1 want=$2 got
@@ -53,7 +32,7 @@ check() {
   fi
 }
 
-start_sink one
+start_sink --primary one
 "$bin/quillet-desktop" --root "$work/root" --build "$build" --data "$data" >"$work/keyboard.log" 2>&1 &
 pids+=($!)
 "$bin/quillet-desktop-tap"
@@ -63,7 +42,7 @@ pids+=($!)
 # device screen turned to landscape these points would be other keys.
 "$bin/quillet-desktop-tap" --cover 173,170 48,225
 check "the portrait skin takes the selection and types on Send" "xone"
-start_sink two
+start_sink --primary two
 "$bin/quillet-desktop-tap" 8,8
 "$bin/quillet-desktop-tap" --cover 173,170 11,11
 "$bin/quillet-desktop-tap" 38,40

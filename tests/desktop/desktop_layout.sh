@@ -10,35 +10,20 @@ rm -rf "$work"
 mkdir -p "$work"
 export XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/share"
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-pids=("$!")
-cleanup() { kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; }
-trap cleanup EXIT
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-export DISPLAY=":$(head -n1 "$work/display")"
+# shellcheck source=x_session.sh
+source "$(dirname "$0")/x_session.sh"
+start_xvfb 1024x768x24 -noreset
 # Without -noreset the server would forget the layout when setxkbmap, its
 # only client, leaves.
 setxkbmap -layout us,ru
 
 failures=0
-sink=
 # expect NAME WANT TAPS...: a new recording client with the focus, the
 # taps, then what the client received.
 expect() {
   local name=$1 want=$2 got=
   shift 2
-  [ -n "$sink" ] && kill "$sink" 2>/dev/null && wait "$sink" 2>/dev/null || true
-  "$bin/quillet-desktop-textsink" "$work/typed" 2>"$work/sink.log" &
-  sink=$!
-  pids+=("$sink")
-  for _ in $(seq 100); do
-    grep -q ready "$work/sink.log" 2>/dev/null && break
-    sleep 0.05
-  done
+  start_sink
   "$bin/quillet-desktop-tap" "$@"
   for _ in $(seq 200); do
     got=$(cat "$work/typed")
@@ -64,8 +49,7 @@ start_keyboard() {
 settle() { sleep 0.5; }
 # shot NAME: the screen, with no recording client on it.
 shot() {
-  [ -n "$sink" ] && kill "$sink" 2>/dev/null && wait "$sink" 2>/dev/null || true
-  sink=
+  stop_sink
   "$bin/quillet-desktop-shot" "$work/$1.png"
 }
 # same NAME A B / differ NAME A B: two pictures of the screen compared.

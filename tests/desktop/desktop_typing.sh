@@ -12,33 +12,11 @@ export XDG_CACHE_HOME="$work/cache"
 export XDG_DATA_HOME="$work/share"
 learned="$XDG_DATA_HOME/quillet-desktop/learned-english.txt"
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-pids=("$xvfb")
-cleanup() { kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; }
-trap cleanup EXIT
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-export DISPLAY=":$(head -n1 "$work/display")"
+# shellcheck source=x_session.sh
+source "$(dirname "$0")/x_session.sh"
+start_xvfb 1024x768x24
 
 failures=0
-sink_pid=
-# start_sink [--primary TEXT]: a new recording client, with the focus.
-start_sink() {
-  [ -n "$sink_pid" ] && kill "$sink_pid" 2>/dev/null && wait "$sink_pid" 2>/dev/null || true
-  "$bin/quillet-desktop-textsink" "$@" "$work/typed" 2>"$work/sink.log" &
-  sink_pid=$!
-  pids+=("$sink_pid")
-  for _ in $(seq 100); do
-    grep -q ready "$work/sink.log" 2>/dev/null && return 0
-    sleep 0.05
-  done
-  echo "the recording client did not start" >&2
-  exit 1
-}
 # check NAME WANT: compares what the client received.
 check() {
   local name=$1 want=$2

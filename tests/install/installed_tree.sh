@@ -24,24 +24,13 @@ done
 check_programs "$prefix" "$version"
 
 # The installed desktop keyboard types into a client.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids=($!)
-cleanup() { kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; }
-trap cleanup EXIT
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-export DISPLAY=":$(head -n1 "$work/display")"
+# shellcheck source=../desktop/x_session.sh
+source "$(dirname "$0")/../desktop/x_session.sh"
+start_xvfb 1024x768x24
 export XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/config"
 
-"$build/bin/quillet-desktop-textsink" "$work/typed" 2>"$work/sink.log" &
-pids+=($!)
-for _ in $(seq 100); do
-  grep -q ready "$work/sink.log" 2>/dev/null && break
-  sleep 0.05
-done
+bin=$build/bin
+start_sink
 # Off by default, the autostart entry's command starts nothing.
 "$prefix/bin/quillet-desktop" --root "$work/desktop-root" --autostart
 [ ! -e "$work/desktop-root" ] || { echo "FAILED: --autostart started the keyboard while it is off"; exit 1; }
