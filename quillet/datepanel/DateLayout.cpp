@@ -23,18 +23,15 @@ constexpr std::array<KeyRecord, 8> kRowKeys = {{
 constexpr std::array<KeyRecord, kKeyCount> kKeys = WithRowKeys(kToSpan, kRowKeys);
 
 // The named keys are where their pictures and labels say.
-constexpr bool Shows(int32_t index, uint8_t strip, uint8_t frame) {
-    return kKeys[index].glyph.strip == strip && kKeys[index].glyph.frame == frame;
-}
 static_assert(KeypadAsDesigned(kKeys, kToSpan));
-static_assert(Shows(key::FromToday, strip::DateTime, kTodayImage) &&
-              Shows(key::ToToday, strip::DateTime, kTodayImage) &&
-              Shows(key::FromCalendar, strip::DateTime, kGregorianImage) &&
-              Shows(key::ToCalendar, strip::DateTime, kGregorianImage) &&
-              Shows(key::IntervalUnit, strip::DateTime, kUnitImage));
-static_assert(Shows(key::ComputeFrom, strip::DateTime, kComputeImage) &&
-              Shows(key::ComputeInterval, strip::DateTime, kComputeImage) &&
-              Shows(key::ComputeTo, strip::DateTime, kComputeImage));
+static_assert(Shows(kKeys, key::FromToday, strip::DateTime, kTodayImage) &&
+              Shows(kKeys, key::ToToday, strip::DateTime, kTodayImage) &&
+              Shows(kKeys, key::FromCalendar, strip::DateTime, kGregorianImage) &&
+              Shows(kKeys, key::ToCalendar, strip::DateTime, kGregorianImage) &&
+              Shows(kKeys, key::IntervalUnit, strip::DateTime, kUnitImage));
+static_assert(Shows(kKeys, key::ComputeFrom, strip::DateTime, kComputeImage) &&
+              Shows(kKeys, key::ComputeInterval, strip::DateTime, kComputeImage) &&
+              Shows(kKeys, key::ComputeTo, strip::DateTime, kComputeImage));
 static_assert(kKeys[key::FromToday].top == kKeys[key::ComputeFrom].top &&
               kKeys[key::IntervalUnit].top == kKeys[key::ComputeInterval].top &&
               kKeys[key::ToToday].top == kKeys[key::ComputeTo].top);

@@ -91,21 +91,25 @@ constexpr std::array<KeyRecord, kKeyCount + RowKeys> WithRowKeys(uint8_t otherPa
     return keys;
 }
 
+// Whether key `index` of a layout shows `frame` of picture strip `strip`.
+template <std::size_t Count>
+constexpr bool Shows(const std::array<KeyRecord, Count>& keys, int32_t index, uint8_t strip, uint8_t frame) {
+    const KeyRecord& key = keys[static_cast<std::size_t>(index)];
+    return key.glyph.strip == strip && key.glyph.frame == frame;
+}
+
 // Keys 0 to 18 of a layout are where their pictures and labels say: the
 // switches, clear and send, the signs, and key 9 showing `otherPanel`.
 template <std::size_t Count>
 constexpr bool KeypadAsDesigned(const std::array<KeyRecord, Count>& keys, uint8_t otherPanel) {
-    auto shows = [&keys](int32_t index, uint8_t strip, uint8_t frame) {
-        const KeyRecord& key = keys[static_cast<std::size_t>(index)];
-        return key.glyph.strip == strip && key.glyph.frame == frame;
-    };
-    return Count >= kKeyCount && shows(key::FullScreenKeyboard, strip::SwitchWnd, kToFullScreen) &&
-           shows(key::Numpad, strip::SwitchWnd, kToNumpad) &&
-           shows(key::OtherPanel, strip::SwitchWnd, otherPanel) &&
-           shows(key::Alphabet, strip::SwitchWnd, kToAlphabet) &&
-           shows(key::Calculator, strip::SwitchWnd, kToCalculator) &&
-           shows(key::Clear, strip::Operators, kClearAll) && shows(key::Send, strip::Operators, kSendImage) &&
-           keys[key::PlusMinus].label[0] == u'+' && keys[key::Point].label[0] == u'.';
+    return Count >= kKeyCount && Shows(keys, key::FullScreenKeyboard, strip::SwitchWnd, kToFullScreen) &&
+           Shows(keys, key::Numpad, strip::SwitchWnd, kToNumpad) &&
+           Shows(keys, key::OtherPanel, strip::SwitchWnd, otherPanel) &&
+           Shows(keys, key::Alphabet, strip::SwitchWnd, kToAlphabet) &&
+           Shows(keys, key::Calculator, strip::SwitchWnd, kToCalculator) &&
+           Shows(keys, key::Clear, strip::Operators, kClearAll) &&
+           Shows(keys, key::Send, strip::Operators, kSendImage) && keys[key::PlusMinus].label[0] == u'+' &&
+           keys[key::Point].label[0] == u'.';
 }
 
 } // namespace quillet::rows_keypad

@@ -21,16 +21,13 @@ constexpr std::array<KeyRecord, 6> kRowKeys = {{
 constexpr std::array<KeyRecord, kKeyCount> kKeys = WithRowKeys(kToDate, kRowKeys);
 
 // The named keys are where their pictures and labels say.
-constexpr bool Shows(int32_t index, uint8_t strip, uint8_t frame) {
-    return kKeys[index].glyph.strip == strip && kKeys[index].glyph.frame == frame;
-}
 static_assert(KeypadAsDesigned(kKeys, kToDate));
-static_assert(Shows(key::FromUnit, strip::DateTime, kUnitImage) &&
-              Shows(key::IntervalUnit, strip::DateTime, kUnitImage) &&
-              Shows(key::ToUnit, strip::DateTime, kUnitImage));
-static_assert(Shows(key::ComputeFrom, strip::DateTime, kComputeImage) &&
-              Shows(key::ComputeInterval, strip::DateTime, kComputeImage) &&
-              Shows(key::ComputeTo, strip::DateTime, kComputeImage));
+static_assert(Shows(kKeys, key::FromUnit, strip::DateTime, kUnitImage) &&
+              Shows(kKeys, key::IntervalUnit, strip::DateTime, kUnitImage) &&
+              Shows(kKeys, key::ToUnit, strip::DateTime, kUnitImage));
+static_assert(Shows(kKeys, key::ComputeFrom, strip::DateTime, kComputeImage) &&
+              Shows(kKeys, key::ComputeInterval, strip::DateTime, kComputeImage) &&
+              Shows(kKeys, key::ComputeTo, strip::DateTime, kComputeImage));
 static_assert(kKeys[key::FromUnit].top == kKeys[key::ComputeFrom].top &&
               kKeys[key::IntervalUnit].top == kKeys[key::ComputeInterval].top &&
               kKeys[key::ToUnit].top == kKeys[key::ComputeTo].top);
