@@ -17,6 +17,13 @@ struct Case {
     const char16_t* expected;
 };
 
+// Text shown in a number style, and what it becomes.
+struct StyledCase {
+    const char16_t* shown;
+    const char16_t* style;
+    const char16_t* expected;
+};
+
 TEST(EngineText, RewritesSignsRootsProductsDecimalsAndPi) {
     const Case cases[] = {
         {u"2(3+1)", u"2*(3+1)"},
@@ -73,12 +80,7 @@ TEST(EngineText, RootsAndExponentsEvaluate) {
 }
 
 TEST(EngineText, ShownNumbersBecomePlainInBothStyles) {
-    struct StyleCase {
-        const char16_t* shown;
-        const char16_t* style;
-        const char16_t* plain;
-    };
-    const StyleCase cases[] = {
+    const StyledCase cases[] = {
         {u"1.234.567,5", u"European", u"1234567.5"},
         {u"-123,5", u"European", u"-123.5"},
         {u"1,234,567.5", u"US", u"1234567.5"},
@@ -87,19 +89,15 @@ TEST(EngineText, ShownNumbersBecomePlainInBothStyles) {
         {u"1.234,5", u"none", u"1.234,5"},
         {u"Syntax error", u"European", u"Syntax error"},
     };
-    for (const StyleCase& c : cases) {
-        EXPECT_EQ(ToUtf8(EngineText::PlainNumber(c.shown, c.style)), ToUtf8(c.plain)) << ToUtf8(c.shown);
+    for (const StyledCase& c : cases) {
+        EXPECT_EQ(ToUtf8(EngineText::PlainNumber(c.shown, c.style)), ToUtf8(c.expected)) << ToUtf8(c.shown);
     }
 }
 
 TEST(EngineText, ThePreviousAnswerEntersTheEngineAsAPlainNumber) {
     // A sign or an exponent puts the number in parentheses, so that the
     // operators around "[ans]" take it whole.
-    const struct {
-        const char16_t* shown;
-        const char16_t* style;
-        const char16_t* engine;
-    } cases[] = {
+    const StyledCase cases[] = {
         {u"5.0000000000e+020", u"European", u"(5.0000000000*10^020)"},
         {u"5.0000000000e+20", u"US", u"(5.0000000000*10^20)"},
         {u"5.0000000000e-05", u"European", u"(5.0000000000*10^(-05))"},
@@ -109,8 +107,9 @@ TEST(EngineText, ThePreviousAnswerEntersTheEngineAsAPlainNumber) {
         {u"-1.234,5", u"European", u"(-1234.5)"},
         {u"0", u"", u"0"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(ToUtf8(EngineText::AnswerForEngine(c.shown, c.style)), ToUtf8(c.engine)) << ToUtf8(c.shown);
+    for (const StyledCase& c : cases) {
+        EXPECT_EQ(ToUtf8(EngineText::AnswerForEngine(c.shown, c.style)), ToUtf8(c.expected))
+            << ToUtf8(c.shown);
     }
     EXPECT_EQ(EngineText::SubstituteAnswer(u"[ans]*[ans]+1", u"1234.5"), u"1234.5*1234.5+1");
 }
@@ -140,11 +139,8 @@ TEST(EngineText, TheAnswerIsOneOperandWhereverItStands) {
 }
 
 TEST(EngineText, MemoryRecallRewritesSignsAndTheExponent) {
-    const struct {
-        const char16_t* memory;
-        const char16_t* style;
-        const char16_t* typed;
-    } cases[] = {
+    // The number in memory, and what recalling it types.
+    const StyledCase cases[] = {
         {u"1.5e+010", u"European", u"(1.5exp010)"},
         {u"1.5000000000e-010", u"European", u"(1.5000000000exp(-010))"},
         {u"-1.234,5", u"European", u"(\u22121234.5)"},
@@ -154,8 +150,8 @@ TEST(EngineText, MemoryRecallRewritesSignsAndTheExponent) {
         {u"1e+x", u"US", u"1e+x"},
         {u"Syntax error", u"US", u"Syntax error"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(ToUtf8(EngineText::RecallText(c.memory, c.style)), ToUtf8(c.typed)) << ToUtf8(c.memory);
+    for (const StyledCase& c : cases) {
+        EXPECT_EQ(ToUtf8(EngineText::RecallText(c.shown, c.style)), ToUtf8(c.expected)) << ToUtf8(c.shown);
     }
     EXPECT_EQ(EngineText::ToEngineText(EngineText::RecallText(u"1.5e+010", u"US")), u"(1.5*10^010)");
     EXPECT_EQ(EngineText::ToEngineText(u"3\u00D7" + EngineText::RecallText(u"-2", u"US")), u"3*(-2)");
